@@ -1,0 +1,25 @@
+# The two user commands. Each one installs what is missing first.
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: run test build deps clean
+
+deps:
+	@bash scripts/deps
+
+build: deps
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j2
+
+run: build
+	@bash scripts/run $(BUILD)
+
+test: build
+	@cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON >/dev/null
+	@cmake --build $(SAN_BUILD) -j2
+	@cd $(BUILD) && ctest --output-on-failure
+	@cd $(SAN_BUILD) && ctest --output-on-failure -L 'unit|platform'
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

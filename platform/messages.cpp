@@ -1,0 +1,256 @@
+// The message queue, native events in Win32 form, and default processing.
+#include <array>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+// A fixed ring, so that queuing allocates nothing. When it is full, native
+// events wait in SDL's own queue until there is room.
+constexpr size_t QUEUE_SIZE = 256;
+std::array<Message, QUEUE_SIZE> queue;
+size_t queue_head = 0;
+size_t queue_count = 0;
+
+bool quit_posted = false;
+int32_t quit_code = 0;
+
+Message& queued(size_t i) { return queue[(queue_head + i) % QUEUE_SIZE]; }
+
+bool queue_full() { return queue_count == QUEUE_SIZE; }
+
+void remove_queued(size_t i) {
+  for (size_t k = i; k + 1 < queue_count; ++k) queued(k) = queued(k + 1);
+  --queue_count;
+}
+
+Point cursor_now() {
+  Point p{0, 0};
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_GetGlobalMouseState(&p.X, &p.Y);
+  return p;
+}
+
+void enqueue(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+  queued(queue_count) = {window, message, wparam, lparam, get_tick_count(), cursor_now()};
+  ++queue_count;
+}
+
+int32_t pack_point(int32_t x, int32_t y) {
+  return static_cast<int32_t>((static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFF));
+}
+
+int32_t mouse_key_flags(uint32_t buttons) {
+  int32_t flags = 0;
+  if ((buttons & SDL_BUTTON_LMASK) != 0) flags |= MK_LBUTTON;
+  if ((buttons & SDL_BUTTON_RMASK) != 0) flags |= MK_RBUTTON;
+  if ((buttons & SDL_BUTTON_MMASK) != 0) flags |= MK_MBUTTON;
+  const SDL_Keymod mods = SDL_GetModState();
+  if ((mods & KMOD_SHIFT) != 0) flags |= MK_SHIFT;
+  if ((mods & KMOD_CTRL) != 0) flags |= MK_CONTROL;
+  return flags;
+}
+
+// Like Win32, a run of mouse moves with nothing between them reaches the
+// window as the latest one only, so a fast drag never lags behind the pointer.
+void enqueue_mouse_move(Handle window, int32_t flags, int32_t lparam) {
+  if (queue_count > 0) {
+    Message& last = queued(queue_count - 1);
+    if (last.window == window && last.message == WM_MOUSEMOVE && last.wparam == flags) {
+      last.lparam = lparam;
+      last.pt = cursor_now();
+      return;
+    }
+  }
+  enqueue(window, WM_MOUSEMOVE, flags, lparam);
+}
+
+void translate_button(const SDL_MouseButtonEvent& e, Handle window) {
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  uint32_t message;
+  switch (e.button) {
+    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    default: return;
+  }
+  enqueue(window, message, mouse_key_flags(SDL_GetMouseState(nullptr, nullptr)), pack_point(e.x, e.y));
+}
+
+// Keys pressed with Alt held, F10 and Alt itself are system keys.
+void translate_key(const SDL_KeyboardEvent& e, Handle window) {
+  const int32_t code = virtual_key(e.keysym.sym);
+  if (code == 0) return;
+  const bool down = e.type == SDL_KEYDOWN;
+  const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+  const bool system = alt || code == VK_F10 || code == VK_MENU;
+  uint32_t lparam = 1u | (static_cast<uint32_t>(e.keysym.scancode & 0xFF) << 16);
+  if (alt) lparam |= static_cast<uint32_t>(KF_ALTDOWN_BIT);
+  if (!down || e.repeat != 0) lparam |= 1u << 30;
+  if (!down) lparam |= 1u << 31;
+  const uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  enqueue(window, message, code, static_cast<int32_t>(lparam));
+}
+
+void translate_window_event(const SDL_WindowEvent& e, WindowRecord& window) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      // The title bar's close button, as Win32 delivers it.
+      enqueue(window.handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      window.needs_paint = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      set_foreground(window.handle);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (get_foreground_window() == window.handle) set_foreground(0);
+      break;
+    default:
+      break;
+  }
+}
+
+uint32_t native_window_id(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_KEYDOWN: case SDL_KEYUP: return e.key.windowID;
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    default: return 0;
+  }
+}
+
+// Moves waiting native events into the queue, as long as there is room.
+void pump_native_events() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (!queue_full() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    WindowRecord* window = find_native_window(native_window_id(e));
+    if (window == nullptr) continue;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        enqueue_mouse_move(window->handle, mouse_key_flags(e.motion.state), pack_point(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
+        translate_button(e.button, window->handle);
+        break;
+      case SDL_KEYDOWN: case SDL_KEYUP:
+        translate_key(e.key, window->handle);
+        break;
+      case SDL_WINDOWEVENT:
+        translate_window_event(e.window, *window);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool matches(const Message& m, Handle filter, uint32_t min, uint32_t max) {
+  if (filter != 0 && m.window != filter) return false;
+  if (min == 0 && max == 0) return true;
+  return m.message >= min && m.message <= max;
+}
+
+}  // namespace
+
+bool peek_message(Message& msg, Handle filter, uint32_t min, uint32_t max, uint32_t remove) {
+  pump_native_events();
+  for (size_t i = 0; i < queue_count; ++i) {
+    if (!matches(queued(i), filter, min, max)) continue;
+    msg = queued(i);
+    if ((remove & PM_REMOVE) != 0) remove_queued(i);
+    return true;
+  }
+  // A quit and a repaint are not queued: they come when nothing else waits.
+  const Message quit{0, WM_QUIT, quit_code, 0, get_tick_count(), cursor_now()};
+  if (quit_posted && filter == 0 && matches(quit, 0, min, max)) {
+    msg = quit;
+    if ((remove & PM_REMOVE) != 0) quit_posted = false;
+    return true;
+  }
+  if (WindowRecord* w = window_needing_paint(filter)) {
+    const Message paint{w->handle, WM_PAINT, 0, 0, get_tick_count(), cursor_now()};
+    if (matches(paint, filter, min, max)) {
+      msg = paint;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max) {
+  while (!peek_message(msg, filter, min, max, PM_REMOVE)) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+      SDL_WaitEventTimeout(nullptr, 10);
+    else
+      SDL_Delay(10);
+  }
+  return msg.message != WM_QUIT;
+}
+
+bool translate_message(const Message& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+  const int32_t character = key_character(msg.wparam, shift);
+  if (character == 0) return false;
+  return post_message(msg.window, msg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character, msg.lparam);
+}
+
+int32_t dispatch_message(const Message& msg) {
+  WindowRecord* w = find_window(msg.window);
+  if (w == nullptr) return 0;
+  const WndProc procedure = w->procedure;
+  return procedure(msg.window, msg.message, msg.wparam, msg.lparam);
+}
+
+int32_t send_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+  WindowRecord* w = find_window(window);
+  if (w == nullptr) return 0;
+  const WndProc procedure = w->procedure;
+  return procedure(window, message, wparam, lparam);
+}
+
+bool post_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+  if (window != 0 && find_window(window) == nullptr) return false;
+  if (queue_full()) return false;
+  enqueue(window, message, wparam, lparam);
+  return true;
+}
+
+void post_quit_message(int32_t exit_code) {
+  quit_posted = true;
+  quit_code = exit_code;
+}
+
+int32_t def_window_proc(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+  switch (message) {
+    case WM_CLOSE:
+      destroy_window(window);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_CLOSE) {
+        send_message(window, WM_CLOSE, 0, 0);
+      } else if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+        if (WindowRecord* w = find_window(window)) SDL_MinimizeWindow(w->native);
+      }
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wparam == VK_F4 && (lparam & KF_ALTDOWN_BIT) != 0) send_message(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    case WM_PAINT: {
+      PaintStruct paint;
+      begin_paint(window, paint);
+      end_paint(window, paint);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+// The windowing layer the library stands on: our own stand-in, on SDL2, for the
+// Win32 user interface, the bits of GDI and WGL the library calls, and the
+// kernel's tick count. Nothing outside platform/ includes SDL.
+//
+// What a backend provides, in the order the library meets it:
+//   - window classes and top-level windows, each a native window with a GL
+//     surface, and the messages a window procedure sees during its life;
+//   - one message queue with peek, get, translate, dispatch, send, post and
+//     quit, fed by the native events in Win32 form, and default processing;
+//   - mouse capture, cursor position and warping, foreground window, screen
+//     size, tick count, standard cursors and icons;
+//   - message boxes, behind a hook that tests replace;
+//   - pixel format, rendering context and buffer swap.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32_codes.h"
+
+namespace platform {
+
+// Every handle (window, device context, rendering context, cursor, icon,
+// brush) is a 32-bit number; 0 means none.
+using Handle = uint32_t;
+
+using WndProc = int32_t (*)(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
+
+struct Point {
+  int32_t X;
+  int32_t Y;
+};
+
+struct Message {
+  Handle window;
+  uint32_t message;
+  int32_t wparam;
+  int32_t lparam;
+  uint32_t time;
+  Point pt;
+};
+
+struct WindowClass {
+  uint32_t style;
+  WndProc procedure;
+  Handle icon;
+  Handle cursor;
+  Handle background;
+  const char* class_name;
+};
+
+// The 40-byte pixel-format request, field by field.
+struct PixelFormatDescriptor {
+  uint16_t nSize;
+  uint16_t nVersion;
+  uint32_t dwFlags;
+  uint8_t iPixelType;
+  uint8_t cColorBits;
+  uint8_t cRedBits, cRedShift, cGreenBits, cGreenShift, cBlueBits, cBlueShift;
+  uint8_t cAlphaBits, cAlphaShift;
+  uint8_t cAccumBits;
+  uint8_t cAccumRedBits, cAccumGreenBits, cAccumBlueBits, cAccumAlphaBits;
+  uint8_t cDepthBits;
+  uint8_t cStencilBits;
+  uint8_t cAuxBuffers;
+  uint8_t iLayerType;
+  uint8_t bReserved;
+  uint32_t dwLayerMask, dwVisibleMask, dwDamageMask;
+};
+static_assert(sizeof(PixelFormatDescriptor) == 40);
+
+struct PaintStruct {
+  Handle dc;
+  bool erase;
+};
+
+// Video backend. Headless selects SDL's offscreen driver (EGL, no display);
+// otherwise a real display driver is required. Takes effect at first use.
+void set_headless(bool headless);
+// The name of the display driver in use, or "" before video starts.
+const char* video_driver();
+
+// Window classes and windows.
+uint16_t register_class(const WindowClass& window_class);
+// Sends WM_CREATE before it returns; 0 when the class is unknown or the
+// native window cannot be made.
+Handle create_window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style,
+                     int32_t x, int32_t y, int32_t width, int32_t height, Handle parent);
+bool show_window(Handle window, int show);
+// Sends WM_PAINT at once when the window has something to repaint.
+bool update_window(Handle window);
+// Sends WM_DESTROY, then removes the window; false for a window that is gone.
+bool destroy_window(Handle window);
+bool is_window(Handle window);
+// Size of the drawable area in pixels.
+bool get_client_size(Handle window, int32_t& width, int32_t& height);
+const char* get_window_text(Handle window);
+Handle begin_paint(Handle window, PaintStruct& paint);
+bool end_paint(Handle window, const PaintStruct& paint);
+Handle get_dc(Handle window);
+int release_dc(Handle window, Handle dc);
+
+// The message queue of the one thread.
+bool peek_message(Message& msg, Handle filter, uint32_t min, uint32_t max, uint32_t remove);
+// Blocks until a message arrives; false once it takes WM_QUIT.
+bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max);
+bool translate_message(const Message& msg);
+int32_t dispatch_message(const Message& msg);
+int32_t send_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
+bool post_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
+void post_quit_message(int32_t exit_code);
+int32_t def_window_proc(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
+
+// Mouse, cursor, screen, time.
+Handle set_capture(Handle window);
+bool release_capture();
+Handle get_capture();
+bool get_cursor_pos(Point& screen_point);
+bool set_cursor_pos(int32_t x, int32_t y);
+Handle get_foreground_window();
+int get_system_metrics(int index);
+uint32_t get_tick_count();
+
+// Cursors, icons and brushes.
+Handle load_cursor(uint32_t id);
+// A BMP picture used as a cursor image; 0 when it cannot be loaded.
+Handle load_cursor_from_file(const char* file_name);
+Handle load_icon(uint32_t id);
+Handle get_sys_color_brush(int index);
+
+// Message boxes. A hook, when set, answers instead of the real box.
+using MessageBoxHook = int (*)(const char* text, const char* caption, uint32_t type);
+void set_message_box_hook(MessageBoxHook hook);
+// The answer (IDOK, IDYES, IDNO ...), or 0 when no box could be shown; then
+// caption and text go to standard error so that nobody misses them.
+int message_box(Handle owner, const char* text, const char* caption, uint32_t type);
+
+// Pixel format, rendering context, buffer swap.
+int choose_pixel_format(Handle dc, const PixelFormatDescriptor& request);
+bool set_pixel_format(Handle dc, int format, const PixelFormatDescriptor& request);
+Handle create_context(Handle dc);
+bool make_current(Handle dc, Handle context);
+bool delete_context(Handle context);
+bool swap_buffers(Handle dc);
+
+}  // namespace platform

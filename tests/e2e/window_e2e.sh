@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The real program in a real X server: the full-screen question, both kinds
+# of window, and the three ways to end it.
+# Usage: window_e2e.sh PROGRAM SEND_CLOSE
+set -uo pipefail
+PROGRAM=$1
+SEND_CLOSE=$2
+TITLE="Sistema per la creazione di modelli"
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+
+# Answers the question box and gives the program's window.
+answer_question() {
+  local button=$1 box
+  box=$(wait_window "Video!") || fail "the question box did not appear"
+  click_box_button "$box" "$button" 2 || exit 1
+  wait_window "$TITLE" || fail "no window after the answer"
+}
+
+check_status() {
+  local how=$1 status
+  status=$(wait_exit) || fail "$how did not end the program"
+  [[ "$status" == 0 ]] || fail "$how ended the program with status $status: $(cat "$E2E_DIR/stderr")"
+  echo "ok: $how ends the program with status 0"
+}
+
+# No: an 800 x 600 client area with a title; Escape ends it.
+start_app "$PROGRAM"
+win=$(answer_question 2) || exit 1
+read -r w h _ _ < <(geometry "$win")
+[[ "$w x $h" == "800 x 600" ]] || fail "windowed client area is $w x $h"
+echo "ok: No opens an 800 x 600 window titled \"$TITLE\""
+xdotool windowfocus --sync "$win"
+xdotool key Escape
+check_status "Escape"
+
+# Yes: a window without decoration covering the screen.
+start_app "$PROGRAM"
+win=$(answer_question 1) || exit 1
+read -r w h x y < <(geometry "$win")
+[[ "${w}x${h}+$x+$y" == "${E2E_SCREEN}+0+0" ]] || fail "full-screen window is ${w}x${h}+$x+$y"
+echo "ok: Yes opens a window covering the $E2E_SCREEN screen"
+xdotool windowfocus --sync "$win"
+xdotool key Escape
+check_status "Escape in full screen"
+
+# The window manager's close request.
+start_app "$PROGRAM" --windowed
+win=$(wait_window "$TITLE") || fail "no window with --windowed"
+"$SEND_CLOSE" "$win"
+check_status "A close request"
+
+# Alt+F4.
+start_app "$PROGRAM" --windowed
+win=$(wait_window "$TITLE") || fail "no window with --windowed"
+xdotool windowfocus --sync "$win"
+xdotool key alt+F4
+check_status "Alt+F4"

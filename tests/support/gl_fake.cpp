@@ -1,0 +1,103 @@
+#include "tests/support/gl_fake.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace gl_fake {
+
+namespace {
+
+std::vector<Call> recorded;
+bool recording = true;
+unsigned next_name = 1;
+
+void record(const char* name, std::initializer_list<double> args) {
+  if (recording) recorded.push_back({name, std::vector<double>(args)});
+}
+
+}  // namespace
+
+void reset(bool on) {
+  recorded.clear();
+  recording = on;
+  next_name = 1;
+}
+
+const std::vector<Call>& calls() { return recorded; }
+
+std::vector<Call> calls_named(const std::string& name) {
+  std::vector<Call> out;
+  for (const Call& c : recorded)
+    if (c.name == name) out.push_back(c);
+  return out;
+}
+
+size_t count(const std::string& name) {
+  size_t n = 0;
+  for (const Call& c : recorded) n += c.name == name;
+  return n;
+}
+
+std::string dump(size_t first, size_t last) {
+  std::string out;
+  for (size_t i = first; i < recorded.size() && i < last; ++i) {
+    out += recorded[i].name + "(";
+    char buffer[32];
+    for (size_t a = 0; a < recorded[i].args.size(); ++a) {
+      std::snprintf(buffer, sizeof buffer, a == 0 ? "%.9g" : ", %.9g", recorded[i].args[a]);
+      out += buffer;
+    }
+    out += ")\n";
+  }
+  return out;
+}
+
+void set_next_name(unsigned name) { next_name = name; }
+
+}  // namespace gl_fake
+
+using gl_fake::record;
+
+void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { record("glClearColor", {r, g, b, a}); }
+void glClearDepth(GLclampd depth) { record("glClearDepth", {depth}); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("glViewport", {double(x), double(y), double(w), double(h)}); }
+void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
+void glLoadIdentity() { record("glLoadIdentity", {}); }
+void glPushMatrix() { record("glPushMatrix", {}); }
+void glPopMatrix() { record("glPopMatrix", {}); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { record("glRotatef", {angle, x, y, z}); }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); }
+void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) { record("glOrtho", {l, r, b, t, n, f}); }
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble near, GLdouble far) {
+  record("gluPerspective", {fovy, aspect, near, far});
+}
+void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
+void glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
+void glDepthFunc(GLenum func) { record("glDepthFunc", {double(func)}); }
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { record("glColor4f", {r, g, b, a}); }
+void glBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", {double(s), double(d)}); }
+void glHint(GLenum target, GLenum mode) { record("glHint", {double(target), double(mode)}); }
+void glLightModeli(GLenum name, GLint value) { record("glLightModeli", {double(name), double(value)}); }
+void glLightfv(GLenum light, GLenum name, const GLfloat* v) {
+  record("glLightfv", {double(light), double(name), v[0], v[1], v[2], v[3]});
+}
+void glCullFace(GLenum mode) { record("glCullFace", {double(mode)}); }
+void glFrontFace(GLenum mode) { record("glFrontFace", {double(mode)}); }
+void glPointSize(GLfloat size) { record("glPointSize", {size}); }
+void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
+void glEnd() { record("glEnd", {}); }
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { record("glNormal3f", {x, y, z}); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", {x, y, z}); }
+void glTexCoord2f(GLfloat s, GLfloat t) { record("glTexCoord2f", {s, t}); }
+void glBindTexture(GLenum target, GLuint texture) { record("glBindTexture", {double(target), double(texture)}); }
+GLuint glGenLists(GLsizei range) {
+  record("glGenLists", {double(range)});
+  return gl_fake::next_name;
+}
+void glNewList(GLuint list, GLenum mode) { record("glNewList", {double(list), double(mode)}); }
+void glEndList() { record("glEndList", {}); }
