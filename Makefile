@@ -19,7 +19,8 @@ test: build
 	@cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j2
 	@cd $(BUILD) && ctest --output-on-failure
-	@cd $(SAN_BUILD) && ctest --output-on-failure -L 'unit|platform'
+	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -L 'unit|platform'
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

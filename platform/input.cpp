@@ -41,7 +41,15 @@ bool set_cursor_pos(int32_t x, int32_t y) {
 
 Handle get_foreground_window() { return foreground; }
 
-void set_foreground(Handle window) { foreground = window; }
+bool set_foreground_window(Handle window) {
+  if (window != 0) {
+    WindowRecord* w = find_window(window);
+    if (w == nullptr) return false;
+    SDL_RaiseWindow(w->native);
+  }
+  foreground = window;
+  return true;
+}
 
 void forget_window_input(Handle window) {
   if (capture == window) release_capture();

@@ -50,6 +50,5 @@ int32_t key_character(int32_t virtual_key_code, bool shift);
 
 // Capture and focus bookkeeping when a window goes away.
 void forget_window_input(Handle window);
-void set_foreground(Handle window);
 
 }  // namespace platform

@@ -103,10 +103,10 @@ void translate_window_event(const SDL_WindowEvent& e, WindowRecord& window) {
       window.needs_paint = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      set_foreground(window.handle);
+      set_foreground_window(window.handle);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (get_foreground_window() == window.handle) set_foreground(0);
+      if (get_foreground_window() == window.handle) set_foreground_window(0);
       break;
     default:
       break;

@@ -117,6 +117,7 @@ Handle get_capture();
 bool get_cursor_pos(Point& screen_point);
 bool set_cursor_pos(int32_t x, int32_t y);
 Handle get_foreground_window();
+bool set_foreground_window(Handle window);
 int get_system_metrics(int index);
 uint32_t get_tick_count();
 

@@ -95,9 +95,8 @@ bool show_window(Handle window, int /*show*/) {
   if (w == nullptr) return false;
   const bool was_visible = (SDL_GetWindowFlags(w->native) & SDL_WINDOW_SHOWN) != 0;
   SDL_ShowWindow(w->native);
-  SDL_RaiseWindow(w->native);
   show_class_cursor(*w);
-  set_foreground(window);
+  set_foreground_window(window);
   return was_visible;
 }
 

@@ -9,18 +9,21 @@
 
 namespace scene {
 
+bool ask_fullscreen() {
+  const int answer = platform::message_box(0, "Settare lo schermo intero?  ", "Video!",
+                                           platform::MB_YESNO | platform::MB_ICONQUESTION);
+  return answer != platform::IDNO;
+}
+
 int run_program(ScreenChoice choice) {
   // Floating-point exceptions stay masked for the whole run: a division by
   // zero gives an infinity or a NaN, never a trap.
   fedisableexcept(FE_ALL_EXCEPT);
 
-  if (choice == ScreenChoice::ASK) {
-    const int answer = platform::message_box(0, "Settare lo schermo intero?  ", "Video!",
-                                             platform::MB_YESNO | platform::MB_ICONQUESTION);
-    window::FULLSCREEN = answer != platform::IDNO;
-  } else {
+  if (choice == ScreenChoice::ASK)
+    window::FULLSCREEN = ask_fullscreen();
+  else
     window::FULLSCREEN = choice == ScreenChoice::FULLSCREEN;
-  }
   window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
   window::CREATEOGLWINDOW("Sistema per la creazione di modelli", 800, 600, 32, window::FULLSCREEN);
 

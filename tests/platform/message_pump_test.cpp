@@ -1,0 +1,60 @@
+// The pump: one message per call, never a wait.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "library/window/gl_window.h"
+#include "library/window/message_pump.h"
+#include "tests/platform/test_window.h"
+
+namespace {
+
+using namespace window;
+using namespace platform;
+
+class MessagePump : public ::testing::Test {
+ protected:
+  void SetUp() override { test_window::reset_input(); }
+  void TearDown() override { test_window::reset_input(); }
+};
+
+TEST_F(MessagePump, HandlesExactlyOneMessagePerCall) {
+  for (int32_t key : {'A', 'B', 'C'}) ASSERT_TRUE(post_message(HWINDOW, WM_KEYDOWN, key, 0));
+  SETGLMSG();
+  EXPECT_EQ(SETKEY['A'], -1);
+  EXPECT_EQ(SETKEY['B'], 0);
+  SETGLMSG();
+  EXPECT_EQ(SETKEY['B'], -1);
+  EXPECT_EQ(SETKEY['C'], 0);
+  EXPECT_EQ(MSG_.message, WM_KEYDOWN);
+  EXPECT_EQ(MSG_.wparam, 'B');
+  SETGLMSG();
+  EXPECT_EQ(SETKEY['C'], -1);
+}
+
+TEST_F(MessagePump, NeverWaitsOnAnEmptyQueue) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 200; ++i) SETGLMSG();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+TEST_F(MessagePump, TranslationTypesCharactersAfterTheKey) {
+  ASSERT_TRUE(post_message(HWINDOW, WM_KEYDOWN, 'Q', 0));
+  SETGLMSG();
+  Message next;
+  ASSERT_TRUE(peek_message(next, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(next.message, WM_CHAR);
+  EXPECT_EQ(next.wparam, 'q');
+}
+
+TEST_F(MessagePump, AQuitMessageIsDispatchedLikeAnyOther) {
+  post_quit_message(0);
+  SETGLMSG();
+  EXPECT_EQ(MSG_.message, WM_QUIT);
+  EXPECT_TRUE(ACTIVE);
+  Message none;
+  EXPECT_FALSE(peek_message(none, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Native input reaches the queue as Win32 messages with Win32 layouts.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "library/window/gl_window.h"
+#include "platform/internal.h"
+#include "tests/platform/test_window.h"
+
+namespace {
+
+using namespace platform;
+
+class NativeEvents : public ::testing::Test {
+ protected:
+  void SetUp() override { test_window::drain(); }
+  void TearDown() override { test_window::drain(); }
+
+  uint32_t native_id() { return SDL_GetWindowID(find_window(window::HWINDOW)->native); }
+
+  // The next message for the main window, skipping repaints.
+  Message next() {
+    Message m{};
+    while (peek_message(m, window::HWINDOW, 0, 0, PM_REMOVE))
+      if (m.message != WM_PAINT) return m;
+    ADD_FAILURE() << "no message";
+    return m;
+  }
+
+  void push_motion(int x, int y, uint32_t buttons) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = native_id();
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = buttons;
+    SDL_PushEvent(&e);
+  }
+
+  void push_key(SDL_Keycode key, uint16_t mod, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = native_id();
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(NativeEvents, MouseMovesCarryClientCoordinatesAndButtonFlags) {
+  struct {
+    int x, y;
+    uint32_t buttons;
+    int32_t wparam, lparam;
+  } cases[] = {
+      {10, 20, SDL_BUTTON_LMASK, MK_LBUTTON, (20 << 16) | 10},
+      {300, 7, SDL_BUTTON_RMASK, MK_RBUTTON, (7 << 16) | 300},
+      {0, 0, 0, 0, 0},
+      // Past the left and top edges while captured: 16-bit two's complement.
+      {-3, -4, SDL_BUTTON_LMASK, MK_LBUTTON, static_cast<int32_t>(0xFFFCFFFD)},
+  };
+  for (const auto& c : cases) {
+    push_motion(c.x, c.y, c.buttons);
+    const Message m = next();
+    EXPECT_EQ(m.message, WM_MOUSEMOVE);
+    EXPECT_EQ(m.wparam & (MK_LBUTTON | MK_RBUTTON), c.wparam);
+    EXPECT_EQ(m.lparam, c.lparam);
+  }
+}
+
+TEST_F(NativeEvents, ARunOfMouseMovesArrivesAsTheLatest) {
+  for (int x = 1; x <= 5; ++x) push_motion(x, 1, 0);
+  const Message m = next();
+  EXPECT_EQ(m.lparam, (1 << 16) | 5);
+  Message more;
+  EXPECT_FALSE(peek_message(more, window::HWINDOW, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE));
+}
+
+TEST_F(NativeEvents, KeysBecomeVirtualKeysAndAltMakesThemSystemKeys) {
+  struct {
+    SDL_Keycode key;
+    uint16_t mod;
+    bool down;
+    uint32_t message;
+    int32_t code;
+  } cases[] = {
+      {SDLK_ESCAPE, 0, true, WM_KEYDOWN, VK_ESCAPE},
+      {SDLK_a, 0, true, WM_KEYDOWN, 'A'},
+      {SDLK_7, 0, false, WM_KEYUP, '7'},
+      {SDLK_LEFT, 0, true, WM_KEYDOWN, VK_LEFT},
+      {SDLK_F5, 0, true, WM_KEYDOWN, VK_F1 + 4},
+      {SDLK_F4, KMOD_LALT, true, WM_SYSKEYDOWN, VK_F4},
+      {SDLK_x, KMOD_RALT, false, WM_SYSKEYUP, 'X'},
+      {SDLK_F10, 0, true, WM_SYSKEYDOWN, VK_F10},
+      {SDLK_LALT, KMOD_LALT, true, WM_SYSKEYDOWN, VK_MENU},
+  };
+  for (const auto& c : cases) {
+    push_key(c.key, c.mod, c.down);
+    const Message m = next();
+    EXPECT_EQ(m.message, c.message) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(m.wparam, c.code) << SDL_GetKeyName(c.key);
+    EXPECT_EQ((m.lparam & KF_ALTDOWN_BIT) != 0, c.mod != 0) << SDL_GetKeyName(c.key);
+  }
+}
+
+TEST_F(NativeEvents, TheCloseButtonArrivesAsTheCloseSystemCommand) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = native_id();
+  SDL_PushEvent(&e);
+  const Message m = next();
+  EXPECT_EQ(m.message, WM_SYSCOMMAND);
+  EXPECT_EQ(m.wparam, SC_CLOSE);
+}
+
+TEST_F(NativeEvents, DefaultProcessingClosesOnTheCloseCommandAndAltF4Only) {
+  struct {
+    uint32_t message;
+    int32_t wparam, lparam;
+    bool closes;
+  } cases[] = {
+      {WM_SYSCOMMAND, SC_CLOSE, 0, true},
+      {WM_SYSKEYDOWN, VK_F4, KF_ALTDOWN_BIT, true},
+      {WM_SYSKEYDOWN, VK_F10, 0, false},
+      {WM_SYSKEYDOWN, VK_F4, 0, false},
+      {WM_KEYDOWN, VK_ESCAPE, 0, false},
+  };
+  for (const auto& c : cases) {
+    const Handle w = test_window::make_counting_window();
+    def_window_proc(w, c.message, c.wparam, c.lparam);
+    EXPECT_EQ(!is_window(w), c.closes) << c.message << " " << c.wparam;
+    EXPECT_EQ(test_window::received(w, WM_DESTROY), c.closes ? 1 : 0);
+    destroy_window(w);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The platform tests share one main window, made as the program makes it,
+// 320 x 240 in the private X server the test runs in.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace test_window {
+
+constexpr int WIDTH = 320;
+constexpr int HEIGHT = 240;
+
+// Takes every waiting message off the queue without dispatching it and
+// validates pending repaints, so that a test starts from an empty queue.
+void drain();
+
+// Puts the input and camera state back to zero, with ACTIVE true again.
+void reset_input();
+
+// Makes a plain window of a class whose procedure counts what it receives.
+platform::Handle make_counting_window();
+// How many messages of this kind a counting window has received.
+int received(platform::Handle window, uint32_t message);
+
+}  // namespace test_window
