@@ -4,6 +4,8 @@
 
 #include <cfenv>
 
+#include "library/render/lights.h"
+#include "library/render/projection.h"
 #include "library/window/gl_window.h"
 #include "library/window/message_pump.h"
 
@@ -26,6 +28,9 @@ int run_program(ScreenChoice choice) {
     window::FULLSCREEN = choice == ScreenChoice::FULLSCREEN;
   window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
   window::CREATEOGLWINDOW("Sistema per la creazione di modelli", 800, 600, 32, window::FULLSCREEN);
+  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
+  render::SETGLREFRACTIVE();
+  render::SETGLLIGHT(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
 
   do {
     glClear(GL_COLOR_BUFFER_BIT);

@@ -1,0 +1,141 @@
+#include "library/elements/element_generation.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "library/render/lights.h"
+#include "library/render/vectors.h"
+
+namespace elements {
+
+namespace {
+
+struct Vertex {
+  double x, y, z;  // position in element space
+  double s, t;     // texture coordinates
+};
+
+bool present(const TGLELEMENTBUILDING& e, int x, int y) { return e.MAP[x][y] > -1.0f; }
+
+// Grid texture coordinate: N cells span T - 1 repeats, centred on index 0.
+double S(int64_t k, int64_t N, float T) {
+  return static_cast<double>(k) / static_cast<double>(N) * (static_cast<double>(T) - 1) +
+         (static_cast<double>(N) / 2.0) / static_cast<double>(N);
+}
+
+// A point of the height surface, with the texture coordinates given.
+Vertex H(const TGLELEMENTBUILDING& e, int i, int j, double s, double t) {
+  const TGLVECTOR& d = e.POS2[i][j];
+  return {i + static_cast<double>(d.X), static_cast<double>(e.MAP[i][j]) + d.Y, j + static_cast<double>(d.Z), s, t};
+}
+
+// A point of the offset surface.
+Vertex O(const TGLELEMENTBUILDING& e, int i, int j, float depth, double s, double t) {
+  const TGLVECTOR& d = e.POS[i][j];
+  return {i + static_cast<double>(d.X), static_cast<double>(depth) + e.MAP[i][j] + d.Y, j + static_cast<double>(d.Z),
+          s, t};
+}
+
+void emit(const Vertex& v) {
+  glTexCoord2f(static_cast<float>(v.s), static_cast<float>(v.t));
+  render::SETNORMAL();
+  glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
+}
+
+void emit_quad(const Vertex& v1, const Vertex& v2, const Vertex& v3, const Vertex& v4) {
+  render::FINDNORMAL(v1.x, v1.y, v1.z, v2.x, v2.y, v2.z, v3.x, v3.y, v3.z);
+  emit(v1);
+  emit(v2);
+  emit(v3);
+  emit(v4);
+}
+
+// An index range of the window, cut to the part that lies on the lattice.
+struct Range {
+  int first, last;
+};
+
+Range on_lattice_range(int64_t first, int64_t last, int64_t lattice_last) {
+  return {static_cast<int>(std::max<int64_t>(first, LATTICE_LOW)),
+          static_cast<int>(std::min<int64_t>(last, lattice_last))};
+}
+
+void bind(uint32_t texture) {
+  if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+}  // namespace
+
+void GENELEMENTFORBUILDING(const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float TSX1, float TSY1, float TSX2,
+                           float TSY2, float TSX3, float TSY3) {
+  const TGLELEMENTBUILDING& e = ELEMENT;
+  // In 64 bits: bounds off the lattice are refused below, not overflowed here.
+  const int64_t NUMX = static_cast<int64_t>(e.MAXX) - e.MINX;
+  const int64_t NUMY = static_cast<int64_t>(e.MAXY) - e.MINY;
+  const Range cells_x = on_lattice_range(e.MINX, static_cast<int64_t>(e.MAXX) - 1, LATTICE_HIGH - 1);
+  const Range cells_y = on_lattice_range(e.MINY, static_cast<int64_t>(e.MAXY) - 1, LATTICE_HIGH - 1);
+  const Range points_x = on_lattice_range(e.MINX, e.MAXX, LATTICE_HIGH);
+  const Range points_y = on_lattice_range(e.MINY, e.MAXY, LATTICE_HIGH);
+  const double side_scale = static_cast<double>(TSY2) - 1;
+  const double side_offset = side_scale * (DEPTH / 2.0f);
+  // Side-face t at the height-surface end and at the offset-surface end.
+  const auto t_height = [&](int i, int j) { return -static_cast<double>(e.MAP[i][j]) * side_scale; };
+  const auto t_offset = [&](int i, int j) { return -static_cast<double>(e.MAP[i][j]) + side_offset; };
+
+  render::TWOSIDEON();
+  glDisable(GL_CULL_FACE);
+
+  bind(e.TEX[3]);
+  glBegin(GL_QUADS);
+  for (int x = cells_x.first; x <= cells_x.last; ++x) {
+    const double s0 = S(x, NUMX, TSX3), s1 = S(x + 1, NUMX, TSX3);
+    for (int y = cells_y.first; y <= cells_y.last; ++y) {
+      if (!(present(e, x, y) && present(e, x + 1, y + 1) && present(e, x + 1, y) && present(e, x, y + 1))) continue;
+      const double t0 = S(-y, NUMY, TSY3), t1 = S(-(y + 1), NUMY, TSY3);
+      emit_quad(H(e, x, y, s0, t0), H(e, x + 1, y, s1, t0), H(e, x + 1, y + 1, s1, t1), H(e, x, y + 1, s0, t1));
+    }
+  }
+  glEnd();
+
+  bind(e.TEX[2]);
+  glBegin(GL_QUADS);
+  for (int x = cells_x.first; x <= cells_x.last; ++x) {
+    const double s0 = S(x, NUMX, TSX2), s1 = S(x + 1, NUMX, TSX2);
+    for (int y = points_y.first; y <= points_y.last; ++y) {
+      if (!(present(e, x, y) && present(e, x + 1, y))) continue;
+      emit_quad(H(e, x, y, s0, t_height(x, y)), H(e, x + 1, y, s1, t_height(x + 1, y)),
+                O(e, x + 1, y, DEPTH, s1, t_offset(x + 1, y)), O(e, x, y, DEPTH, s0, t_offset(x, y)));
+    }
+  }
+  glEnd();
+
+  glBegin(GL_QUADS);
+  for (int x = points_x.first; x <= points_x.last; ++x) {
+    for (int y = cells_y.first; y <= cells_y.last; ++y) {
+      if (!(present(e, x, y) && present(e, x, y + 1))) continue;
+      const double s0 = S(y, NUMY, TSX2), s1 = S(y + 1, NUMY, TSX2);
+      emit_quad(H(e, x, y, s0, t_height(x, y)), H(e, x, y + 1, s1, t_height(x, y + 1)),
+                O(e, x, y + 1, DEPTH, s1, t_offset(x, y + 1)), O(e, x, y, DEPTH, s0, t_offset(x, y)));
+    }
+  }
+  glEnd();
+
+  bind(e.TEX[1]);
+  glBegin(GL_QUADS);
+  for (int x = cells_x.first; x <= cells_x.last; ++x) {
+    const double s0 = S(x, NUMX, TSX1), s1 = S(x + 1, NUMX, TSX1);
+    for (int y = cells_y.first; y <= cells_y.last; ++y) {
+      if (!(present(e, x, y) && present(e, x + 1, y + 1) && present(e, x + 1, y) && present(e, x, y + 1))) continue;
+      const double t0 = S(-y, NUMY, TSY1), t1 = S(-(y + 1), NUMY, TSY1);
+      emit_quad(O(e, x, y, DEPTH, s0, t0), O(e, x + 1, y, DEPTH, s1, t0), O(e, x + 1, y + 1, DEPTH, s1, t1),
+                O(e, x, y + 1, DEPTH, s0, t1));
+    }
+  }
+  glEnd();
+
+  glEnable(GL_CULL_FACE);
+  render::TWOSIDEOFF();
+}
+
+}  // namespace elements
