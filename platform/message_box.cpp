@@ -41,9 +41,13 @@ int message_box(Handle owner, const char* text, const char* caption, uint32_t ty
   box.numbuttons = asks ? 2 : 1;
   box.buttons = asks ? yes_no : ok;
 
+  // SDL's X11 box now and then fails to come up in its helper process;
+  // a second try shows it.
   int answer = 0;
-  if (SDL_ShowMessageBox(&box, &answer) != 0) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+  bool shown = false;
+  for (int attempt = 0; attempt < 3 && !shown; ++attempt) shown = SDL_ShowMessageBox(&box, &answer) == 0;
+  if (!shown) {
+    std::fprintf(stderr, "%s: %s\n(no message box could be shown: %s)\n", caption, text, SDL_GetError());
     return 0;
   }
   // Closing the box without a button is a cancel.

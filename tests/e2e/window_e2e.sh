@@ -12,9 +12,9 @@ start_xvfb
 # Answers the question box and gives the program's window.
 answer_question() {
   local button=$1 box
-  box=$(wait_window "Video!") || fail "the question box did not appear"
+  box=$(wait_window "Video!") || fail "the question box did not appear: $(cat "$E2E_DIR/stderr")"
   click_box_button "$box" "$button" 2 || exit 1
-  wait_window "$TITLE" || fail "no window after the answer"
+  wait_window "$TITLE" || fail "no window after the answer: $(cat "$E2E_DIR/stderr")"
 }
 
 check_status() {
@@ -46,13 +46,13 @@ check_status "Escape in full screen"
 
 # The window manager's close request.
 start_app "$PROGRAM" --windowed
-win=$(wait_window "$TITLE") || fail "no window with --windowed"
+win=$(wait_window "$TITLE") || fail "no window with --windowed: $(cat "$E2E_DIR/stderr")"
 "$SEND_CLOSE" "$win"
 check_status "A close request"
 
 # Alt+F4.
 start_app "$PROGRAM" --windowed
-win=$(wait_window "$TITLE") || fail "no window with --windowed"
+win=$(wait_window "$TITLE") || fail "no window with --windowed: $(cat "$E2E_DIR/stderr")"
 xdotool windowfocus --sync "$win"
 xdotool key alt+F4
 check_status "Alt+F4"
