@@ -29,10 +29,11 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
 }
 
-# The id of the top-level window with this exact title, waiting up to 10 s.
+# The id of the top-level window with this exact title, waiting up to 30 s
+# (under load a start now and then takes well over ten seconds here).
 wait_window() {
   local title=$1 id
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     id=$(xwininfo -root -children 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) {print $1; exit}')
     if [[ -n "$id" ]]; then
       # Mapped and drawn, not merely created.
