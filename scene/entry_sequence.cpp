@@ -2,14 +2,41 @@
 
 #include <GL/gl.h>
 
-#include <cfenv>
+#include <cstdio>
+#include <vector>
 
 #include "library/render/lights.h"
 #include "library/render/projection.h"
 #include "library/window/gl_window.h"
 #include "library/window/message_pump.h"
+#include "library/window/mouse_camera.h"
+#include "scene/png_file.h"
+#include "scene/scene_composition.h"
 
 namespace scene {
+
+namespace {
+
+constexpr int APP_WIDTH = 800;
+constexpr int APP_HEIGHT = 600;
+
+// From the cursor settings to the light, in the order the library needs them.
+void start_up() {
+  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
+  window::CREATEOGLWINDOW("Sistema per la creazione di modelli", APP_WIDTH, APP_HEIGHT, 32, window::FULLSCREEN);
+  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
+  render::SETGLREFRACTIVE();
+  render::SETGLLIGHT(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
+}
+
+// One frame into the back buffer: the loop presents it.
+void draw_frame() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  window::SETGLMSG();
+  OPENGL_DRAW();
+}
+
+}  // namespace
 
 bool ask_fullscreen() {
   const int answer = platform::message_box(0, "Settare lo schermo intero?  ", "Video!",
@@ -18,27 +45,42 @@ bool ask_fullscreen() {
 }
 
 int run_program(ScreenChoice choice) {
-  // Floating-point exceptions stay masked for the whole run: a division by
-  // zero gives an infinity or a NaN, never a trap.
-  fedisableexcept(FE_ALL_EXCEPT);
-
   if (choice == ScreenChoice::ASK)
     window::FULLSCREEN = ask_fullscreen();
   else
     window::FULLSCREEN = choice == ScreenChoice::FULLSCREEN;
-  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
-  window::CREATEOGLWINDOW("Sistema per la creazione di modelli", 800, 600, 32, window::FULLSCREEN);
-  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
-  render::SETGLREFRACTIVE();
-  render::SETGLLIGHT(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
-
+  start_up();
   do {
-    glClear(GL_COLOR_BUFFER_BIT);
-    window::SETGLMSG();
+    draw_frame();
     platform::swap_buffers(window::DCWINDOW);
   } while (window::ACTIVE);
-
   window::DELETEOGLWINDOW();
+  return 0;
+}
+
+int take_snapshot(const Snapshot& snapshot) {
+  platform::set_headless(true);
+  window::FULLSCREEN = false;
+  start_up();
+  if (snapshot.set_view) {
+    window::XROT = snapshot.xrot;
+    window::YROT = snapshot.yrot;
+    window::DEPTH = snapshot.depth;
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(window::WIDTH) * window::HEIGHT * 3);
+  for (int frame = 1; frame <= snapshot.frames; ++frame) {
+    draw_frame();
+    if (frame == snapshot.frames) {
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, window::WIDTH, window::HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    platform::swap_buffers(window::DCWINDOW);
+  }
+  window::DELETEOGLWINDOW();
+  if (!write_png(snapshot.file.c_str(), window::WIDTH, window::HEIGHT, pixels.data())) {
+    std::fprintf(stderr, "modelli: cannot write %s\n", snapshot.file.c_str());
+    return 1;
+  }
   return 0;
 }
 

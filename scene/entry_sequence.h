@@ -1,6 +1,9 @@
 // The program's entry sequence: the full-screen question, the window, the
-// frame loop and the teardown.
+// frame loop and the teardown; and the same start-up rendered headless to a
+// picture.
 #pragma once
+
+#include <string>
 
 namespace scene {
 
@@ -11,5 +14,16 @@ bool ask_fullscreen();
 
 // Runs the program to its end and gives its exit status.
 int run_program(ScreenChoice choice);
+
+struct Snapshot {
+  std::string file;
+  int frames = 2;
+  bool set_view = false;
+  float xrot = 0, yrot = 0, depth = 0;  // the camera, when set_view
+};
+
+// Renders the frames at 800 x 600 without a display and writes the last one
+// as PNG. Gives the exit status: 0, or 1 when the file cannot be written.
+int take_snapshot(const Snapshot& snapshot);
 
 }  // namespace scene

@@ -1,6 +1,9 @@
 // modelli: the command line in front of the entry sequence.
+#include <cfenv>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "scene/entry_sequence.h"
 
@@ -8,40 +11,93 @@ namespace {
 
 constexpr const char* USAGE =
     "Usage: modelli [--windowed | --fullscreen]\n"
+    "       modelli --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
     "\n"
     "An OpenGL viewer of a small two-storey house. Without options it asks\n"
     "whether to run full screen.\n"
     "\n"
-    "  --windowed     open an 800 x 600 window without asking\n"
-    "  --fullscreen   cover the screen without asking\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n"
+    "  --windowed        open an 800 x 600 window without asking\n"
+    "  --fullscreen      cover the screen without asking\n"
+    "  --snapshot FILE   render without a display and write the picture as PNG\n"
+    "  --frames N        frames to render for the snapshot (default 2)\n"
+    "  --view X,Y,D      camera angles in degrees and distance for the snapshot\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n"
     "\n"
     "Left drag turns the house, right drag moves it nearer or farther,\n"
     "Escape ends the program.\n";
 
+int usage_error(const char* what, const char* value = nullptr) {
+  if (value != nullptr)
+    std::fprintf(stderr, "modelli: %s: '%s' (try --help)\n", what, value);
+  else
+    std::fprintf(stderr, "modelli: %s (try --help)\n", what);
+  return 2;
+}
+
+bool parse_int(std::string_view text, int& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parse_float(std::string_view text, float& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out - out == 0;  // finite
+}
+
+// "XROT,YROT,DEPTH"
+bool parse_view(std::string_view text, scene::Snapshot& s) {
+  float* fields[] = {&s.xrot, &s.yrot, &s.depth};
+  for (int i = 0; i < 3; ++i) {
+    const size_t comma = i < 2 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos || !parse_float(text.substr(0, comma), *fields[i])) return false;
+    text = i < 2 ? text.substr(comma + 1) : std::string_view();
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Floating-point exceptions stay masked for the whole run: a division by
+  // zero gives an infinity or a NaN, never a trap.
+  fedisableexcept(FE_ALL_EXCEPT);
+
   scene::ScreenChoice choice = scene::ScreenChoice::ASK;
+  scene::Snapshot snapshot;
+  bool snapshot_options = false;
   for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0) {
+    const std::string_view arg = argv[i];
+    const bool takes_value = arg == "--snapshot" || arg == "--frames" || arg == "--view";
+    if (takes_value && i + 1 >= argc) return usage_error("missing value after", argv[i]);
+    if (arg == "--help") {
       std::fputs(USAGE, stdout);
       return 0;
-    }
-    if (std::strcmp(arg, "--version") == 0) {
+    } else if (arg == "--version") {
       std::printf("modelli %s\n", MODELLI_VERSION);
       return 0;
-    }
-    if (std::strcmp(arg, "--windowed") == 0) {
+    } else if (arg == "--windowed") {
       choice = scene::ScreenChoice::WINDOWED;
-    } else if (std::strcmp(arg, "--fullscreen") == 0) {
+    } else if (arg == "--fullscreen") {
       choice = scene::ScreenChoice::FULLSCREEN;
+    } else if (arg == "--snapshot") {
+      snapshot.file = argv[++i];
+      if (snapshot.file.empty()) return usage_error("--snapshot needs a file name");
+    } else if (arg == "--frames") {
+      snapshot_options = true;
+      if (!parse_int(argv[++i], snapshot.frames) || snapshot.frames < 1)
+        return usage_error("--frames needs a whole number of at least 1, not", argv[i]);
+    } else if (arg == "--view") {
+      snapshot_options = true;
+      snapshot.set_view = true;
+      if (!parse_view(argv[++i], snapshot)) return usage_error("--view needs XROT,YROT,DEPTH, not", argv[i]);
     } else {
-      std::fprintf(stderr, "modelli: unknown option '%s' (try --help)\n", arg);
-      return 2;
+      return usage_error("unknown option", argv[i]);
     }
   }
-  return scene::run_program(choice);
+  if (snapshot.file.empty()) {
+    if (snapshot_options) return usage_error("--frames and --view go with --snapshot");
+    return scene::run_program(choice);
+  }
+  return scene::take_snapshot(snapshot);
 }

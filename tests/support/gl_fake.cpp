@@ -101,3 +101,7 @@ GLuint glGenLists(GLsizei range) {
 }
 void glNewList(GLuint list, GLenum mode) { record("glNewList", {double(list), double(mode)}); }
 void glEndList() { record("glEndList", {}); }
+void glPixelStorei(GLenum name, GLint value) { record("glPixelStorei", {double(name), double(value)}); }
+void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, GLvoid*) {
+  record("glReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
+}

@@ -1,0 +1,123 @@
+// The real program's headless snapshots: stable frames, golden pictures, and
+// the model where a person looks at it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/png_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path OUT = fs::temp_directory_path() / "modelli_scene_snapshot_test";
+
+// Runs the program and gives its exit status.
+int run(const std::string& args) {
+  const std::string command = std::string(MODELLI_BINARY) + " " + args + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+PngImage snapshot(const std::string& name, const std::string& args = "") {
+  fs::create_directories(OUT);
+  const fs::path file = OUT / name;
+  EXPECT_EQ(run("--snapshot " + file.string() + " " + args), 0) << args;
+  return read_png(file.string());
+}
+
+// Where a model-space point lands in the 800 x 600 picture, seen through the
+// fixed view and a camera turned by xrot about x.
+struct Pixel {
+  int x, y;
+};
+Pixel project(double x, double y, double z, double xrot = 0) {
+  const double pi = std::acos(-1.0);
+  const auto rotate_x = [](double angle, double& y, double& z) {
+    const double c = std::cos(angle), s = std::sin(angle), y0 = y;
+    y = c * y0 - s * z;
+    z = s * y0 + c * z;
+  };
+  rotate_x(xrot * pi / 180, y, z);
+  x *= 0.5, y *= 0.5, z *= 0.5;
+  rotate_x(pi / 4, y, z);
+  y -= 2.5, z -= 32.5;
+  const double f = 1 / std::tan(22.5 * pi / 180);
+  const double nx = f / (800.0 / 600.0) * x / -z, ny = f * y / -z;
+  return {static_cast<int>((nx + 1) / 2 * 800), static_cast<int>((1 - ny) / 2 * 600)};
+}
+
+bool same_pixel(const PngImage& a, const PngImage& b, Pixel p) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a.at(p.x, p.y)[c] - b.at(p.x, p.y)[c]) > 8) return false;
+  return true;
+}
+
+// The share of pixels whose colour differs by more than a small tolerance.
+double differing_share(const PngImage& a, const PngImage& b) {
+  size_t differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) differing += !same_pixel(a, b, {x, y});
+  return static_cast<double>(differing) / (a.width * a.height);
+}
+
+TEST(SceneSnapshot, FramesAfterTheFirstAreIdentical) {
+  const PngImage two = snapshot("frame2.png");
+  const PngImage three = snapshot("frame3.png", "--frames 3");
+  ASSERT_EQ(two.width, 800);
+  ASSERT_EQ(two.height, 600);
+  EXPECT_EQ(two.rgb, three.rgb);
+}
+
+TEST(SceneSnapshot, MatchesTheGoldenPictures) {
+  // Regenerate on purpose only: scripts/update-golden
+  const struct {
+    const char* golden;
+    const char* args;
+  } views[] = {{"house.png", ""}, {"house_top.png", "--view 45,0,0"}};
+  for (const auto& v : views) {
+    const PngImage golden = read_png(std::string(GOLDEN_DIR) + "/" + v.golden);
+    const PngImage now = snapshot(v.golden, v.args);
+    ASSERT_EQ(golden.width, 800) << v.golden;
+    ASSERT_EQ(now.width, 800) << v.golden;
+    EXPECT_LT(differing_share(golden, now), 0.002) << v.golden;
+  }
+}
+
+TEST(SceneSnapshot, DoorsOpenTheWallsBottomEdgeWindowsDoNot) {
+  const PngImage first = snapshot("front1.png", "--frames 1");
+  const PngImage second = snapshot("front2.png");
+  // The front wall's outer face is at z = 2.05; its ground-storey door spans
+  // x 21..24 and y 1..7, the window beside it x 14..17 and y 4..7.
+  EXPECT_FALSE(same_pixel(first, second, project(22.5, 1.3, 2.05))) << "door, just above the floor";
+  EXPECT_FALSE(same_pixel(first, second, project(22.5, 6, 2.05))) << "door, near its top";
+  EXPECT_TRUE(same_pixel(first, second, project(22.5, 8.5, 2.05))) << "wall above the door";
+  EXPECT_FALSE(same_pixel(first, second, project(15.5, 5.5, 2.05))) << "window";
+  EXPECT_TRUE(same_pixel(first, second, project(15.5, 2, 2.05))) << "wall below the window";
+}
+
+TEST(SceneSnapshot, TheWellsShaftAndTheStairOpeningsAreOpen) {
+  const PngImage first = snapshot("top1.png", "--frames 1 --view 45,0,0");
+  const PngImage second = snapshot("top2.png", "--view 45,0,0");
+  // Seen from above: down the well and the hole under it to the background.
+  const Pixel well = project(-22, 2, 0, 45);
+  EXPECT_LT(second.brightness(well.x, well.y), 30);
+  EXPECT_GT(first.brightness(well.x, well.y), 150);
+  // The roof's stair opening over x 21..27, z -15..-6; the roof elsewhere.
+  EXPECT_FALSE(same_pixel(first, second, project(24, 20.5, -10.5, 45))) << "stair opening";
+  EXPECT_TRUE(same_pixel(first, second, project(0, 20.5, -8, 45))) << "roof";
+}
+
+TEST(SceneSnapshot, BadOptionsAreRefusedWithStatusTwo) {
+  for (const char* args : {"--frames", "--snapshot x.png --frames 0", "--snapshot x.png --frames two",
+                           "--snapshot x.png --view 1,2", "--snapshot x.png --view 1,2,3,4", "--view 1,2,3",
+                           "--snapshot x.png --view a,b,c", "--bogus"})
+    EXPECT_EQ(run(args), 2) << args;
+}
+
+TEST(SceneSnapshot, AnUnwritableFileIsAnError) { EXPECT_EQ(run("--snapshot /nonexistent/dir/x.png"), 1); }
+
+}  // namespace
