@@ -121,6 +121,13 @@ bool swap_buffers(Handle dc) {
   SDL_Window* native = native_of_dc(dc);
   if (native == nullptr) return false;
   SDL_GL_SwapWindow(native);
+  // Offscreen nothing waits for a display, so frames would pile up in the
+  // renderer, each holding its memory; wait for the frame as a display would.
+  if (headless_video()) {
+    using Finish = void (*)();
+    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish != nullptr) finish();
+  }
   return true;
 }
 

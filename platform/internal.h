@@ -23,6 +23,8 @@ struct WindowRecord {
 // Starts SDL's video once, on the driver chosen by set_headless; false when
 // no usable driver is there (no display, for one).
 bool ensure_video();
+// Whether video runs on the offscreen driver.
+bool headless_video();
 
 // The live window with this handle, or null.
 WindowRecord* find_window(Handle window);

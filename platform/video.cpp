@@ -29,6 +29,8 @@ bool start_display_driver() {
 
 void set_headless(bool value) { headless = value; }
 
+bool headless_video() { return video_started && headless; }
+
 const char* video_driver() {
   const char* name = video_started ? SDL_GetCurrentVideoDriver() : nullptr;
   return name != nullptr ? name : "";
@@ -39,6 +41,8 @@ bool ensure_video() {
   if (video_failed) return false;
   // The window's close button must reach the window procedure, not end SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Ctrl+C and kill end the program as they end any other.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Mouse-move coordinates stay client coordinates even outside the window
   // while a button is held, as with a captured mouse.

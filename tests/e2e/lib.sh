@@ -11,7 +11,10 @@ fail() {
 }
 
 cleanup() {
-  [[ -n "${APP_PID:-}" ]] && kill "$APP_PID" 2>/dev/null
+  if [[ -n "${APP_PID:-}" ]]; then
+    pkill -P "$APP_PID" 2>/dev/null
+    kill "$APP_PID" 2>/dev/null
+  fi
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$E2E_DIR"
 }

@@ -5,7 +5,10 @@
 
 #include "library/window/gl_window.h"
 #include "library/window/message_pump.h"
+#include "scene/scene_composition.h"
 #include "tests/platform/test_window.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/gl_fake.h"
 
 namespace {
 
@@ -55,6 +58,21 @@ TEST_F(MessagePump, AQuitMessageIsDispatchedLikeAnyOther) {
   EXPECT_TRUE(ACTIVE);
   Message none;
   EXPECT_FALSE(peek_message(none, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+TEST_F(MessagePump, TheFrameLoopAllocatesNothing) {
+  gl_fake::reset(false);
+  scene::OPENGL_DRAW();  // the first frame's edits, made once
+  for (int32_t key : {'A', 'B', 'C'}) post_message(HWINDOW, WM_KEYDOWN, key, 0);
+  post_message(HWINDOW, WM_MOUSEMOVE, 0, 0x00100010);
+  const size_t before = allocation_counter::count();
+  for (int frame = 0; frame < 6; ++frame) {
+    SETGLMSG();
+    scene::OPENGL_DRAW();
+    swap_buffers(DCWINDOW);
+  }
+  EXPECT_EQ(allocation_counter::count(), before);
+  EXPECT_EQ(SETKEY['C'], -1);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// A full frame of the house with the real Mesa (offscreen, 800 x 600, where
+// the swap waits for the frame to be drawn): the
+// program's own frame (OPENGL_DRAW and the swap) against the same frame's
+// vertices drawn from one vertex buffer, the renderer's limit for this
+// geometry. Prints both medians and their ratio.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "bench/gl_switch.h"
+#include "library/render/lights.h"
+#include "library/render/projection.h"
+#include "library/window/gl_window.h"
+#include "library/window/message_pump.h"
+#include "scene/scene_composition.h"
+
+namespace {
+
+GLuint vertex_buffer = 0;
+
+void open_scene() {
+  static bool open = false;
+  if (open) return;
+  open = true;
+  platform::set_headless(true);
+  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
+  window::CREATEOGLWINDOW("bench", 800, 600, 32, false);
+  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
+  render::SETGLREFRACTIVE();
+  render::SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  scene::OPENGL_DRAW();  // the first frame makes the openings
+  gl_switch::recording = true;
+  scene::OPENGL_DRAW();
+  gl_switch::recording = false;
+  glGenBuffers(1, &vertex_buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl_switch::vertices.size() * sizeof(float)),
+               gl_switch::vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+
+void BM_FullFrame(benchmark::State& state) {
+  open_scene();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    window::SETGLMSG();
+    scene::OPENGL_DRAW();
+    platform::swap_buffers(window::DCWINDOW);
+  }
+}
+
+// The same picture from the recorded vertices: one buffer, one draw per face
+// group, the same state and the same clears.
+void BM_VertexBufferLimit(benchmark::State& state) {
+  open_scene();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadMatrixf(gl_switch::segments.front().modelview);
+    render::PUTGLPOINTLIGHT(GL_LIGHT0, 0, -5, 10, 2.5f, 0.1f);
+    render::TWOSIDEON();
+    glDisable(GL_CULL_FACE);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, nullptr);
+    unsigned texture = 0;
+    for (const gl_switch::Segment& s : gl_switch::segments) {
+      if (s.count == 0) continue;
+      if (s.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = s.texture);
+      glLoadMatrixf(s.modelview);
+      glDrawArrays(GL_QUADS, s.first, s.count);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnable(GL_CULL_FACE);
+    render::TWOSIDEOFF();
+    platform::swap_buffers(window::DCWINDOW);
+  }
+}
+
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VertexBufferLimit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double frame = medians_["BM_FullFrame"], limit = medians_["BM_VertexBufferLimit"];
+    if (frame > 0 && limit > 0)
+      std::printf("median frame: %.2f ms, vertex-buffer limit: %.2f ms, ratio %.3f (%zu quads)\n", frame, limit,
+                  frame / limit, gl_switch::vertices.size() / 32);
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
