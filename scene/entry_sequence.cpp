@@ -12,6 +12,7 @@
 #include "library/window/mouse_camera.h"
 #include "scene/png_file.h"
 #include "scene/scene_composition.h"
+#include "scene/scene_textures.h"
 
 namespace scene {
 
@@ -20,13 +21,14 @@ namespace {
 constexpr int APP_WIDTH = 800;
 constexpr int APP_HEIGHT = 600;
 
-// From the cursor settings to the light, in the order the library needs them.
+// From the cursor settings to the textures, in the order the library needs them.
 void start_up() {
   window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
   window::CREATEOGLWINDOW("Sistema per la creazione di modelli", APP_WIDTH, APP_HEIGHT, 32, window::FULLSCREEN);
   render::OPENGL_INIT(100.0, 0, 0, 0, 0);
   render::SETGLREFRACTIVE();
   render::SETGLLIGHT(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
+  OPENGL_CREATELIST();
 }
 
 // One frame into the back buffer: the loop presents it.

@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 
 const fs::path OUT = fs::temp_directory_path() / "modelli_scene_snapshot_test";
 
-// Runs the program and gives its exit status.
+// Runs the program where its textures are and gives its exit status.
 int run(const std::string& args) {
-  const std::string command = std::string(MODELLI_BINARY) + " " + args + " >/dev/null 2>&1";
+  const std::string command =
+      std::string("cd ") + ASSETS_DIR + " && " + MODELLI_BINARY + " " + args + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -13,6 +13,25 @@ namespace {
 std::vector<Call> recorded;
 bool recording = true;
 unsigned next_name = 1;
+std::vector<unsigned char> image;
+int alignment = 4;
+
+int components(GLenum format) {
+  switch (format) {
+    case GL_RGB: return 3;
+    case GL_RGBA: case GL_BGRA: return 4;
+    default: return 1;
+  }
+}
+
+void keep_image(int width, int height, GLenum format, const void* data) {
+  image.clear();
+  if (data == nullptr) return;
+  const size_t row = static_cast<size_t>(width) * components(format);
+  const size_t stride = (row + alignment - 1) / alignment * alignment;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (int y = 0; y < height; ++y) image.insert(image.end(), bytes + y * stride, bytes + y * stride + row);
+}
 
 void record(const char* name, std::initializer_list<double> args) {
   if (recording) recorded.push_back({name, std::vector<double>(args)});
@@ -24,7 +43,12 @@ void reset(bool on) {
   recorded.clear();
   recording = on;
   next_name = 1;
+  image.clear();
+  alignment = 4;
 }
+
+const std::vector<unsigned char>& last_image() { return image; }
+int unpack_alignment() { return alignment; }
 
 const std::vector<Call>& calls() { return recorded; }
 
@@ -59,6 +83,7 @@ void set_next_name(unsigned name) { next_name = name; }
 
 }  // namespace gl_fake
 
+using gl_fake::keep_image;
 using gl_fake::record;
 
 void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
@@ -101,7 +126,33 @@ GLuint glGenLists(GLsizei range) {
 }
 void glNewList(GLuint list, GLenum mode) { record("glNewList", {double(list), double(mode)}); }
 void glEndList() { record("glEndList", {}); }
-void glPixelStorei(GLenum name, GLint value) { record("glPixelStorei", {double(name), double(value)}); }
+void glPixelStorei(GLenum name, GLint value) {
+  record("glPixelStorei", {double(name), double(value)});
+  if (name == GL_UNPACK_ALIGNMENT) gl_fake::alignment = value;
+}
+void glGetIntegerv(GLenum name, GLint* value) {
+  record("glGetIntegerv", {double(name)});
+  *value = name == GL_UNPACK_ALIGNMENT ? gl_fake::alignment : 0;
+}
+void glGenTextures(GLsizei n, GLuint* names) {
+  record("glGenTextures", {double(n)});
+  for (GLsizei i = 0; i < n; ++i) names[i] = gl_fake::next_name++;
+}
+void glTexParameteri(GLenum target, GLenum name, GLint value) {
+  record("glTexParameteri", {double(target), double(name), double(value)});
+}
+void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border, GLenum format,
+                  GLenum type, const GLvoid* data) {
+  record("glTexImage2D", {double(target), double(level), double(internal), double(w), double(h), double(border),
+                          double(format), double(type)});
+  keep_image(w, h, format, data);
+}
+GLint gluBuild2DMipmaps(GLenum target, GLint internal, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                        const void* data) {
+  record("gluBuild2DMipmaps", {double(target), double(internal), double(w), double(h), double(format), double(type)});
+  keep_image(w, h, format, data);
+  return 0;
+}
 void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, GLvoid*) {
   record("glReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
 }

@@ -26,4 +26,10 @@ std::string dump(size_t first = 0, size_t last = static_cast<size_t>(-1));
 // What glGenLists and glGenTextures hand out next; 0 means "no context".
 void set_next_name(unsigned name);
 
+// The rows of the last glTexImage2D or gluBuild2DMipmaps, copied as the
+// unpack alignment then in force lays them out, without their padding.
+const std::vector<unsigned char>& last_image();
+// The unpack alignment in force now.
+int unpack_alignment();
+
 }  // namespace gl_fake

@@ -1,0 +1,27 @@
+// BMP files of 24 or 32 bits as OpenGL textures, and the filter settings and
+// mipmap building that the TGA loader shares.
+#pragma once
+
+#include <cstdint>
+
+namespace images {
+
+// Given to every texture the loaders make; a mipmap minifying filter also
+// makes them build mipmaps.
+extern int32_t GL_MIN_FILTER;
+extern int32_t GL_MAG_FILTER;
+
+// The file's bit count, or 0 when it is missing, no BMP, or an old core-header one.
+int32_t GETBMPDEPTH(const char* BMPFILE);
+// Exchanges the first and third byte of SIZE packed 3-byte pixels.
+void SWAPRGB(uint8_t* DATA, int32_t SIZE);
+// Builds the mipmaps of the bound texture from 24- or 32-bit pixels.
+void ADDMIPMAPSTEXTURE(int32_t FORMAT, int32_t WIDTH, int32_t HEIGHT, const void* BITS);
+// Always writes a new texture name; the texture has an image only when the
+// file held a 24- or 32-bit picture.
+void TEXTURELOADID(const char* BMPFILE, uint32_t& TEXTURE);
+
+// Whether a minifying filter asks for mipmaps.
+bool is_mipmap_filter(int32_t filter);
+
+}  // namespace images

@@ -1,0 +1,170 @@
+#include "library/images/tga_reader.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace images {
+
+TTGAHEADER TGAHEADER = {};
+TTGA TGA = {};
+FILE* FTGA = nullptr;
+const uint8_t UTGACOMPARE[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const uint8_t CTGACOMPARE[12] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+namespace {
+
+bool fail(const char* message, const char* caption = "ERROR") {
+  platform::message_box(0, message, caption, platform::MB_OK);
+  return false;
+}
+
+void release(TGATEXTURE& texture) {
+  std::free(texture.IMAGEDATA);
+  texture.IMAGEDATA = nullptr;
+}
+
+// Bytes left in the open file after its current position.
+uint64_t bytes_left() {
+  const long here = std::ftell(FTGA);
+  if (here < 0 || std::fseek(FTGA, 0, SEEK_END) != 0) return 0;
+  const long end = std::ftell(FTGA);
+  std::fseek(FTGA, here, SEEK_SET);
+  return end > here ? static_cast<uint64_t>(end - here) : 0;
+}
+
+// Steps common to both decoders: the image specification, then the image
+// memory. Before it allocates, it asks can_fill whether the rest of the file
+// can fill the image; when it cannot, the decoder's own failure is reported
+// without ever taking the memory a damaged header claims.
+template <class CanFill>
+bool read_specification(TGATEXTURE& texture, CanFill can_fill) {
+  if (std::fread(TGA.HEADER, 1, 6, FTGA) != 6) return fail("Could not read info header");
+  texture.WIDTH = TGA.HEADER[1] * 256u + TGA.HEADER[0];
+  texture.HEIGHT = TGA.HEADER[3] * 256u + TGA.HEADER[2];
+  texture.BPP = TGA.HEADER[4];
+  TGA.WIDTH = texture.WIDTH;
+  TGA.HEIGH = texture.HEIGHT;
+  TGA.BPP = texture.BPP;
+  // 65535 x 65535 x 4 bytes do not fit in 32 bits: such a size is refused.
+  const uint64_t size = uint64_t{texture.WIDTH} * texture.HEIGHT * (texture.BPP / 8);
+  if (texture.WIDTH == 0 || texture.HEIGHT == 0 || (texture.BPP != 24 && texture.BPP != 32) || size > UINT32_MAX)
+    return fail("Invalid texture information");
+  texture.TYP = texture.BPP == 24 ? GL_RGB : GL_RGBA;
+  TGA.BYTESPERPIXEL = texture.BPP / 8;
+  TGA.IMAGESIZE = static_cast<uint32_t>(size);
+  if (!can_fill()) return false;
+  texture.IMAGEDATA = static_cast<uint8_t*>(std::calloc(TGA.IMAGESIZE, 1));
+  if (texture.IMAGEDATA == nullptr) return fail("Could not allocate memory for image");
+  return true;
+}
+
+// A top-left origin is turned into the bottom-row-first order of all others.
+void bottom_row_first(TGATEXTURE& texture) {
+  if ((TGA.HEADER[5] & 0x20) == 0) return;
+  const size_t row = size_t{texture.WIDTH} * TGA.BYTESPERPIXEL;
+  for (size_t top = 0, bottom = texture.HEIGHT - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(texture.IMAGEDATA + top * row, texture.IMAGEDATA + (top + 1) * row,
+                     texture.IMAGEDATA + bottom * row);
+}
+
+// Runs the run-length decoding of the rest of the file. With out null it
+// stores nothing and only finds where the data would fail; the message of
+// that failure is shown either way. Returns whether every pixel was read.
+bool decode_runs(uint8_t* out, uint32_t pixel_count) {
+  const uint32_t bytes = TGA.BYTESPERPIXEL;
+  uint8_t COLORBUFFER[4] = {0, 0, 0, 0};
+  uint32_t CURRENTPIXEL = 0;
+  size_t CURRENTBYTE = 0;
+  const auto store = [&]() {
+    if (CURRENTPIXEL == pixel_count) return fail("Too many pixels read");
+    if (out != nullptr) {
+      out[CURRENTBYTE] = COLORBUFFER[2];
+      out[CURRENTBYTE + 1] = COLORBUFFER[1];
+      out[CURRENTBYTE + 2] = COLORBUFFER[0];
+      if (bytes == 4) out[CURRENTBYTE + 3] = COLORBUFFER[3];
+    }
+    CURRENTBYTE += bytes;
+    ++CURRENTPIXEL;
+    return true;
+  };
+  do {
+    uint8_t CHUNKHEADER;
+    if (std::fread(&CHUNKHEADER, 1, 1, FTGA) != 1) return fail("Could not read RLE header");
+    if (CHUNKHEADER < 128) {
+      for (int i = 0; i <= CHUNKHEADER; ++i) {
+        if (std::fread(COLORBUFFER, 1, bytes, FTGA) != bytes) return fail("Could not read image data");
+        if (!store()) return false;
+      }
+    } else {
+      if (std::fread(COLORBUFFER, 1, bytes, FTGA) != bytes) return fail("Could not read from file");
+      for (int i = 0; i < CHUNKHEADER - 127; ++i)
+        if (!store()) return false;
+    }
+  } while (CURRENTPIXEL != pixel_count);
+  return true;
+}
+
+}  // namespace
+
+bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME) {
+  FTGA = FILENAME != nullptr ? std::fopen(FILENAME, "rb") : nullptr;
+  if (FTGA == nullptr) return fail("Could not open texture file");
+  const auto close_and = [](bool result) {
+    if (!result && FTGA != nullptr) {
+      std::fclose(FTGA);
+      FTGA = nullptr;
+    }
+    return result;
+  };
+  if (std::fread(TGAHEADER.HEADER, 1, 12, FTGA) != 12) return close_and(fail("Could not read file header"));
+  if (std::memcmp(TGAHEADER.HEADER, UTGACOMPARE, 12) == 0) return close_and(LOADUNCOMPRESSEDTGA(TEXTURE, FILENAME));
+  if (std::memcmp(TGAHEADER.HEADER, CTGACOMPARE, 12) == 0) return close_and(LOADCOMPRESSEDTGA(TEXTURE, FILENAME));
+  return close_and(fail("TGA file be type 2 or type 10", "Invalid Image"));
+}
+
+bool LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const char* /*FILENAME*/) {
+  TEXTURE.IMAGEDATA = nullptr;
+  const auto can_fill = [] { return bytes_left() >= TGA.IMAGESIZE || fail("Could not read image data"); };
+  if (!read_specification(TEXTURE, can_fill)) return false;
+  if (std::fread(TEXTURE.IMAGEDATA, 1, TGA.IMAGESIZE, FTGA) != TGA.IMAGESIZE) {
+    release(TEXTURE);
+    return fail("Could not read image data");
+  }
+  const uint32_t bytes = TGA.BYTESPERPIXEL;
+  for (uint32_t i = 0; i < TEXTURE.WIDTH * TEXTURE.HEIGHT; ++i)
+    std::swap(TEXTURE.IMAGEDATA[size_t{i} * bytes], TEXTURE.IMAGEDATA[size_t{i} * bytes + 2]);
+  bottom_row_first(TEXTURE);
+  std::fclose(FTGA);
+  FTGA = nullptr;
+  return true;
+}
+
+bool LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const char* /*FILENAME*/) {
+  TEXTURE.IMAGEDATA = nullptr;
+  // Each packet is a header byte and at least one pixel value, and gives at
+  // most 128 pixels. A file too short for its image is decoded dry first, to
+  // fail where its data ends without taking the memory it claims.
+  const auto can_fill = [&TEXTURE] {
+    const uint64_t packets = bytes_left() / (1 + TGA.BYTESPERPIXEL);
+    if (packets * 128 >= uint64_t{TEXTURE.WIDTH} * TEXTURE.HEIGHT) return true;
+    decode_runs(nullptr, TEXTURE.WIDTH * TEXTURE.HEIGHT);  // fails, by the bound, and says where
+    return false;
+  };
+  if (!read_specification(TEXTURE, can_fill)) return false;
+  // The colour buffer lives on the stack: there is no allocation to fail.
+  if (!decode_runs(TEXTURE.IMAGEDATA, TEXTURE.WIDTH * TEXTURE.HEIGHT)) {
+    release(TEXTURE);
+    return false;
+  }
+  bottom_row_first(TEXTURE);
+  std::fclose(FTGA);
+  FTGA = nullptr;
+  return true;
+}
+
+}  // namespace images
