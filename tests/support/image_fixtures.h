@@ -1,0 +1,74 @@
+// Small picture files for the reader and loader tests, made with the same
+// encoders as the scene's textures, and a recorder of message boxes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tools/image_files.h"
+
+namespace fixtures {
+
+using image_files::Picture;
+
+// A w x h picture whose pixel (x, y) has red x*40, green y*40, blue 200,
+// alpha 100 + x, so that every pixel is told apart.
+inline Picture gradient(int w, int h) {
+  Picture p(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = p.at(x, y);
+      px[0] = static_cast<uint8_t>(x * 40);
+      px[1] = static_cast<uint8_t>(y * 40);
+      px[2] = 200;
+      px[3] = static_cast<uint8_t>(100 + x);
+    }
+  return p;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempDir {
+ public:
+  TempDir() : path_(std::filesystem::temp_directory_path() / ("modelli-" + std::to_string(++count_) + "-" +
+                                                               std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code e;
+    std::filesystem::remove_all(path_, e);
+  }
+  std::string file(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    const std::string p = (path_ / name).string();
+    image_files::write_file(p, bytes);
+    return p;
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  static inline int count_ = 0;
+  std::filesystem::path path_;
+};
+
+// Message boxes shown while a recorder lives: caption and text, in order.
+class Messages {
+ public:
+  Messages() {
+    shown_.clear();
+    platform::set_message_box_hook(record);
+  }
+  ~Messages() { platform::set_message_box_hook(nullptr); }
+  const std::vector<std::pair<std::string, std::string>>& shown() const { return shown_; }
+
+ private:
+  static int record(const char* text, const char* caption, uint32_t) {
+    shown_.emplace_back(caption, text);
+    return platform::IDOK;
+  }
+  static inline std::vector<std::pair<std::string, std::string>> shown_;
+};
+
+}  // namespace fixtures
