@@ -16,11 +16,11 @@ run: build
 	@bash scripts/run $(BUILD)
 
 test: build
-	@cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j2
 	@cd $(BUILD) && ctest --output-on-failure
 	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -L 'unit|platform'
+	  ctest --output-on-failure -L 'unit|platform|fuzz'
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done

@@ -58,9 +58,25 @@ bool read_specification(TGATEXTURE& texture, CanFill can_fill) {
   TGA.BYTESPERPIXEL = texture.BPP / 8;
   TGA.IMAGESIZE = static_cast<uint32_t>(size);
   if (!can_fill()) return false;
-  texture.IMAGEDATA = static_cast<uint8_t*>(std::calloc(TGA.IMAGESIZE, 1));
+  // Every byte is written before the image is handed out, so it needs no zeroing.
+  texture.IMAGEDATA = static_cast<uint8_t*>(std::malloc(TGA.IMAGESIZE));
   if (texture.IMAGEDATA == nullptr) return fail("Could not allocate memory for image");
   return true;
+}
+
+// Blue-green-red(-alpha) pixels to red-green-blue(-alpha), in place. Written
+// so that the compiler can work on many pixels at once.
+void blue_red_swap(uint8_t* data, size_t pixels, uint32_t bytes) {
+  if (bytes == 4) {
+    for (size_t i = 0; i < pixels; ++i) {
+      uint32_t v;
+      std::memcpy(&v, data + i * 4, 4);
+      v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+      std::memcpy(data + i * 4, &v, 4);
+    }
+    return;
+  }
+  for (size_t i = 0; i < pixels; ++i) std::swap(data[i * 3], data[i * 3 + 2]);
 }
 
 // A top-left origin is turned into the bottom-row-first order of all others.
@@ -72,11 +88,38 @@ void bottom_row_first(TGATEXTURE& texture) {
                      texture.IMAGEDATA + bottom * row);
 }
 
+// Reads the file through a buffer of our own: a read call per pixel value
+// would cost more than the decoding.
+class Chunks {
+ public:
+  // False when the file ends before n bytes.
+  bool read(uint8_t* out, size_t n) {
+    while (n > 0) {
+      if (pos_ == len_) {
+        len_ = std::fread(buffer_, 1, sizeof buffer_, FTGA);
+        pos_ = 0;
+        if (len_ == 0) return false;
+      }
+      const size_t take = std::min(n, len_ - pos_);
+      std::memcpy(out, buffer_ + pos_, take);
+      pos_ += take;
+      out += take;
+      n -= take;
+    }
+    return true;
+  }
+
+ private:
+  uint8_t buffer_[16384];
+  size_t pos_ = 0, len_ = 0;
+};
+
 // Runs the run-length decoding of the rest of the file. With out null it
 // stores nothing and only finds where the data would fail; the message of
 // that failure is shown either way. Returns whether every pixel was read.
 bool decode_runs(uint8_t* out, uint32_t pixel_count) {
   const uint32_t bytes = TGA.BYTESPERPIXEL;
+  Chunks file;
   uint8_t COLORBUFFER[4] = {0, 0, 0, 0};
   uint32_t CURRENTPIXEL = 0;
   size_t CURRENTBYTE = 0;
@@ -94,14 +137,14 @@ bool decode_runs(uint8_t* out, uint32_t pixel_count) {
   };
   do {
     uint8_t CHUNKHEADER;
-    if (std::fread(&CHUNKHEADER, 1, 1, FTGA) != 1) return fail("Could not read RLE header");
+    if (!file.read(&CHUNKHEADER, 1)) return fail("Could not read RLE header");
     if (CHUNKHEADER < 128) {
       for (int i = 0; i <= CHUNKHEADER; ++i) {
-        if (std::fread(COLORBUFFER, 1, bytes, FTGA) != bytes) return fail("Could not read image data");
+        if (!file.read(COLORBUFFER, bytes)) return fail("Could not read image data");
         if (!store()) return false;
       }
     } else {
-      if (std::fread(COLORBUFFER, 1, bytes, FTGA) != bytes) return fail("Could not read from file");
+      if (!file.read(COLORBUFFER, bytes)) return fail("Could not read from file");
       for (int i = 0; i < CHUNKHEADER - 127; ++i)
         if (!store()) return false;
     }
@@ -135,9 +178,7 @@ bool LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const char* /*FILENAME*/) {
     release(TEXTURE);
     return fail("Could not read image data");
   }
-  const uint32_t bytes = TGA.BYTESPERPIXEL;
-  for (uint32_t i = 0; i < TEXTURE.WIDTH * TEXTURE.HEIGHT; ++i)
-    std::swap(TEXTURE.IMAGEDATA[size_t{i} * bytes], TEXTURE.IMAGEDATA[size_t{i} * bytes + 2]);
+  blue_red_swap(TEXTURE.IMAGEDATA, size_t{TEXTURE.WIDTH} * TEXTURE.HEIGHT, TGA.BYTESPERPIXEL);
   bottom_row_first(TEXTURE);
   std::fclose(FTGA);
   FTGA = nullptr;
