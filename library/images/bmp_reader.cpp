@@ -31,16 +31,22 @@ bool usual_masks(const uint8_t* data, size_t size) {
   return u32(data + MASKS) == 0x00FF0000 && u32(data + MASKS + 4) == 0x0000FF00 && u32(data + MASKS + 8) == 0x000000FF;
 }
 
-}  // namespace
+// Where the pixels of a file are and how they are laid out.
+struct Layout {
+  int32_t width, rows, bits;
+  uint64_t stride, bytes, offset;
+  bool top_down;
+};
 
-bool parse_bmp(const uint8_t* data, size_t size, BmpPicture& picture) {
-  picture = BmpPicture();
-  if (data == nullptr || size < FILE_HEADER + 40) return false;
-  if (u16(data) != 0x4D42) return false;
-  const uint32_t offset = u32(data + 10);
-  const uint8_t* info = data + FILE_HEADER;
+// Checks the headers at the start of a file of file_size bytes; head holds
+// the first head_size of them (all of them, or at least as many as the
+// longest header takes).
+bool read_layout(const uint8_t* head, size_t head_size, uint64_t file_size, Layout& layout) {
+  if (head_size < FILE_HEADER + 40 || u16(head) != 0x4D42) return false;
+  const uint32_t offset = u32(head + 10);
+  const uint8_t* info = head + FILE_HEADER;
   const uint32_t info_size = u32(info);
-  if (!known_info_header(info_size) || FILE_HEADER + static_cast<uint64_t>(info_size) > size) return false;
+  if (!known_info_header(info_size) || FILE_HEADER + static_cast<uint64_t>(info_size) > file_size) return false;
   const int32_t width = static_cast<int32_t>(u32(info + 4));
   const int32_t height = static_cast<int32_t>(u32(info + 8));
   const uint16_t planes = u16(info + 12);
@@ -50,31 +56,50 @@ bool parse_bmp(const uint8_t* data, size_t size, BmpPicture& picture) {
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
   constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3;
   const bool bit_fields = compression == BI_BITFIELDS;
-  if (compression != BI_RGB && !(bit_fields && bits == 32 && usual_masks(data, size))) return false;
+  if (compression != BI_RGB && !(bit_fields && bits == 32 && usual_masks(head, head_size))) return false;
 
   // Sizes in 64 bits: a huge width or height must not wrap into a small one.
   const uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
   const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-  const uint64_t pixel_bytes = stride * rows;
-  if (pixel_bytes > MAX_PIXEL_BYTES) return false;
+  const uint64_t bytes = stride * rows;
+  if (bytes > MAX_PIXEL_BYTES) return false;
   // The pixel array starts after the headers and lies wholly inside the file.
   const uint64_t headers_end = FILE_HEADER + static_cast<uint64_t>(info_size) + (bit_fields && info_size == 40 ? 12 : 0);
-  if (offset < headers_end) return false;
-  if (offset > size || size - offset < pixel_bytes) return false;
+  if (offset < headers_end || offset > file_size || file_size - offset < bytes) return false;
+  layout = {width, static_cast<int32_t>(rows), bits, stride, bytes, offset, height < 0};
+  return true;
+}
 
-  picture.width = width;
-  picture.height = static_cast<int32_t>(rows);
-  picture.bits = bits;
-  picture.stride = static_cast<int32_t>(stride);
-  picture.pixels.resize(pixel_bytes);
-  const uint8_t* source = data + offset;
-  if (height > 0) {
-    std::memcpy(picture.pixels.data(), source, pixel_bytes);
-  } else {
-    // A top-down file: its first row is the picture's top; ours is the bottom.
-    for (uint64_t r = 0; r < rows; ++r)
-      std::memcpy(&picture.pixels[(rows - 1 - r) * stride], source + r * stride, stride);
+void start_picture(const Layout& layout, BmpPicture& picture) {
+  picture.width = layout.width;
+  picture.height = layout.rows;
+  picture.bits = layout.bits;
+  picture.stride = static_cast<int32_t>(layout.stride);
+  picture.pixels.resize(layout.bytes);
+}
+
+// Where row r of the file goes: top-down files have the picture's top first,
+// ours has its bottom first.
+uint8_t* row_in_picture(const Layout& layout, BmpPicture& picture, uint64_t r) {
+  return &picture.pixels[(layout.top_down ? layout.rows - 1 - r : r) * layout.stride];
+}
+
+// The longest headers and their masks.
+constexpr size_t LONGEST_HEADERS = FILE_HEADER + 124;
+
+}  // namespace
+
+bool parse_bmp(const uint8_t* data, size_t size, BmpPicture& picture) {
+  picture = BmpPicture();
+  Layout layout;
+  if (data == nullptr || !read_layout(data, size, size, layout)) return false;
+  start_picture(layout, picture);
+  if (!layout.top_down) {
+    std::memcpy(picture.pixels.data(), data + layout.offset, layout.bytes);
+    return true;
   }
+  for (uint64_t r = 0; r < static_cast<uint64_t>(layout.rows); ++r)
+    std::memcpy(row_in_picture(layout, picture, r), data + layout.offset + r * layout.stride, layout.stride);
   return true;
 }
 
@@ -83,16 +108,26 @@ bool read_bmp_file(const char* path, BmpPicture& picture) {
   if (path == nullptr) return false;
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
-  std::vector<uint8_t> bytes;
+  // The headers first; then the pixels straight into the picture.
+  uint8_t head[LONGEST_HEADERS];
+  const size_t head_size = std::fread(head, 1, sizeof head, file);
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long length = ok ? std::ftell(file) : -1;
-  ok = ok && length >= 0 && static_cast<uint64_t>(length) <= MAX_PIXEL_BYTES + 4096 && std::fseek(file, 0, SEEK_SET) == 0;
+  Layout layout;
+  ok = ok && length >= 0 && read_layout(head, head_size, static_cast<uint64_t>(length), layout) &&
+       std::fseek(file, static_cast<long>(layout.offset), SEEK_SET) == 0;
   if (ok) {
-    bytes.resize(static_cast<size_t>(length));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    start_picture(layout, picture);
+    if (!layout.top_down) {
+      ok = std::fread(picture.pixels.data(), 1, layout.bytes, file) == layout.bytes;
+    } else {
+      for (uint64_t r = 0; ok && r < static_cast<uint64_t>(layout.rows); ++r)
+        ok = std::fread(row_in_picture(layout, picture, r), 1, layout.stride, file) == layout.stride;
+    }
   }
   std::fclose(file);
-  return ok && parse_bmp(bytes.data(), bytes.size(), picture);
+  if (!ok) picture = BmpPicture();
+  return ok;
 }
 
 }  // namespace images

@@ -137,6 +137,17 @@ TEST(BmpReader, ReadsFilesAndRefusesMissingOnes) {
   EXPECT_TRUE(images::read_bmp_file(dir.file("a.bmp", encode_bmp(fixtures::gradient(2, 2))).c_str(), picture));
   EXPECT_FALSE(images::read_bmp_file((dir.path() / "none.bmp").c_str(), picture));
   EXPECT_FALSE(images::read_bmp_file(dir.path().c_str(), picture));  // a folder
+  // Files that end early, in the headers or in the rows, top-down or not.
+  for (bool top_down : {false, true}) {
+    const std::vector<uint8_t> file = encode_bmp(fixtures::gradient(3, 3), {.top_down = top_down});
+    for (size_t length : {size_t{10}, size_t{60}, file.size() - 1}) {
+      const std::string cut = dir.file("cut.bmp", std::vector<uint8_t>(file.begin(), file.begin() + length));
+      EXPECT_FALSE(images::read_bmp_file(cut.c_str(), picture)) << length;
+      EXPECT_TRUE(picture.pixels.empty());
+    }
+    EXPECT_TRUE(images::read_bmp_file(dir.file("whole.bmp", file).c_str(), picture));
+    EXPECT_EQ(picture.pixels[1], 2 * 40);  // green of the bottom row (y = 2)
+  }
 }
 
 }  // namespace
