@@ -2,7 +2,7 @@
 // the swap waits for the frame to be drawn): the
 // program's own frame (OPENGL_DRAW and the swap) against the same frame's
 // vertices drawn from one vertex buffer, the renderer's limit for this
-// geometry. Prints both medians and their ratio.
+// geometry, both textured. Prints both medians and their ratio.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -18,6 +18,9 @@
 #include "library/window/gl_window.h"
 #include "library/window/message_pump.h"
 #include "scene/scene_composition.h"
+#include "scene/scene_textures.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +36,8 @@ void open_scene() {
   render::OPENGL_INIT(100.0, 0, 0, 0, 0);
   render::SETGLREFRACTIVE();
   render::SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  // The scene's textures, as the program has them.
+  if (chdir(ASSETS_DIR) == 0) scene::OPENGL_CREATELIST();
   scene::OPENGL_DRAW();  // the first frame makes the openings
   gl_switch::recording = true;
   scene::OPENGL_DRAW();
