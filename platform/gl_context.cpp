@@ -120,6 +120,7 @@ bool delete_context(Handle context) {
 bool swap_buffers(Handle dc) {
   SDL_Window* native = native_of_dc(dc);
   if (native == nullptr) return false;
+  composite_children(window_of_dc(dc)->handle);
   SDL_GL_SwapWindow(native);
   // Offscreen nothing waits for a display, so frames would pile up in the
   // renderer, each holding its memory; wait for the frame as a display would.

@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/gdi.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -13,11 +16,22 @@ namespace platform {
 struct WindowRecord {
   Handle handle = 0;
   WndProc procedure = nullptr;
-  SDL_Window* native = nullptr;
+  SDL_Window* native = nullptr;  // top-level windows only
   uint32_t style = 0;
   std::string title;
   Handle cursor = 0;
   bool needs_paint = false;
+
+  // Child windows: a rectangle in the parent's client area, a picture of
+  // their own (BGRA, top row first) that is laid over the parent's at each
+  // swap, and an outline that clips it and their hits.
+  Handle parent = 0;
+  uint32_t id = 0;
+  Rect rect = {0, 0, 0, 0};
+  std::vector<uint32_t> picture;
+  Handle region = 0;
+  bool picture_changed = false;
+  std::vector<std::pair<std::string, Handle>> properties;
 };
 
 // Starts SDL's video once, on the driver chosen by set_headless; false when
@@ -28,6 +42,12 @@ bool headless_video();
 
 // The live window with this handle, or null.
 WindowRecord* find_window(Handle window);
+// The visible child of a top-level window at a point of its client area,
+// outlines considered; null when there is none.
+WindowRecord* child_at(Handle parent, int32_t x, int32_t y);
+// Calls f for every visible child of a top-level window, in creation order.
+template <class F>
+void for_each_child(Handle parent, F f);
 // The live window behind a native window id, or null.
 WindowRecord* find_native_window(uint32_t native_id);
 // The first live window that waits for WM_PAINT, or null.
@@ -39,8 +59,20 @@ WindowRecord* window_needing_paint(Handle filter);
 SDL_Window* create_native_gl_window(const char* title, int x, int y, int width, int height, uint32_t flags);
 // The native window behind a device context, or null.
 SDL_Window* native_of_dc(Handle dc);
+// The window whose device context this is, or null.
+WindowRecord* window_of_dc(Handle dc);
 // Forgets the rendering contexts drawn on a native window that goes away.
 void forget_native_window(SDL_Window* native);
+
+// The region object behind a handle: whether a client point lies in it.
+bool region_contains(Handle region, int32_t x, int32_t y);
+// Draws the child windows of a top-level window over its GL picture, and
+// leaves the GL state as it was. No child window, no GL call.
+void composite_children(Handle window);
+// Forgets what the compositor keeps for a window that goes away.
+void forget_composited(Handle window);
+// Forgets a window's status-bar state.
+void forget_status(Handle window);
 
 // Applies the window's class cursor to the display.
 void show_class_cursor(const WindowRecord& window);
@@ -52,5 +84,13 @@ int32_t key_character(int32_t virtual_key_code, bool shift);
 
 // Capture and focus bookkeeping when a window goes away.
 void forget_window_input(Handle window);
+
+std::vector<WindowRecord>& all_windows();
+
+template <class F>
+void for_each_child(Handle parent, F f) {
+  for (WindowRecord& w : all_windows())
+    if (w.parent == parent && (w.style & WS_VISIBLE) != 0) f(w);
+}
 
 }  // namespace platform

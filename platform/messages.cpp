@@ -66,7 +66,31 @@ void enqueue_mouse_move(Handle window, int32_t flags, int32_t lparam) {
   enqueue(window, WM_MOUSEMOVE, flags, lparam);
 }
 
-void translate_button(const SDL_MouseButtonEvent& e, Handle window) {
+// The window a mouse event at a client point of a top-level window goes to:
+// the child holding the capture, else the child under the pointer, else the
+// window itself. The point is turned into that window's client coordinates.
+Handle mouse_target(Handle top, int32_t& x, int32_t& y) {
+  const Handle captured = get_capture();
+  WindowRecord* target = nullptr;
+  if (captured == 0) {
+    target = child_at(top, x, y);
+  } else if (captured != top) {
+    WindowRecord* c = find_window(captured);
+    if (c != nullptr && c->parent == top) target = c;
+  }
+  if (target == nullptr) return top;
+  x -= target->rect.left;
+  y -= target->rect.top;
+  return target->handle;
+}
+
+void translate_motion(const SDL_MouseMotionEvent& e, Handle top) {
+  int32_t x = e.x, y = e.y;
+  const Handle window = mouse_target(top, x, y);
+  enqueue_mouse_move(window, mouse_key_flags(e.state), pack_point(x, y));
+}
+
+void translate_button(const SDL_MouseButtonEvent& e, Handle top) {
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
   uint32_t message;
   switch (e.button) {
@@ -75,7 +99,9 @@ void translate_button(const SDL_MouseButtonEvent& e, Handle window) {
     case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
     default: return;
   }
-  enqueue(window, message, mouse_key_flags(SDL_GetMouseState(nullptr, nullptr)), pack_point(e.x, e.y));
+  int32_t x = e.x, y = e.y;
+  const Handle window = mouse_target(top, x, y);
+  enqueue(window, message, mouse_key_flags(SDL_GetMouseState(nullptr, nullptr)), pack_point(x, y));
 }
 
 // Keys pressed with Alt held, F10 and Alt itself are system keys.
@@ -133,7 +159,7 @@ void pump_native_events() {
     if (window == nullptr) continue;
     switch (e.type) {
       case SDL_MOUSEMOTION:
-        enqueue_mouse_move(window->handle, mouse_key_flags(e.motion.state), pack_point(e.motion.x, e.motion.y));
+        translate_motion(e.motion, window->handle);
         break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
         translate_button(e.button, window->handle);

@@ -81,14 +81,17 @@ const char* video_driver();
 
 // Window classes and windows.
 uint16_t register_class(const WindowClass& window_class);
+bool class_registered(const char* class_name);
 // Sends WM_CREATE before it returns; 0 when the class is unknown or the
-// native window cannot be made.
+// native window cannot be made. With WS_CHILD the window is a rectangle of
+// its parent's client area, and id its control identifier.
 Handle create_window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style,
-                     int32_t x, int32_t y, int32_t width, int32_t height, Handle parent);
+                     int32_t x, int32_t y, int32_t width, int32_t height, Handle parent, uint32_t id = 0);
 bool show_window(Handle window, int show);
 // Sends WM_PAINT at once when the window has something to repaint.
 bool update_window(Handle window);
-// Sends WM_DESTROY, then removes the window; false for a window that is gone.
+// Sends WM_DESTROY, then removes the window and its children; false for a
+// window that is gone.
 bool destroy_window(Handle window);
 bool is_window(Handle window);
 // Size of the drawable area in pixels.

@@ -1,0 +1,135 @@
+// Child windows laid over the GL picture at buffer swap, with the GL state
+// they touch saved and restored: attributes, both matrices, viewport, bound
+// texture and unpack alignment.
+#include <map>
+#include <vector>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+// A child's picture ready to draw: BGRA, bottom row first, transparent
+// outside the window's outline.
+std::map<Handle, std::vector<uint32_t>> composed;
+
+// The GL calls the compositor makes, looked up once: the platform links no GL.
+struct Gl {
+  void (*PushAttrib)(unsigned);
+  void (*PopAttrib)();
+  void (*PushClientAttrib)(unsigned);
+  void (*PopClientAttrib)();
+  void (*MatrixMode)(unsigned);
+  void (*PushMatrix)();
+  void (*PopMatrix)();
+  void (*Disable)(unsigned);
+  void (*Enable)(unsigned);
+  void (*AlphaFunc)(unsigned, float);
+  void (*PixelStorei)(unsigned, int);
+  void (*PixelZoom)(float, float);
+  void (*Viewport)(int, int, int, int);
+  void (*WindowPos2i)(int, int);
+  void (*DrawPixels)(int, int, unsigned, unsigned, const void*);
+};
+
+template <class F>
+void look_up(F& f, const char* name) {
+  f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
+
+const Gl* gl() {
+  static Gl table;
+  static bool ready = false;
+  if (!ready) {
+    look_up(table.PushAttrib, "glPushAttrib");
+    look_up(table.PopAttrib, "glPopAttrib");
+    look_up(table.PushClientAttrib, "glPushClientAttrib");
+    look_up(table.PopClientAttrib, "glPopClientAttrib");
+    look_up(table.MatrixMode, "glMatrixMode");
+    look_up(table.PushMatrix, "glPushMatrix");
+    look_up(table.PopMatrix, "glPopMatrix");
+    look_up(table.Disable, "glDisable");
+    look_up(table.Enable, "glEnable");
+    look_up(table.AlphaFunc, "glAlphaFunc");
+    look_up(table.PixelStorei, "glPixelStorei");
+    look_up(table.PixelZoom, "glPixelZoom");
+    look_up(table.Viewport, "glViewport");
+    look_up(table.WindowPos2i, "glWindowPos2i");
+    look_up(table.DrawPixels, "glDrawPixels");
+    ready = table.DrawPixels != nullptr && table.WindowPos2i != nullptr;
+    if (!ready) return nullptr;
+  }
+  return &table;
+}
+
+// The GL names used, so that nothing here includes GL.
+constexpr unsigned ALL_ATTRIB_BITS = 0x000FFFFF, CLIENT_ALL_ATTRIB_BITS = 0xFFFFFFFF;
+constexpr unsigned PROJECTION = 0x1701, MODELVIEW = 0x1700;
+constexpr unsigned LIGHTING = 0x0B50, DEPTH_TEST = 0x0B71, TEXTURE_2D = 0x0DE1, CULL_FACE = 0x0B44, BLEND = 0x0BE2,
+                   FOG = 0x0B60, ALPHA_TEST = 0x0BC0, SCISSOR_TEST = 0x0C11, STENCIL_TEST = 0x0B90;
+constexpr unsigned GREATER = 0x0204, BGRA = 0x80E1, UNSIGNED_BYTE = 0x1401;
+constexpr unsigned UNPACK_ALIGNMENT = 0x0CF5, UNPACK_ROW_LENGTH = 0x0CF2, UNPACK_SKIP_ROWS = 0x0CF3,
+                   UNPACK_SKIP_PIXELS = 0x0CF4;
+
+void compose(WindowRecord& w) {
+  const int32_t width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+  std::vector<uint32_t>& out = composed[w.handle];
+  out.resize(static_cast<size_t>(width) * height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t px = w.picture[static_cast<size_t>(y) * width + x];
+      if (w.region != 0 && !region_contains(w.region, x, y)) px = 0;
+      out[static_cast<size_t>(height - 1 - y) * width + x] = px;
+    }
+  w.picture_changed = false;
+}
+
+}  // namespace
+
+void composite_children(Handle window) {
+  WindowRecord* top = find_window(window);
+  if (top == nullptr || top->native == nullptr) return;
+  bool any = false;
+  for_each_child(window, [&](WindowRecord&) { any = true; });
+  if (!any) return;
+  const Gl* g = gl();
+  if (g == nullptr) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(top->native, &width, &height);
+
+  g->PushAttrib(ALL_ATTRIB_BITS);
+  g->PushClientAttrib(CLIENT_ALL_ATTRIB_BITS);
+  g->MatrixMode(PROJECTION);
+  g->PushMatrix();
+  g->MatrixMode(MODELVIEW);
+  g->PushMatrix();
+  for (unsigned cap : {LIGHTING, DEPTH_TEST, TEXTURE_2D, CULL_FACE, BLEND, FOG, SCISSOR_TEST, STENCIL_TEST})
+    g->Disable(cap);
+  g->Enable(ALPHA_TEST);
+  g->AlphaFunc(GREATER, 0.5f);
+  g->PixelStorei(UNPACK_ALIGNMENT, 4);
+  g->PixelStorei(UNPACK_ROW_LENGTH, 0);
+  g->PixelStorei(UNPACK_SKIP_ROWS, 0);
+  g->PixelStorei(UNPACK_SKIP_PIXELS, 0);
+  g->PixelZoom(1, 1);
+  g->Viewport(0, 0, width, height);
+  for_each_child(window, [&](WindowRecord& w) {
+    const int32_t w_width = w.rect.right - w.rect.left, w_height = w.rect.bottom - w.rect.top;
+    if (w_width <= 0 || w_height <= 0) return;
+    if (w.picture_changed || composed.find(w.handle) == composed.end()) compose(w);
+    // Window positions count from the bottom left; ours from the top left.
+    g->WindowPos2i(w.rect.left, height - w.rect.bottom);
+    g->DrawPixels(w_width, w_height, BGRA, UNSIGNED_BYTE, composed[w.handle].data());
+  });
+  g->MatrixMode(PROJECTION);
+  g->PopMatrix();
+  g->MatrixMode(MODELVIEW);
+  g->PopMatrix();
+  g->PopClientAttrib();
+  g->PopAttrib();
+}
+
+void forget_composited(Handle window) { composed.erase(window); }
+
+}  // namespace platform

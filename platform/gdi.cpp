@@ -1,0 +1,267 @@
+// Pictures, memory device contexts, bit-block transfer, palettes, regions
+// and movable memory blocks.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+struct Picture {
+  int32_t width = 0, height = 0, bits = 0, stride = 0;
+  std::vector<uint8_t> pixels;  // bottom row first
+  std::vector<RgbQuad> colours;  // 8-bit pictures
+};
+
+struct MemoryContext {
+  Handle picture = 0;
+  Handle palette = 0;
+};
+
+struct Object {
+  enum Kind { PICTURE, CONTEXT, PALETTE, REGION } kind;
+  Picture picture;
+  MemoryContext context;
+  std::vector<PaletteEntry> entries;
+  std::vector<Rect> rects;
+};
+
+std::map<Handle, Object> objects;
+Handle last_object = 0;
+constexpr Handle OBJECT_TAG = 0x08000000;
+
+std::map<Handle, void*> blocks;
+Handle last_block = 0;
+constexpr Handle BLOCK_TAG = 0x04000000;
+
+Object* find(Handle h, Object::Kind kind) {
+  const auto it = objects.find(h);
+  return it != objects.end() && it->second.kind == kind ? &it->second : nullptr;
+}
+
+Handle keep(Object object) {
+  const Handle h = ++last_object | OBJECT_TAG;
+  objects.emplace(h, std::move(object));
+  return h;
+}
+
+// The picture selected into a memory context, or null.
+Picture* picture_of(Handle dc) {
+  Object* context = find(dc, Object::CONTEXT);
+  if (context == nullptr) return nullptr;
+  Object* picture = find(context->context.picture, Object::PICTURE);
+  return picture != nullptr ? &picture->picture : nullptr;
+}
+
+// A pixel as blue, green, red in the low three bytes; (x, y) from the top left.
+uint32_t pixel_at(const Picture& p, int32_t x, int32_t y) {
+  const uint8_t* at = &p.pixels[static_cast<size_t>(p.height - 1 - y) * p.stride];
+  if (p.bits == 8) {
+    const uint8_t index = at[x];
+    if (index >= p.colours.size()) return 0;
+    const RgbQuad& c = p.colours[index];
+    return c.rgbBlue | c.rgbGreen << 8 | c.rgbRed << 16;
+  }
+  const uint8_t* px = at + static_cast<size_t>(x) * (p.bits / 8);
+  return px[0] | px[1] << 8 | px[2] << 16;
+}
+
+void set_pixel(Picture& p, int32_t x, int32_t y, uint32_t bgr) {
+  uint8_t* px = &p.pixels[static_cast<size_t>(p.height - 1 - y) * p.stride + static_cast<size_t>(x) * (p.bits / 8)];
+  px[0] = bgr & 0xFF;
+  px[1] = (bgr >> 8) & 0xFF;
+  px[2] = (bgr >> 16) & 0xFF;
+  if (p.bits == 32) px[3] = 0;
+}
+
+}  // namespace
+
+Handle create_dib_section(Handle /*dc*/, const BitmapInfoHeader& h, void** bits) {
+  if (bits != nullptr) *bits = nullptr;
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1 || h.biCompression != 0)
+    return 0;
+  if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32) return 0;
+  const int64_t rows = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
+  const int64_t stride = (int64_t{h.biWidth} * h.biBitCount + 31) / 32 * 4;
+  if (stride * rows > (int64_t{1} << 30)) return 0;
+  Object o{Object::PICTURE, {}, {}, {}, {}};
+  o.picture = {h.biWidth, static_cast<int32_t>(rows), h.biBitCount, static_cast<int32_t>(stride),
+               std::vector<uint8_t>(static_cast<size_t>(stride * rows), 0), {}};
+  if (h.biBitCount == 8) o.picture.colours.assign(256, RgbQuad{0, 0, 0, 0});
+  const Handle handle = keep(std::move(o));
+  if (bits != nullptr) *bits = objects[handle].picture.pixels.data();
+  return handle;
+}
+
+int set_dib_color_table(Handle dc, int first, int count, const RgbQuad* colours) {
+  Picture* p = picture_of(dc);
+  if (p == nullptr || p->colours.empty() || first < 0 || count <= 0 || colours == nullptr) return 0;
+  const int n = std::min(count, static_cast<int>(p->colours.size()) - first);
+  for (int i = 0; i < n; ++i) p->colours[first + i] = colours[i];
+  return std::max(n, 0);
+}
+
+int get_dib_color_table(Handle dc, int first, int count, RgbQuad* colours) {
+  Picture* p = picture_of(dc);
+  if (p == nullptr || p->colours.empty() || first < 0 || count <= 0 || colours == nullptr) return 0;
+  const int n = std::min(count, static_cast<int>(p->colours.size()) - first);
+  for (int i = 0; i < n; ++i) colours[i] = p->colours[first + i];
+  return std::max(n, 0);
+}
+
+bool get_object(Handle bitmap, Bitmap& d) {
+  Object* o = find(bitmap, Object::PICTURE);
+  if (o == nullptr) return false;
+  Picture& p = o->picture;
+  d = {0, p.width, p.height, p.stride, 1, static_cast<uint16_t>(p.bits), p.pixels.data()};
+  return true;
+}
+
+Handle create_compatible_dc(Handle /*dc*/) { return keep(Object{Object::CONTEXT, {}, {}, {}, {}}); }
+
+Handle select_object(Handle dc, Handle object) {
+  Object* context = find(dc, Object::CONTEXT);
+  if (context == nullptr || find(object, Object::PICTURE) == nullptr) return 0;
+  const Handle previous = context->context.picture;
+  context->context.picture = object;
+  return previous;
+}
+
+bool delete_object(Handle object) { return objects.erase(object) == 1; }
+
+bool delete_dc(Handle dc) { return find(dc, Object::CONTEXT) != nullptr && objects.erase(dc) == 1; }
+
+bool bit_blt(Handle to, int32_t x, int32_t y, int32_t width, int32_t height, Handle from, int32_t from_x,
+             int32_t from_y, uint32_t operation) {
+  const Picture* source = picture_of(from);
+  if (source == nullptr || operation != SRCCOPY) return false;
+  Picture* target = picture_of(to);
+  WindowRecord* window = target == nullptr ? window_of_dc(to) : nullptr;
+  if (target == nullptr && (window == nullptr || window->native != nullptr)) return false;
+  const int32_t target_width = target != nullptr ? target->width : window->rect.right - window->rect.left;
+  const int32_t target_height = target != nullptr ? target->height : window->rect.bottom - window->rect.top;
+  for (int32_t j = 0; j < height; ++j)
+    for (int32_t i = 0; i < width; ++i) {
+      const int32_t sx = from_x + i, sy = from_y + j, tx = x + i, ty = y + j;
+      if (sx < 0 || sy < 0 || sx >= source->width || sy >= source->height) continue;
+      if (tx < 0 || ty < 0 || tx >= target_width || ty >= target_height) continue;
+      const uint32_t bgr = pixel_at(*source, sx, sy);
+      if (target != nullptr) {
+        if (target->bits != 8) set_pixel(*target, tx, ty, bgr);
+      } else {
+        window->picture[static_cast<size_t>(ty) * target_width + tx] = bgr | 0xFF000000u;
+        window->picture_changed = true;
+      }
+    }
+  return true;
+}
+
+Handle create_halftone_palette(Handle /*dc*/) {
+  // The 216 colours of a 6 x 6 x 6 cube, then greys: enough for any caller
+  // that still asks, and nothing a true-colour screen needs.
+  std::vector<PaletteEntry> entries;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        entries.push_back({static_cast<uint8_t>(r * 51), static_cast<uint8_t>(g * 51), static_cast<uint8_t>(b * 51), 0});
+  while (entries.size() < 256) {
+    const auto v = static_cast<uint8_t>((entries.size() - 216) * 255 / 39);
+    entries.push_back({v, v, v, 0});
+  }
+  Object o{Object::PALETTE, {}, {}, std::move(entries), {}};
+  return keep(std::move(o));
+}
+
+Handle create_palette(uint16_t count, const PaletteEntry* entries) {
+  if (entries == nullptr || count == 0) return 0;
+  Object o{Object::PALETTE, {}, {}, std::vector<PaletteEntry>(entries, entries + count), {}};
+  return keep(std::move(o));
+}
+
+bool get_palette_entries(Handle palette, uint16_t& count, const PaletteEntry*& entries) {
+  Object* o = find(palette, Object::PALETTE);
+  if (o == nullptr) return false;
+  count = static_cast<uint16_t>(o->entries.size());
+  entries = o->entries.data();
+  return true;
+}
+
+Handle select_palette(Handle dc, Handle palette, bool /*force_background*/) {
+  Object* context = find(dc, Object::CONTEXT);
+  if (context == nullptr) return 0;
+  const Handle previous = context->context.palette;
+  context->context.palette = palette;
+  return previous;
+}
+
+unsigned realize_palette(Handle dc) { return find(dc, Object::CONTEXT) != nullptr ? 0 : ~0u; }
+
+Handle ext_create_region(const void* /*transform*/, uint32_t size, const void* data) {
+  if (data == nullptr || size < sizeof(RgnDataHeader)) return 0;
+  RgnDataHeader header;
+  std::memcpy(&header, data, sizeof header);
+  if (header.iType != RDH_RECTANGLES || header.nCount > (size - sizeof header) / sizeof(Rect)) return 0;
+  Object o{Object::REGION, {}, {}, {}, std::vector<Rect>(header.nCount)};
+  std::memcpy(o.rects.data(), static_cast<const uint8_t*>(data) + sizeof header, header.nCount * sizeof(Rect));
+  return keep(std::move(o));
+}
+
+int combine_rgn(Handle destination, Handle a, Handle b, int mode) {
+  Object* d = find(destination, Object::REGION);
+  Object* first = find(a, Object::REGION);
+  Object* second = find(b, Object::REGION);
+  if (d == nullptr || first == nullptr || second == nullptr || mode != RGN_OR) return 0;
+  std::vector<Rect> united = first->rects;
+  united.insert(united.end(), second->rects.begin(), second->rects.end());
+  d->rects = std::move(united);
+  return d->rects.empty() ? 1 : 3;  // NULLREGION, COMPLEXREGION
+}
+
+bool region_contains(Handle region, int32_t x, int32_t y) {
+  Object* r = find(region, Object::REGION);
+  if (r == nullptr) return false;
+  for (const Rect& rect : r->rects)
+    if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return true;
+  return false;
+}
+
+bool pt_in_region(Handle region, int32_t x, int32_t y) { return region_contains(region, x, y); }
+
+Handle global_alloc(uint32_t /*flags*/, size_t size) {
+  void* memory = std::calloc(1, size == 0 ? 1 : size);
+  if (memory == nullptr) return 0;
+  const Handle h = ++last_block | BLOCK_TAG;
+  blocks[h] = memory;
+  return h;
+}
+
+void* global_lock(Handle block) {
+  const auto it = blocks.find(block);
+  return it != blocks.end() ? it->second : nullptr;
+}
+
+bool global_unlock(Handle block) { return blocks.count(block) == 1; }
+
+Handle global_realloc(Handle block, size_t size, uint32_t /*flags*/) {
+  const auto it = blocks.find(block);
+  if (it == blocks.end()) return 0;
+  void* grown = std::realloc(it->second, size == 0 ? 1 : size);
+  if (grown == nullptr) return 0;  // the old block stays as it was
+  it->second = grown;
+  return block;
+}
+
+Handle global_free(Handle block) {
+  const auto it = blocks.find(block);
+  if (it == blocks.end()) return block;
+  std::free(it->second);
+  blocks.erase(it);
+  return 0;
+}
+
+}  // namespace platform
