@@ -63,6 +63,28 @@ std::vector<uint8_t> encode_bmp(const Picture& p, const BmpOptions& o) {
   return out;
 }
 
+std::vector<uint8_t> encode_bmp_indexed(int width, int height, const std::vector<uint8_t>& indices,
+                                        const std::vector<uint32_t>& table) {
+  const uint32_t stride = (static_cast<uint32_t>(width) + 3) / 4 * 4;
+  const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(table.size());
+  std::vector<uint8_t> out = {'B', 'M'};
+  put32(out, offset + stride * height);
+  put32(out, 0);
+  put32(out, offset);
+  put32(out, 40);
+  put32(out, static_cast<uint32_t>(width));
+  put32(out, static_cast<uint32_t>(height));
+  put16(out, 1);
+  put16(out, 8);
+  for (uint32_t field : {0u, stride * height, 2835u, 2835u, static_cast<uint32_t>(table.size()), 0u}) put32(out, field);
+  for (uint32_t colour : table) put32(out, colour & 0xFFFFFF);  // blue, green, red, 0 in the file's order
+  for (int r = height - 1; r >= 0; --r) {
+    for (int x = 0; x < width; ++x) out.push_back(indices[static_cast<size_t>(r) * width + x]);
+    for (uint32_t pad = width; pad < stride; ++pad) out.push_back(0);
+  }
+  return out;
+}
+
 std::vector<uint8_t> encode_tga(const Picture& p, const TgaOptions& o) {
   const int bytes = o.bits / 8;
   std::vector<uint8_t> out = {0, 0, static_cast<uint8_t>(o.rle ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -25,6 +25,11 @@ struct BmpOptions {
 };
 std::vector<uint8_t> encode_bmp(const Picture& picture, const BmpOptions& options = {});
 
+// An 8-bit picture: a colour index per pixel (top row first) and its table
+// of colours (0xRRGGBB), at most 256.
+std::vector<uint8_t> encode_bmp_indexed(int width, int height, const std::vector<uint8_t>& indices,
+                                        const std::vector<uint32_t>& table);
+
 struct TgaOptions {
   int bits = 24;          // 24 or 32
   bool rle = false;       // type 10 instead of 2

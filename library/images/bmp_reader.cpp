@@ -36,6 +36,7 @@ struct Layout {
   int32_t width, rows, bits;
   uint64_t stride, bytes, offset;
   bool top_down;
+  uint64_t table_at, table_entries;  // 8 bits: where the colour table is and its length
 };
 
 // Checks the headers at the start of a file of file_size bytes; head holds
@@ -52,7 +53,7 @@ bool read_layout(const uint8_t* head, size_t head_size, uint64_t file_size, Layo
   const uint16_t planes = u16(info + 12);
   const uint16_t bits = u16(info + 14);
   const uint32_t compression = u32(info + 16);
-  if (planes != 1 || (bits != 24 && bits != 32)) return false;
+  if (planes != 1 || (bits != 8 && bits != 24 && bits != 32)) return false;
   if (width <= 0 || height == 0 || height == INT32_MIN) return false;
   constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3;
   const bool bit_fields = compression == BI_BITFIELDS;
@@ -65,8 +66,12 @@ bool read_layout(const uint8_t* head, size_t head_size, uint64_t file_size, Layo
   if (bytes > MAX_PIXEL_BYTES) return false;
   // The pixel array starts after the headers and lies wholly inside the file.
   const uint64_t headers_end = FILE_HEADER + static_cast<uint64_t>(info_size) + (bit_fields && info_size == 40 ? 12 : 0);
-  if (offset < headers_end || offset > file_size || file_size - offset < bytes) return false;
-  layout = {width, static_cast<int32_t>(rows), bits, stride, bytes, offset, height < 0};
+  // An 8-bit picture's colour table follows the headers: 256 entries at most.
+  const uint32_t colours_used = u32(info + 32);
+  const uint64_t table_entries = bits != 8 ? 0 : colours_used == 0 ? 256 : colours_used;
+  if (table_entries > 256) return false;
+  if (offset < headers_end + 4 * table_entries || offset > file_size || file_size - offset < bytes) return false;
+  layout = {width, static_cast<int32_t>(rows), bits, stride, bytes, offset, height < 0, headers_end, table_entries};
   return true;
 }
 
@@ -76,6 +81,7 @@ void start_picture(const Layout& layout, BmpPicture& picture) {
   picture.bits = layout.bits;
   picture.stride = static_cast<int32_t>(layout.stride);
   picture.pixels.resize(layout.bytes);
+  picture.colours.resize(layout.table_entries * 4);
 }
 
 // Where row r of the file goes: top-down files have the picture's top first,
@@ -94,6 +100,7 @@ bool parse_bmp(const uint8_t* data, size_t size, BmpPicture& picture) {
   Layout layout;
   if (data == nullptr || !read_layout(data, size, size, layout)) return false;
   start_picture(layout, picture);
+  std::memcpy(picture.colours.data(), data + layout.table_at, picture.colours.size());
   if (!layout.top_down) {
     std::memcpy(picture.pixels.data(), data + layout.offset, layout.bytes);
     return true;
@@ -114,10 +121,14 @@ bool read_bmp_file(const char* path, BmpPicture& picture) {
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long length = ok ? std::ftell(file) : -1;
   Layout layout;
-  ok = ok && length >= 0 && read_layout(head, head_size, static_cast<uint64_t>(length), layout) &&
-       std::fseek(file, static_cast<long>(layout.offset), SEEK_SET) == 0;
+  ok = ok && length >= 0 && read_layout(head, head_size, static_cast<uint64_t>(length), layout);
   if (ok) {
     start_picture(layout, picture);
+    ok = std::fseek(file, static_cast<long>(layout.table_at), SEEK_SET) == 0 &&
+         std::fread(picture.colours.data(), 1, picture.colours.size(), file) == picture.colours.size() &&
+         std::fseek(file, static_cast<long>(layout.offset), SEEK_SET) == 0;
+  }
+  if (ok) {
     if (!layout.top_down) {
       ok = std::fread(picture.pixels.data(), 1, layout.bytes, file) == layout.bytes;
     } else {

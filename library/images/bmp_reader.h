@@ -1,5 +1,6 @@
 // Our reader of Windows bitmap files: uncompressed 24- and 32-bit pictures,
-// given in the layout of a device-independent bitmap's pixel memory.
+// and 8-bit ones with their colour table, given in the layout of a
+// device-independent bitmap's pixel memory.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,10 @@ namespace images {
 struct BmpPicture {
   int32_t width = 0;
   int32_t height = 0;
-  int32_t bits = 0;             // 24 or 32
+  int32_t bits = 0;             // 8, 24 or 32
   int32_t stride = 0;           // bytes per row, a multiple of 4
-  std::vector<uint8_t> pixels;  // bottom row first; blue, green, red (, alpha)
+  std::vector<uint8_t> pixels;  // bottom row first; blue, green, red (, alpha), or colour indices
+  std::vector<uint8_t> colours; // 8 bits: the colour table, 4 bytes an entry (blue, green, red, 0)
 };
 
 // The picture in a file's bytes, or false when they hold none that we read:

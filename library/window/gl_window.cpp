@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "library/buttons/hover_button.h"
 #include "library/window/message_pump.h"
+#include "library/window/status_bar.h"
 
 namespace window {
 
@@ -83,6 +85,7 @@ bool CREATEOGLWINDOW(const char* APPNAME, int32_t APPWIDTH, int32_t APPHEIGHT, i
   if (!WINDOWREGISTER()) THROWERROR("Errore di registro per la rispettiva applicazione!");
   HWINDOW = WINDOWCREATE(APPNAME);
   if (SHOWMENUBAR) CREATEMENUBAR();
+  if (SHOWSTATUSBAR) HSTATUS = CREATESTATUSBAR(HWINDOW);
   if (HWINDOW == 0) THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
   if (!WINDOWINIT(HWINDOW)) THROWERROR("la rispettiva applicazione non è stata inizilizata!");
   return true;
@@ -96,7 +99,10 @@ bool WINDOWREGISTER() {
   window_class.cursor = class_cursor();
   window_class.background = platform::get_sys_color_brush(platform::COLOR_BTNFACE);
   window_class.class_name = "GLWindow";
-  return platform::register_class(window_class) != 0;
+  const bool registered = platform::register_class(window_class) != 0;
+  // Whatever became of that, image buttons get their class too.
+  buttons::register_hover_button_class();
+  return registered;
 }
 
 Handle WINDOWCREATE(const char* PCAPPLICATIONNAME) {

@@ -59,6 +59,15 @@ TEST(BmpReader, GivesBottomRowFirstPaddedBlueGreenRedRows) {
   }
 }
 
+TEST(BmpReader, Gives8BitPicturesWithTheirColourTable) {
+  BmpPicture picture;
+  ASSERT_TRUE(parse(image_files::encode_bmp_indexed(3, 2, {0, 1, 2, 2, 1, 0}, {0xFF0000, 0x00FF00, 0x0000FF}), picture));
+  EXPECT_EQ(picture.bits, 8);
+  EXPECT_EQ(picture.stride, 4);
+  EXPECT_EQ(picture.pixels, (std::vector<uint8_t>{2, 1, 0, 0, 0, 1, 2, 0}));  // bottom row first
+  EXPECT_EQ(picture.colours, (std::vector<uint8_t>{0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}));
+}
+
 TEST(BmpReader, TrustsNoSizeFieldButItsOwn) {
   std::vector<uint8_t> file = encode_bmp(fixtures::gradient(4, 4));
   put32(file, 2, 7);            // bfSize
@@ -88,7 +97,13 @@ TEST(BmpReader, RefusesWhatItDoesNotRead) {
       {"height 0", edit([](auto& b) { put32(b, 22, 0); })},
       {"most negative height", edit([](auto& b) { put32(b, 22, 0x80000000u); })},
       {"two planes", edit([](auto& b) { b[26] = 2; })},
-      {"8 bits", edit([](auto& b) { b[28] = 8; })},
+      {"8 bits without room for a colour table", edit([](auto& b) { b[28] = 8; })},
+      {"8 bits with more than 256 colours",
+       [] {
+         auto b = image_files::encode_bmp_indexed(2, 2, {0, 1, 1, 0}, {0xFF0000, 0x00FF00});
+         put32(b, 14 + 32, 257);
+         return b;
+       }()},
       {"16 bits", edit([](auto& b) { b[28] = 16; })},
       {"run-length compressed", edit([](auto& b) { put32(b, 30, 1); })},
       {"bit fields on 24 bits", edit([](auto& b) { put32(b, 30, 3); })},

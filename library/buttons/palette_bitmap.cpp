@@ -1,0 +1,65 @@
+#include "library/buttons/palette_bitmap.h"
+
+#include <cstring>
+#include <memory>
+
+#include "library/images/bmp_reader.h"
+#include "platform/gdi.h"
+
+namespace buttons {
+
+using namespace platform;
+
+namespace {
+
+// The file as a device-independent bitmap of its own size and depth: what
+// the system's bitmap loader gives.
+Handle load_image(const char* file_name) {
+  images::BmpPicture picture;
+  if (!images::read_bmp_file(file_name, picture)) return 0;
+  BitmapInfoHeader header = {};
+  header.biSize = 40;
+  header.biWidth = picture.width;
+  header.biHeight = picture.height;
+  header.biPlanes = 1;
+  header.biBitCount = static_cast<uint16_t>(picture.bits);
+  void* bits = nullptr;
+  const Handle bitmap = create_dib_section(0, header, &bits);
+  if (bitmap == 0) return 0;
+  std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
+  if (!picture.colours.empty()) {
+    const Handle dc = create_compatible_dc(0);
+    select_object(dc, bitmap);
+    set_dib_color_table(dc, 0, static_cast<int>(picture.colours.size() / 4),
+                        reinterpret_cast<const RgbQuad*>(picture.colours.data()));
+    delete_dc(dc);
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+Handle LOADBMPFROMFILE(const char* FILENAME, Handle& PAL) {
+  const Handle BMP = load_image(FILENAME);
+  if (BMP == 0) return 0;
+  Bitmap BM;
+  get_object(BMP, BM);
+  if (BM.bmBitsPixel * BM.bmPlanes > 8) {
+    const Handle screen = get_dc(0);
+    PAL = create_halftone_palette(screen);
+    release_dc(0, screen);
+    return BMP;
+  }
+  const Handle MEMDC = create_compatible_dc(0);
+  const Handle previous = select_object(MEMDC, BMP);
+  RgbQuad RGB[256] = {};
+  get_dib_color_table(MEMDC, 0, 256, RGB);
+  const auto LOGPAL = std::make_unique<PaletteEntry[]>(256);
+  for (int I = 0; I < 256; ++I) LOGPAL[I] = {RGB[I].rgbRed, RGB[I].rgbGreen, RGB[I].rgbBlue, 0};
+  PAL = create_palette(256, LOGPAL.get());
+  select_object(MEMDC, previous);
+  delete_dc(MEMDC);
+  return BMP;
+}
+
+}  // namespace buttons
