@@ -1,5 +1,6 @@
-// Draws the scene's six textures and writes them, in the formats that the
-// loaders read, into the folder given: texture_maker FOLDER
+// Draws the scene's six textures and the example button's three pictures and
+// writes them, in the formats that the loaders read, into the folder given:
+// texture_maker FOLDER
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -178,6 +179,30 @@ Picture pavement() {
   return p;
 }
 
+// An image button's picture: a rounded, lit pill with a ring in the middle,
+// on magenta, which the button leaves out of its shape.
+Picture button(double light, int shift) {
+  constexpr int W = 96, H = 48;
+  Picture p(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      // Distance from the pill's spine, less its radius: inside where negative.
+      const double cx = std::clamp(x + 0.5, 24.0, 72.0), cy = 24.0;
+      const double inside = std::hypot(x + 0.5 - cx, y + 0.5 - cy) - 22;
+      if (inside > 0) {
+        set(p, x, y, 255, 0, 255);
+        continue;
+      }
+      const double shade = light * (0.75 + 0.25 * (1 - (y + shift) / double(H))) * (inside > -2 ? 0.6 : 1);
+      const double ring = std::abs(std::hypot(x + 0.5 - 48 - shift, y + 0.5 - 24 - shift) - 9);
+      if (ring < 2.5)
+        set(p, x, y, 250, 250, 250);
+      else
+        set(p, x, y, 40 * shade, 110 * shade, 220 * shade);
+    }
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +223,10 @@ int main(int argc, char** argv) {
       {"rock.tga", encode_tga(rock(), {.bits = 24, .rle = true})},
       {"Floor04_bmap.bmp", encode_bmp(floor_relief())},
       {"pavement.bmp", encode_bmp(pavement(), {.bits = 32})},
+      // The example image button's normal, hover and pressed pictures.
+      {"N.BMP", encode_bmp(button(0.8, 0))},
+      {"H.BMP", encode_bmp(button(1.15, 0))},
+      {"P.BMP", encode_bmp(button(0.55, 1))},
   };
   for (const auto& f : files) {
     if (!image_files::write_file(folder + f.name, f.bytes)) {
