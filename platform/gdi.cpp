@@ -232,6 +232,13 @@ bool region_contains(Handle region, int32_t x, int32_t y) {
 
 bool pt_in_region(Handle region, int32_t x, int32_t y) { return region_contains(region, x, y); }
 
+bool get_region_rects(Handle region, std::vector<Rect>& rects) {
+  Object* r = find(region, Object::REGION);
+  if (r == nullptr) return false;
+  rects = r->rects;
+  return true;
+}
+
 Handle global_alloc(uint32_t /*flags*/, size_t size) {
   void* memory = std::calloc(1, size == 0 ? 1 : size);
   if (memory == nullptr) return 0;

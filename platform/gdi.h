@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -89,6 +90,8 @@ unsigned realize_palette(Handle dc);
 Handle ext_create_region(const void* transform, uint32_t size, const void* region_data);
 int combine_rgn(Handle destination, Handle a, Handle b, int mode);
 bool pt_in_region(Handle region, int32_t x, int32_t y);
+// The rectangles a region is made of, in the order they were added.
+bool get_region_rects(Handle region, std::vector<Rect>& rects);
 // The window takes the region over: it clips the window's picture and its hits.
 int set_window_rgn(Handle window, Handle region, bool redraw);
 
