@@ -207,7 +207,8 @@ Handle ext_create_region(const void* /*transform*/, uint32_t size, const void* d
   std::memcpy(&header, data, sizeof header);
   if (header.iType != RDH_RECTANGLES || header.nCount > (size - sizeof header) / sizeof(Rect)) return 0;
   Object o{Object::REGION, {}, {}, {}, std::vector<Rect>(header.nCount)};
-  std::memcpy(o.rects.data(), static_cast<const uint8_t*>(data) + sizeof header, header.nCount * sizeof(Rect));
+  if (header.nCount > 0)
+    std::memcpy(o.rects.data(), static_cast<const uint8_t*>(data) + sizeof header, header.nCount * sizeof(Rect));
   return keep(std::move(o));
 }
 

@@ -100,7 +100,7 @@ bool parse_bmp(const uint8_t* data, size_t size, BmpPicture& picture) {
   Layout layout;
   if (data == nullptr || !read_layout(data, size, size, layout)) return false;
   start_picture(layout, picture);
-  std::memcpy(picture.colours.data(), data + layout.table_at, picture.colours.size());
+  if (!picture.colours.empty()) std::memcpy(picture.colours.data(), data + layout.table_at, picture.colours.size());
   if (!layout.top_down) {
     std::memcpy(picture.pixels.data(), data + layout.offset, layout.bytes);
     return true;
