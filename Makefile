@@ -3,7 +3,7 @@ BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: run test bench build deps clean
+.PHONY: run test bench example build deps clean
 
 deps:
 	@bash scripts/deps
@@ -21,6 +21,9 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure
 	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -L 'unit|platform|fuzz'
+
+example: build
+	@cd $(BUILD)/assets && ../buttons
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done

@@ -62,7 +62,12 @@ TEST(GlWindow, ThePixelFormatRequestAsksForBitsOfEverything) {
   PIXEL_FORMAT_FLAGS = 0;
 }
 
-TEST(GlWindow, TheClassIsRegisteredOnce) { EXPECT_FALSE(WINDOWREGISTER()); }
+TEST(GlWindow, BothClassesAreRegisteredOnce) {
+  EXPECT_TRUE(platform::class_registered("GLWindow"));
+  EXPECT_TRUE(platform::class_registered("IMAGEBUTTON"));
+  EXPECT_FALSE(WINDOWREGISTER());
+  EXPECT_TRUE(platform::class_registered("IMAGEBUTTON"));
+}
 
 int print_box(const char* text, const char* caption, uint32_t type) {
   std::fprintf(stderr, "[%s|%s|%u]", caption, text, type);

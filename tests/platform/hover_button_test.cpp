@@ -166,6 +166,31 @@ TEST_F(HoverButton, DestructionRemovesEveryProperty) {
   EXPECT_TRUE(find_window(button_)->properties.empty());
 }
 
+TEST(HoverButtonWithoutPictures, KeepsItsSizeAndHasNoHover) {
+  test_window::reset_input();
+  fixtures::TempDir empty;
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(empty.path().c_str()), 0);
+  const Handle button = create_window(0, buttons::SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, 40, 16,
+                                      window::HWINDOW, ID);
+  ASSERT_EQ(chdir(here), 0);
+  int32_t w = 0, h = 0;
+  get_client_size(button, w, h);
+  EXPECT_EQ(w, 40);
+  EXPECT_EQ(h, 16);
+  EXPECT_EQ(get_prop(button, buttons::BUTTONRGN), 0u);
+  send_message(button, WM_MOUSEMOVE, 0, point(5, 5));
+  EXPECT_EQ(get_prop(button, buttons::HOVERMODE), 1u);
+  // Pressing and releasing still tells the parent.
+  send_message(button, WM_LBUTTONDOWN, MK_LBUTTON, point(5, 5));
+  send_message(button, WM_LBUTTONUP, 0, point(5, 5));
+  Message m;
+  EXPECT_TRUE(peek_message(m, window::HWINDOW, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  destroy_window(button);
+  test_window::reset_input();
+}
+
 TEST(StatusBar, MadeWithItsPartsAndText) {
   window::MAXSTATUSITEM = 3;
   window::STATUSITEM[1] = 100;
