@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/summary.h"
 #include "library/images/bmp_reader.h"
 #include "library/images/bmp_textures.h"
 #include "library/images/tga_reader.h"
@@ -94,37 +94,22 @@ BENCHMARK(BM_TgaRle24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TgaRle32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bmp24)->Unit(benchmark::kMillisecond);
 
-class ShareReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) rates_[run.run_name.function_name] = run.counters.at("bytes_per_second");
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const char* names[] = {"BM_TgaRaw24", "BM_TgaRaw32", "BM_TgaRle24", "BM_TgaRle32", "BM_Bmp24"};
-    for (const char* name : names) {
-      const bool four = std::string(name).find("32") != std::string::npos;
-      const double memcpy_rate = rates_[four ? "BM_Memcpy32" : "BM_Memcpy24"];
-      if (memcpy_rate > 0)
-        std::printf("%-12s %8.0f MB/s, %.2f of memcpy (%.0f MB/s)\n", name + 3, rates_[name] / 1e6,
-                    rates_[name] / memcpy_rate, memcpy_rate / 1e6);
-    }
-  }
-
- private:
-  std::map<std::string, double> rates_;
-};
-
 int silent_box(const char*, const char*, uint32_t) { return platform::IDOK; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::set_message_box_hook(silent_box);
-  benchmark::Initialize(&argc, argv);
-  ShareReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::run_with_summary(argc, argv, [](const bench::Runs& runs) {
+    const auto rate = [&runs](const std::string& name) {
+      const auto it = runs.find(name);
+      return it == runs.end() ? 0.0 : static_cast<double>(it->second.counters.at("bytes_per_second"));
+    };
+    for (const char* name : {"BM_TgaRaw24", "BM_TgaRaw32", "BM_TgaRle24", "BM_TgaRle32", "BM_Bmp24"}) {
+      const double memcpy_rate = rate(std::string(name).find("32") != std::string::npos ? "BM_Memcpy32" : "BM_Memcpy24");
+      if (memcpy_rate > 0)
+        std::printf("%-12s %8.0f MB/s, %.2f of memcpy (%.0f MB/s)\n", name + 3, rate(name) / 1e6,
+                    rate(name) / memcpy_rate, memcpy_rate / 1e6);
+    }
+  });
 }

@@ -7,20 +7,18 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 #include "bench/gl_switch.h"
+#include "bench/summary.h"
 #include "library/render/lights.h"
 #include "library/render/projection.h"
 #include "library/window/gl_window.h"
 #include "library/window/message_pump.h"
 #include "scene/scene_composition.h"
 #include "scene/scene_textures.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -93,31 +91,13 @@ void BM_VertexBufferLimit(benchmark::State& state) {
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true);
 BENCHMARK(BM_VertexBufferLimit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double frame = medians_["BM_FullFrame"], limit = medians_["BM_VertexBufferLimit"];
-    if (frame > 0 && limit > 0)
-      std::printf("median frame: %.2f ms, vertex-buffer limit: %.2f ms, ratio %.3f (%zu quads)\n", frame, limit,
-                  frame / limit, gl_switch::vertices.size() / 32);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::run_with_summary(argc, argv, [](const bench::Runs& runs) {
+    const double frame = bench::time_of(runs, "BM_FullFrame"), limit = bench::time_of(runs, "BM_VertexBufferLimit");
+    if (frame > 0 && limit > 0)
+      std::printf("median frame: %.2f ms, vertex-buffer limit: %.2f ms, ratio %.3f (%zu quads)\n", frame, limit,
+                  frame / limit, gl_switch::vertices.size() / 32);
+  });
 }

@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 #include "bench/gl_switch.h"
+#include "bench/summary.h"
 #include "library/elements/element_generation.h"
 #include "library/render/lights.h"
 #include "library/render/projection.h"
@@ -57,31 +56,13 @@ void BM_GenerateIntoMesa(benchmark::State& state) { generate(state, true); }
 BENCHMARK(BM_GenerateIntoNullGl)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_GenerateIntoMesa)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// Prints the ratio of the two runs after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double ours = times_["BM_GenerateIntoNullGl"], mesa = times_["BM_GenerateIntoMesa"];
-    if (ours > 0 && mesa > 0)
-      std::printf("generation: %.1f ns/quad, into Mesa: %.1f ns/quad, ours/Mesa = %.3f\n", ours * 1000 / QUADS,
-                  mesa * 1000 / QUADS, ours / mesa);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::run_with_summary(argc, argv, [](const bench::Runs& runs) {
+    const double ours = bench::time_of(runs, "BM_GenerateIntoNullGl"), mesa = bench::time_of(runs, "BM_GenerateIntoMesa");
+    if (ours > 0 && mesa > 0)
+      std::printf("generation: %.1f ns/quad, into Mesa: %.1f ns/quad, ours/Mesa = %.3f\n", ours * 1000 / QUADS,
+                  mesa * 1000 / QUADS, ours / mesa);
+  });
 }

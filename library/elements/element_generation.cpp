@@ -65,6 +65,23 @@ void bind(uint32_t texture) {
   if (texture != 0) glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+// One surface: a quad for every cell whose four corners are present, each
+// corner given by point(i, j, s, t).
+template <class Point>
+void surface(const TGLELEMENTBUILDING& e, Range cells_x, Range cells_y, int64_t NUMX, int64_t NUMY, float TSX,
+             float TSY, Point point) {
+  glBegin(GL_QUADS);
+  for (int x = cells_x.first; x <= cells_x.last; ++x) {
+    const double s0 = S(x, NUMX, TSX), s1 = S(x + 1, NUMX, TSX);
+    for (int y = cells_y.first; y <= cells_y.last; ++y) {
+      if (!(present(e, x, y) && present(e, x + 1, y + 1) && present(e, x + 1, y) && present(e, x, y + 1))) continue;
+      const double t0 = S(-y, NUMY, TSY), t1 = S(-(y + 1), NUMY, TSY);
+      emit_quad(point(x, y, s0, t0), point(x + 1, y, s1, t0), point(x + 1, y + 1, s1, t1), point(x, y + 1, s0, t1));
+    }
+  }
+  glEnd();
+}
+
 }  // namespace
 
 void GENELEMENTFORBUILDING(const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float TSX1, float TSY1, float TSX2,
@@ -87,16 +104,8 @@ void GENELEMENTFORBUILDING(const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float
   glDisable(GL_CULL_FACE);
 
   bind(e.TEX[3]);
-  glBegin(GL_QUADS);
-  for (int x = cells_x.first; x <= cells_x.last; ++x) {
-    const double s0 = S(x, NUMX, TSX3), s1 = S(x + 1, NUMX, TSX3);
-    for (int y = cells_y.first; y <= cells_y.last; ++y) {
-      if (!(present(e, x, y) && present(e, x + 1, y + 1) && present(e, x + 1, y) && present(e, x, y + 1))) continue;
-      const double t0 = S(-y, NUMY, TSY3), t1 = S(-(y + 1), NUMY, TSY3);
-      emit_quad(H(e, x, y, s0, t0), H(e, x + 1, y, s1, t0), H(e, x + 1, y + 1, s1, t1), H(e, x, y + 1, s0, t1));
-    }
-  }
-  glEnd();
+  surface(e, cells_x, cells_y, NUMX, NUMY, TSX3, TSY3,
+          [&](int i, int j, double s, double t) { return H(e, i, j, s, t); });
 
   bind(e.TEX[2]);
   glBegin(GL_QUADS);
@@ -122,17 +131,8 @@ void GENELEMENTFORBUILDING(const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float
   glEnd();
 
   bind(e.TEX[1]);
-  glBegin(GL_QUADS);
-  for (int x = cells_x.first; x <= cells_x.last; ++x) {
-    const double s0 = S(x, NUMX, TSX1), s1 = S(x + 1, NUMX, TSX1);
-    for (int y = cells_y.first; y <= cells_y.last; ++y) {
-      if (!(present(e, x, y) && present(e, x + 1, y + 1) && present(e, x + 1, y) && present(e, x, y + 1))) continue;
-      const double t0 = S(-y, NUMY, TSY1), t1 = S(-(y + 1), NUMY, TSY1);
-      emit_quad(O(e, x, y, DEPTH, s0, t0), O(e, x + 1, y, DEPTH, s1, t0), O(e, x + 1, y + 1, DEPTH, s1, t1),
-                O(e, x, y + 1, DEPTH, s0, t1));
-    }
-  }
-  glEnd();
+  surface(e, cells_x, cells_y, NUMX, NUMY, TSX1, TSY1,
+          [&](int i, int j, double s, double t) { return O(e, i, j, DEPTH, s, t); });
 
   glEnable(GL_CULL_FACE);
   render::TWOSIDEOFF();

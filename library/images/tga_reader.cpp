@@ -37,12 +37,12 @@ uint64_t bytes_left() {
   return end > here ? static_cast<uint64_t>(end - here) : 0;
 }
 
-// Steps common to both decoders: the image specification, then the image
+// Steps common to both decoders: the size and depth of the image, then its
 // memory. Before it allocates, it asks can_fill whether the rest of the file
 // can fill the image; when it cannot, the decoder's own failure is reported
 // without ever taking the memory a damaged header claims.
 template <class CanFill>
-bool read_specification(TGATEXTURE& texture, CanFill can_fill) {
+bool read_image_info(TGATEXTURE& texture, CanFill can_fill) {
   if (std::fread(TGA.HEADER, 1, 6, FTGA) != 6) return fail("Could not read info header");
   texture.WIDTH = TGA.HEADER[1] * 256u + TGA.HEADER[0];
   texture.HEIGHT = TGA.HEADER[3] * 256u + TGA.HEADER[2];
@@ -173,7 +173,7 @@ bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME) {
 bool LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const char* /*FILENAME*/) {
   TEXTURE.IMAGEDATA = nullptr;
   const auto can_fill = [] { return bytes_left() >= TGA.IMAGESIZE || fail("Could not read image data"); };
-  if (!read_specification(TEXTURE, can_fill)) return false;
+  if (!read_image_info(TEXTURE, can_fill)) return false;
   if (std::fread(TEXTURE.IMAGEDATA, 1, TGA.IMAGESIZE, FTGA) != TGA.IMAGESIZE) {
     release(TEXTURE);
     return fail("Could not read image data");
@@ -196,7 +196,7 @@ bool LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const char* /*FILENAME*/) {
     decode_runs(nullptr, TEXTURE.WIDTH * TEXTURE.HEIGHT);  // fails, by the bound, and says where
     return false;
   };
-  if (!read_specification(TEXTURE, can_fill)) return false;
+  if (!read_image_info(TEXTURE, can_fill)) return false;
   // The colour buffer lives on the stack: there is no allocation to fail.
   if (!decode_runs(TEXTURE.IMAGEDATA, TEXTURE.WIDTH * TEXTURE.HEIGHT)) {
     release(TEXTURE);

@@ -111,7 +111,7 @@ TEST(TgaReader, RefusesDamagedFilesWithOneMessageEach) {
     const char* message;
   } cases[] = {
       {"short header", {0, 0, 2, 0, 0}, "ERROR", "Could not read file header"},
-      {"no specification", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, "ERROR", "Could not read info header"},
+      {"no image information", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, "ERROR", "Could not read info header"},
       {"image id", with({1, 0, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0}), "Invalid Image",
        "TGA file be type 2 or type 10"},
       {"colour-mapped", header(1, 1, 1, 24), "Invalid Image", "TGA file be type 2 or type 10"},
