@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     };
     for (const char* name : {"BM_TgaRaw24", "BM_TgaRaw32", "BM_TgaRle24", "BM_TgaRle32", "BM_Bmp24"}) {
       const double memcpy_rate = rate(std::string(name).find("32") != std::string::npos ? "BM_Memcpy32" : "BM_Memcpy24");
-      if (memcpy_rate > 0)
+      if (memcpy_rate > 0 && rate(name) > 0)
         std::printf("%-12s %8.0f MB/s, %.2f of memcpy (%.0f MB/s)\n", name + 3, rate(name) / 1e6,
                     rate(name) / memcpy_rate, memcpy_rate / 1e6);
     }

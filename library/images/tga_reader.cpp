@@ -109,10 +109,34 @@ class Chunks {
     return true;
   }
 
+  // The next n bytes in one piece, consumed; null, consuming nothing, when
+  // the file ends before them.
+  const uint8_t* take(size_t n) {
+    if (len_ - pos_ < n) {
+      std::memmove(buffer_, buffer_ + pos_, len_ - pos_);
+      len_ -= pos_;
+      pos_ = 0;
+      len_ += std::fread(buffer_ + len_, 1, sizeof buffer_ - len_, FTGA);
+      if (len_ < n) return nullptr;
+    }
+    pos_ += n;
+    return buffer_ + pos_ - n;
+  }
+
  private:
   uint8_t buffer_[16384];
   size_t pos_ = 0, len_ = 0;
 };
+
+// Copies n file pixels (blue, green, red(, alpha)) as red, green, blue(, alpha).
+void copy_swapped(uint8_t* out, const uint8_t* in, uint32_t n, uint32_t bytes) {
+  for (uint32_t i = 0; i < n; ++i, in += bytes, out += bytes) {
+    out[0] = in[2];
+    out[1] = in[1];
+    out[2] = in[0];
+    if (bytes == 4) out[3] = in[3];
+  }
+}
 
 // Runs the run-length decoding of the rest of the file. With out null it
 // stores nothing and only finds where the data would fail; the message of
@@ -138,6 +162,25 @@ bool decode_runs(uint8_t* out, uint32_t pixel_count) {
   do {
     uint8_t CHUNKHEADER;
     if (!file.read(&CHUNKHEADER, 1)) return fail("Could not read RLE header");
+    // Whole packets that fit go at once; any other takes the pixel-by-pixel
+    // way below, which fails exactly where the data does.
+    const uint32_t count = CHUNKHEADER < 128 ? CHUNKHEADER + 1u : CHUNKHEADER - 127u;
+    if (count <= pixel_count - CURRENTPIXEL) {
+      if (CHUNKHEADER < 128) {
+        if (const uint8_t* values = file.take(size_t{count} * bytes)) {
+          if (out != nullptr) copy_swapped(out + CURRENTBYTE, values, count, bytes);
+          CURRENTPIXEL += count;
+          CURRENTBYTE += size_t{count} * bytes;
+          continue;
+        }
+      } else if (const uint8_t* value = file.take(bytes)) {
+        if (out != nullptr)
+          for (uint32_t i = 0; i < count; ++i) copy_swapped(out + CURRENTBYTE + size_t{i} * bytes, value, 1, bytes);
+        CURRENTPIXEL += count;
+        CURRENTBYTE += size_t{count} * bytes;
+        continue;
+      }
+    }
     if (CHUNKHEADER < 128) {
       for (int i = 0; i <= CHUNKHEADER; ++i) {
         if (!file.read(COLORBUFFER, bytes)) return fail("Could not read image data");
