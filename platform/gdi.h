@@ -61,8 +61,6 @@ constexpr uint32_t SRCCOPY = 0x00CC0020;
 constexpr int RGN_OR = 2;
 constexpr uint32_t RDH_RECTANGLES = 1;
 constexpr uint32_t GMEM_MOVEABLE = 2;
-constexpr uint32_t SB_SETTEXT = 0x0401;
-constexpr uint32_t SB_SETPARTS = 0x0404;
 
 // Pictures, contexts, palettes and regions share one kind of handle.
 Handle create_dib_section(Handle dc, const BitmapInfoHeader& header, void** bits);

@@ -126,7 +126,9 @@ platform::PixelFormatDescriptor pixel_format_request() {
   platform::PixelFormatDescriptor request = {};
   request.nSize = sizeof(request);
   request.nVersion = 1;
-  request.dwFlags = static_cast<uint32_t>(PIXEL_FORMAT_FLAGS) | 0x1067;
+  request.dwFlags = static_cast<uint32_t>(PIXEL_FORMAT_FLAGS) | platform::PFD_DOUBLEBUFFER | platform::PFD_STEREO |
+                    platform::PFD_DRAW_TO_WINDOW | platform::PFD_SUPPORT_OPENGL | platform::PFD_GENERIC_FORMAT |
+                    platform::PFD_GENERIC_ACCELERATED;
   request.iPixelType = platform::PFD_TYPE_RGBA;
   request.cColorBits = bits;
   request.cAlphaBits = bits;
