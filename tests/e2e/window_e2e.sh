@@ -30,6 +30,29 @@ win=$(answer_question 2) || exit 1
 read -r w h _ _ < <(geometry "$win")
 [[ "$w x $h" == "800 x 600" ]] || fail "windowed client area is $w x $h"
 echo "ok: No opens an 800 x 600 window titled \"$TITLE\""
+
+# Dragging with either button moves the camera: the picture changes.
+drag_changes_picture() {
+  local button=$1 still changed
+  # Left alone the picture stays as it is, so any change is the drag's.
+  sleep 0.5
+  import -window "$win" "$E2E_DIR/still.png"
+  sleep 0.3
+  import -window "$win" "$E2E_DIR/before.png"
+  still=$(compare -metric AE -fuzz 2% "$E2E_DIR/still.png" "$E2E_DIR/before.png" null: 2>&1)
+  [[ "$still" -lt 100 ]] || fail "the picture changes by itself ($still pixels)"
+  xdotool mousemove 400 300 mousedown "$button"
+  for step in 1 2 3 4 5; do xdotool mousemove 400 $((300 + step * 10)); sleep 0.05; done
+  xdotool mouseup "$button"
+  sleep 0.5
+  import -window "$win" "$E2E_DIR/after.png"
+  changed=$(compare -metric AE "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1)
+  [[ "$changed" -gt 10000 ]] || fail "a drag with button $button changed only $changed pixels"
+}
+drag_changes_picture 1
+echo "ok: a left drag turns the house"
+drag_changes_picture 3
+echo "ok: a right drag moves it"
 xdotool windowfocus --sync "$win"
 xdotool key Escape
 check_status "Escape"
