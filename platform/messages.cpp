@@ -22,14 +22,24 @@ Message& queued(size_t i) { return queue[(queue_head + i) % QUEUE_SIZE]; }
 bool queue_full() { return queue_count == QUEUE_SIZE; }
 
 void remove_queued(size_t i) {
-  for (size_t k = i; k + 1 < queue_count; ++k) queued(k) = queued(k + 1);
+  if (i == 0) {
+    queue_head = (queue_head + 1) % QUEUE_SIZE;
+  } else {
+    for (size_t k = i; k + 1 < queue_count; ++k) queued(k) = queued(k + 1);
+  }
   --queue_count;
 }
 
-Point cursor_now() {
-  Point p{0, 0};
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_GetGlobalMouseState(&p.X, &p.Y);
-  return p;
+// Where the pointer was last seen on the screen. Kept from the mouse events
+// themselves: asking the display each time would cost a round trip a message.
+Point pointer = {0, 0};
+
+Point cursor_now() { return pointer; }
+
+void saw_pointer(const WindowRecord& top, int32_t x, int32_t y) {
+  int left = 0, top_edge = 0;
+  SDL_GetWindowPosition(top.native, &left, &top_edge);
+  pointer = {left + x, top_edge + y};
 }
 
 void enqueue(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
@@ -159,9 +169,11 @@ void pump_native_events() {
     if (window == nullptr) continue;
     switch (e.type) {
       case SDL_MOUSEMOTION:
+        saw_pointer(*window, e.motion.x, e.motion.y);
         translate_motion(e.motion, window->handle);
         break;
       case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP:
+        saw_pointer(*window, e.button.x, e.button.y);
         translate_button(e.button, window->handle);
         break;
       case SDL_KEYDOWN: case SDL_KEYUP:
