@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/png_image.h"
@@ -126,6 +128,31 @@ TEST(SceneSnapshot, BadOptionsAreRefusedWithStatusTwo) {
                            "--snapshot x.png --view 1,2", "--snapshot x.png --view 1,2,3,4", "--view 1,2,3",
                            "--snapshot x.png --view a,b,c", "--bogus"})
     EXPECT_EQ(run(args), 2) << args;
+}
+
+TEST(SceneSnapshot, MissingAndDamagedTexturesDoNotStopIt) {
+  const fs::path dir = OUT / "bad_textures";
+  fs::create_directories(dir);
+  // A run-length file that ends inside its first run: the reader says so, on
+  // standard error where no box can be shown, and the scene goes on.
+  const unsigned char damaged[] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 24, 0, 0x85};
+  FILE* f = std::fopen((dir / "rock.tga").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(damaged, 1, sizeof damaged, f);
+  std::fclose(f);
+  const fs::path picture = dir / "house.png";
+  const fs::path errors = dir / "stderr.txt";
+  // No display: the message goes to standard error instead of a box that waits.
+  const std::string command = "cd " + dir.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY " + MODELLI_BINARY +
+                              " --snapshot " + picture.string() +
+                              " 2>" + errors.string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_png(picture.string()).width, 800);
+  std::ifstream text(errors);
+  const std::string said((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("ERROR: Could not read from file"), std::string::npos) << said;
 }
 
 TEST(SceneSnapshot, AnUnwritableFileIsAnError) { EXPECT_EQ(run("--snapshot /nonexistent/dir/x.png"), 1); }
