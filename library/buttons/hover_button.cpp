@@ -37,6 +37,7 @@ Handle keep_picture(Handle window, const char* letter, const char* property, int
   return picture;
 }
 
+// A new state shows at the next repaint.
 void set_mode(Handle window, Handle mode) {
   set_prop(window, HOVERMODE, mode);
   invalidate_rect(window, nullptr, false);
@@ -99,15 +100,13 @@ void on_mouse_move(Handle window, int32_t wparam, int32_t lparam) {
   const int32_t x = lparam & 0xFFFF, y = (static_cast<uint32_t>(lparam) >> 16) & 0xFFFF;
   if (pt_in_region(region, x, y)) {
     if (mode == NORMAL) {
-      set_prop(window, HOVERMODE, (wparam & (MK_LBUTTON | MK_RBUTTON)) != 0 ? PRESSED : HOVER);
+      set_mode(window, (wparam & (MK_LBUTTON | MK_RBUTTON)) != 0 ? PRESSED : HOVER);
       set_capture(window);
-      invalidate_rect(window, nullptr, false);
     }
     return;
   }
-  set_prop(window, HOVERMODE, NORMAL);
+  set_mode(window, NORMAL);
   release_capture();
-  invalidate_rect(window, nullptr, false);
 }
 
 }  // namespace
@@ -124,9 +123,8 @@ int32_t HOVERBUTTONHANDLER(Handle WND, uint32_t IMSG, int32_t WPARAM, int32_t LP
       return 0;
     case WM_LBUTTONUP:
       if (get_prop(WND, HOVERMODE) == PRESSED) post_message(get_parent(WND), WM_COMMAND, get_dlg_ctrl_id(WND), 0);
-      set_prop(WND, HOVERMODE, NORMAL);
+      set_mode(WND, NORMAL);
       release_capture();
-      invalidate_rect(WND, nullptr, false);
       return 0;
     default: return def_window_proc(WND, IMSG, WPARAM, LPARAM);
   }

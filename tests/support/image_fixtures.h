@@ -30,6 +30,12 @@ inline Picture gradient(int w, int h) {
   return p;
 }
 
+// The 18 bytes that open a TGA file of the given type, size and depth.
+inline std::vector<uint8_t> tga_header(uint8_t type, int w, int h, int bits) {
+  return {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+          static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(bits), 0};
+}
+
 // A folder of its own under the system's temporary folder, removed at the end.
 class TempDir {
  public:

@@ -66,14 +66,11 @@ size_t peak_of_reading(const std::vector<uint8_t>& file, bool& ok) {
   return growth;
 }
 
-std::vector<uint8_t> header(uint8_t type, int w, int h, int bits) {
-  return {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-          static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(bits), 0};
-}
+using fixtures::tga_header;
 
 TEST(TgaMemory, PeakStaysWithinWhatTheFileCanFill) {
   constexpr size_t SLACK = 64 * 1024;
-  std::vector<uint8_t> runs = header(10, 32767, 32767, 32);
+  std::vector<uint8_t> runs = tga_header(10, 32767, 32767, 32);
   for (int i = 0; i < 1000; ++i) runs.insert(runs.end(), {0xFF, 1, 2, 3, 4});
   image_files::Picture flat(256, 256);
   const struct {
@@ -81,8 +78,8 @@ TEST(TgaMemory, PeakStaysWithinWhatTheFileCanFill) {
     std::vector<uint8_t> file;
     bool rle, ok;
   } cases[] = {
-      {"18 bytes claiming 32767 x 32767, raw", header(2, 32767, 32767, 32), false, false},
-      {"18 bytes claiming 32767 x 32767, runs", header(10, 32767, 32767, 32), true, false},
+      {"18 bytes claiming 32767 x 32767, raw", tga_header(2, 32767, 32767, 32), false, false},
+      {"18 bytes claiming 32767 x 32767, runs", tga_header(10, 32767, 32767, 32), true, false},
       {"5000 bytes of runs claiming 32767 x 32767", runs, true, false},
       {"a valid raw picture", encode_tga(fixtures::gradient(64, 64), {.bits = 32}), false, true},
       {"a valid picture of long runs", encode_tga(flat, {.bits = 24, .rle = true}), true, true},

@@ -46,10 +46,7 @@ Result load(const std::vector<uint8_t>& bytes) {
   return r;
 }
 
-std::vector<uint8_t> header(uint8_t type, int w, int h, int bits) {
-  return {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
-          static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(bits), 0};
-}
+using fixtures::tga_header;
 
 std::vector<uint8_t> with(std::vector<uint8_t> bytes, std::initializer_list<uint8_t> more) {
   bytes.insert(bytes.end(), more);
@@ -57,7 +54,7 @@ std::vector<uint8_t> with(std::vector<uint8_t> bytes, std::initializer_list<uint
 }
 
 TEST(TgaReader, DecodesUncompressedPixelsToRedGreenBlue) {
-  Result r = load(with(header(2, 2, 2, 24), {0x00, 0x00, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  Result r = load(with(tga_header(2, 2, 2, 24), {0x00, 0x00, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.messages.empty());
   EXPECT_EQ(r.texture.TYP, static_cast<uint32_t>(GL_RGB));
@@ -68,7 +65,7 @@ TEST(TgaReader, DecodesUncompressedPixelsToRedGreenBlue) {
 }
 
 TEST(TgaReader, KeepsAlphaInPlaceAndDecodesRunsAndRawPackets) {
-  Result raw32 = load(with(header(2, 1, 1, 32), {10, 20, 30, 40}));
+  Result raw32 = load(with(tga_header(2, 1, 1, 32), {10, 20, 30, 40}));
   ASSERT_TRUE(raw32.ok);
   EXPECT_EQ(raw32.texture.TYP, static_cast<uint32_t>(GL_RGBA));
   EXPECT_EQ(std::vector<uint8_t>(raw32.texture.IMAGEDATA, raw32.texture.IMAGEDATA + 4),
@@ -76,13 +73,13 @@ TEST(TgaReader, KeepsAlphaInPlaceAndDecodesRunsAndRawPackets) {
   std::free(raw32.texture.IMAGEDATA);
 
   // 16 x 8 from one run packet of 128: one value read once.
-  Result run = load(with(header(10, 16, 8, 24), {0xFF, 1, 2, 3}));
+  Result run = load(with(tga_header(10, 16, 8, 24), {0xFF, 1, 2, 3}));
   ASSERT_TRUE(run.ok);
   for (int i = 0; i < 128; ++i) ASSERT_EQ(run.texture.IMAGEDATA[i * 3], 3);
   std::free(run.texture.IMAGEDATA);
 
   // A raw packet of one, a run of one, then a raw packet of two, in 32 bits.
-  Result mixed = load(with(header(10, 4, 1, 32), {0x00, 1, 2, 3, 4, 0x80, 5, 6, 7, 8, 0x01, 9, 10, 11, 12, 13, 14, 15, 16}));
+  Result mixed = load(with(tga_header(10, 4, 1, 32), {0x00, 1, 2, 3, 4, 0x80, 5, 6, 7, 8, 0x01, 9, 10, 11, 12, 13, 14, 15, 16}));
   ASSERT_TRUE(mixed.ok);
   EXPECT_EQ(std::vector<uint8_t>(mixed.texture.IMAGEDATA, mixed.texture.IMAGEDATA + 16),
             (std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13, 16}));
@@ -114,19 +111,19 @@ TEST(TgaReader, RefusesDamagedFilesWithOneMessageEach) {
       {"no image information", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, "ERROR", "Could not read info header"},
       {"image id", with({1, 0, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0}), "Invalid Image",
        "TGA file be type 2 or type 10"},
-      {"colour-mapped", header(1, 1, 1, 24), "Invalid Image", "TGA file be type 2 or type 10"},
-      {"grey", header(3, 1, 1, 24), "Invalid Image", "TGA file be type 2 or type 10"},
-      {"16 bits", with(header(2, 1, 1, 16), {0, 0}), "ERROR", "Invalid texture information"},
-      {"no width", header(2, 0, 1, 24), "ERROR", "Invalid texture information"},
-      {"no height", header(10, 1, 0, 32), "ERROR", "Invalid texture information"},
-      {"beyond 32 bits", header(2, 65535, 65535, 32), "ERROR", "Invalid texture information"},
-      {"short data", with(header(2, 2, 2, 24), {1, 2, 3}), "ERROR", "Could not read image data"},
-      {"claims a huge image", header(2, 32767, 32767, 32), "ERROR", "Could not read image data"},
-      {"too many pixels", with(header(10, 2, 1, 24), {0x82, 1, 2, 3}), "ERROR", "Too many pixels read"},
-      {"ends in a raw packet", with(header(10, 2, 1, 24), {0x01, 1, 2, 3, 4}), "ERROR", "Could not read image data"},
-      {"ends in a run's value", with(header(10, 2, 1, 24), {0x81, 1, 2}), "ERROR", "Could not read from file"},
-      {"ends before a header", with(header(10, 2, 1, 24), {0x80, 1, 2, 3}), "ERROR", "Could not read RLE header"},
-      {"RLE claims a huge image", header(10, 32767, 32767, 32), "ERROR", "Could not read RLE header"},
+      {"colour-mapped", tga_header(1, 1, 1, 24), "Invalid Image", "TGA file be type 2 or type 10"},
+      {"grey", tga_header(3, 1, 1, 24), "Invalid Image", "TGA file be type 2 or type 10"},
+      {"16 bits", with(tga_header(2, 1, 1, 16), {0, 0}), "ERROR", "Invalid texture information"},
+      {"no width", tga_header(2, 0, 1, 24), "ERROR", "Invalid texture information"},
+      {"no height", tga_header(10, 1, 0, 32), "ERROR", "Invalid texture information"},
+      {"beyond 32 bits", tga_header(2, 65535, 65535, 32), "ERROR", "Invalid texture information"},
+      {"short data", with(tga_header(2, 2, 2, 24), {1, 2, 3}), "ERROR", "Could not read image data"},
+      {"claims a huge image", tga_header(2, 32767, 32767, 32), "ERROR", "Could not read image data"},
+      {"too many pixels", with(tga_header(10, 2, 1, 24), {0x82, 1, 2, 3}), "ERROR", "Too many pixels read"},
+      {"ends in a raw packet", with(tga_header(10, 2, 1, 24), {0x01, 1, 2, 3, 4}), "ERROR", "Could not read image data"},
+      {"ends in a run's value", with(tga_header(10, 2, 1, 24), {0x81, 1, 2}), "ERROR", "Could not read from file"},
+      {"ends before a header", with(tga_header(10, 2, 1, 24), {0x80, 1, 2, 3}), "ERROR", "Could not read RLE header"},
+      {"RLE claims a huge image", tga_header(10, 32767, 32767, 32), "ERROR", "Could not read RLE header"},
   };
   for (const auto& c : cases) {
     const Result r = load(c.bytes);
@@ -149,7 +146,7 @@ TEST(TgaReader, ALongPathIsNotCut) {
   fixtures::TempDir dir;
   const std::string deep = (dir.path() / std::string(120, 'a') / std::string(120, 'b') / std::string(60, 'c')).string();
   std::filesystem::create_directories(deep);
-  image_files::write_file(deep + "/t.tga", with(header(2, 1, 1, 24), {1, 2, 3}));
+  image_files::write_file(deep + "/t.tga", with(tga_header(2, 1, 1, 24), {1, 2, 3}));
   ASSERT_GT(deep.size(), 255u);
   Messages messages;
   TGATEXTURE texture{};
