@@ -29,7 +29,10 @@ struct Gl {
   void (*PixelStorei)(unsigned, int);
   void (*PixelZoom)(float, float);
   void (*Viewport)(int, int, int, int);
-  void (*WindowPos2i)(int, int);
+  void (*LoadIdentity)();
+  void (*Ortho)(double, double, double, double, double, double);
+  void (*RasterPos2i)(int, int);
+  void (*Bitmap)(int, int, float, float, float, float, const unsigned char*);
   void (*DrawPixels)(int, int, unsigned, unsigned, const void*);
 };
 
@@ -55,9 +58,12 @@ const Gl* gl() {
     look_up(table.PixelStorei, "glPixelStorei");
     look_up(table.PixelZoom, "glPixelZoom");
     look_up(table.Viewport, "glViewport");
-    look_up(table.WindowPos2i, "glWindowPos2i");
+    look_up(table.LoadIdentity, "glLoadIdentity");
+    look_up(table.Ortho, "glOrtho");
+    look_up(table.RasterPos2i, "glRasterPos2i");
+    look_up(table.Bitmap, "glBitmap");
     look_up(table.DrawPixels, "glDrawPixels");
-    ready = table.DrawPixels != nullptr && table.WindowPos2i != nullptr;
+    ready = table.DrawPixels != nullptr && table.Bitmap != nullptr;
     if (!ready) return nullptr;
   }
   return &table;
@@ -114,12 +120,23 @@ void composite_children(Handle window) {
   g->PixelStorei(UNPACK_SKIP_PIXELS, 0);
   g->PixelZoom(1, 1);
   g->Viewport(0, 0, width, height);
+  // One unit a pixel, origin at the bottom left, so that the raster position
+  // can start at a corner that is always visible.
+  g->MatrixMode(PROJECTION);
+  g->LoadIdentity();
+  g->Ortho(0, width, 0, height, -1, 1);
+  g->MatrixMode(MODELVIEW);
+  g->LoadIdentity();
   for_each_child(window, [&](WindowRecord& w) {
     const int32_t w_width = w.rect.right - w.rect.left, w_height = w.rect.bottom - w.rect.top;
     if (w_width <= 0 || w_height <= 0) return;
     if (w.picture_changed || composed.find(w.handle) == composed.end()) compose(w);
-    // Window positions count from the bottom left; ours from the top left.
-    g->WindowPos2i(w.rect.left, height - w.rect.bottom);
+    // An empty bitmap moves the raster position anywhere, off the picture
+    // too, where a raster position set there would be refused. OpenGL 1.1 has
+    // this; glWindowPos came later. Window positions count from the bottom
+    // left; ours from the top left.
+    g->RasterPos2i(0, 0);
+    g->Bitmap(0, 0, 0, 0, static_cast<float>(w.rect.left), static_cast<float>(height - w.rect.bottom), nullptr);
     g->DrawPixels(w_width, w_height, BGRA, UNSIGNED_BYTE, composed[w.handle].data());
   });
   g->MatrixMode(PROJECTION);

@@ -13,6 +13,10 @@ Handle foreground = 0;
 Handle set_capture(Handle window) {
   const Handle previous = capture;
   if (find_window(window) == nullptr) return previous;
+  if (previous != 0 && previous != window) {
+    const WindowRecord* w = find_window(previous);
+    mouse_lost(w != nullptr && w->parent != 0 ? w->parent : previous);
+  }
   capture = window;
   SDL_CaptureMouse(SDL_TRUE);
   return previous;

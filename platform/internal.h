@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ struct WindowRecord {
   std::string title;
   Handle cursor = 0;
   bool needs_paint = false;
+  int32_t client_width = 0, client_height = 0;  // top-level windows: the size last told in WM_SIZE
 
   // Child windows: a rectangle in the parent's client area, a picture of
   // their own (BGRA, top row first) that is laid over the parent's at each
@@ -37,7 +39,7 @@ struct WindowRecord {
 // Starts SDL's video once, on the driver chosen by set_headless; false when
 // no usable driver is there (no display, for one).
 bool ensure_video();
-// Whether video runs on the offscreen driver.
+// Whether the program runs headless, on the offscreen driver.
 bool headless_video();
 
 // The live window with this handle, or null.
@@ -74,6 +76,10 @@ void forget_composited(Handle window);
 // Forgets a window's status-bar state.
 void forget_status(Handle window);
 
+// The font of the status bar and the message boxes (DejaVu Sans, 12 points),
+// opened at first use; null when it cannot be opened.
+TTF_Font* ui_font();
+
 // Applies the window's class cursor to the display.
 void show_class_cursor(const WindowRecord& window);
 
@@ -81,6 +87,11 @@ void show_class_cursor(const WindowRecord& window);
 int32_t virtual_key(SDL_Keycode key);
 // The character a key types (shift taken into account), or 0.
 int32_t key_character(int32_t virtual_key_code, bool shift);
+
+// The top-level window no longer has the mouse (hidden, minimised, focus or
+// capture taken away): every button still down there gets its up message,
+// so that no drag outlives its button.
+void mouse_lost(Handle top);
 
 // Capture and focus bookkeeping when a window goes away.
 void forget_window_input(Handle window);

@@ -1,4 +1,5 @@
 // The message queue, native events in Win32 form, and default processing.
+#include <algorithm>
 #include <array>
 
 #include "platform/internal.h"
@@ -100,18 +101,58 @@ void translate_motion(const SDL_MouseMotionEvent& e, Handle top) {
   enqueue_mouse_move(window, mouse_key_flags(e.state), pack_point(x, y));
 }
 
+// The buttons whose down message went out without an up yet, the window
+// they went to and the top-level window it lies in, and where the pointer
+// last was in that window.
+struct Pressed {
+  int32_t buttons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
+  Handle window = 0;
+  Handle top = 0;
+  int32_t lparam = 0;
+};
+Pressed pressed;
+
+constexpr struct {
+  int32_t flag;
+  uint32_t up;
+} BUTTON_UPS[] = {{MK_LBUTTON, WM_LBUTTONUP}, {MK_RBUTTON, WM_RBUTTONUP}, {MK_MBUTTON, WM_MBUTTONUP}};
+
 void translate_button(const SDL_MouseButtonEvent& e, Handle top) {
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
   uint32_t message;
+  int32_t flag;
   switch (e.button) {
-    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; flag = MK_LBUTTON; break;
+    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; flag = MK_RBUTTON; break;
+    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; flag = MK_MBUTTON; break;
     default: return;
   }
   int32_t x = e.x, y = e.y;
   const Handle window = mouse_target(top, x, y);
   enqueue(window, message, mouse_key_flags(SDL_GetMouseState(nullptr, nullptr)), pack_point(x, y));
+  if (down) {
+    pressed = {pressed.buttons | flag, window, top, pack_point(x, y)};
+  } else {
+    pressed.buttons &= ~flag;
+  }
+}
+
+// A message of this kind for this window with this wParam that waits in the
+// queue, or null.
+Message* find_queued(Handle window, uint32_t message, int32_t wparam) {
+  for (size_t i = 0; i < queue_count; ++i) {
+    Message& m = queued(i);
+    if (m.window == window && m.message == message && m.wparam == wparam) return &m;
+  }
+  return nullptr;
+}
+
+// Folds an auto-repeat into the key message still waiting for it, as the
+// native system does: bits 0 to 15 count the repeats, bit 30 says the key was
+// already down. A held key thus costs one message, not one per repeat.
+void add_repeats(Message& waiting, int32_t lparam) {
+  const uint32_t count = std::min<uint32_t>((static_cast<uint32_t>(waiting.lparam) & 0xFFFF) + (lparam & 0xFFFF), 0xFFFF);
+  waiting.lparam = static_cast<int32_t>((static_cast<uint32_t>(waiting.lparam) & ~0xFFFFu) | count | (1u << 30));
 }
 
 // Keys pressed with Alt held, F10 and Alt itself are system keys.
@@ -126,6 +167,12 @@ void translate_key(const SDL_KeyboardEvent& e, Handle window) {
   if (!down || e.repeat != 0) lparam |= 1u << 30;
   if (!down) lparam |= 1u << 31;
   const uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  if (down && e.repeat != 0) {
+    if (Message* waiting = find_queued(window, message, code)) {
+      add_repeats(*waiting, static_cast<int32_t>(lparam));
+      return;
+    }
+  }
   enqueue(window, message, code, static_cast<int32_t>(lparam));
 }
 
@@ -143,7 +190,22 @@ void translate_window_event(const SDL_WindowEvent& e, WindowRecord& window) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (get_foreground_window() == window.handle) set_foreground_window(0);
+      mouse_lost(window.handle);
       break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      mouse_lost(window.handle);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // A size the window manager imposes, told the window as Win32 tells it.
+      int32_t width = 0, height = 0;
+      get_client_size(window.handle, width, height);
+      if (width == window.client_width && height == window.client_height) break;
+      window.client_width = width;
+      window.client_height = height;
+      enqueue(window.handle, WM_SIZE, SIZE_RESTORED, pack_point(width, height));
+      break;
+    }
     default:
       break;
   }
@@ -187,6 +249,20 @@ void pump_native_events() {
     }
   }
 }
+
+}  // namespace
+
+void mouse_lost(Handle top) {
+  if (pressed.buttons == 0 || pressed.top != top) return;
+  for (const auto& b : BUTTON_UPS) {
+    if ((pressed.buttons & b.flag) == 0) continue;
+    pressed.buttons &= ~b.flag;
+    if (is_window(pressed.window) && !queue_full())
+      enqueue(pressed.window, b.up, pressed.buttons, pressed.lparam);
+  }
+}
+
+namespace {
 
 bool matches(const Message& m, Handle filter, uint32_t min, uint32_t max) {
   if (filter != 0 && m.window != filter) return false;
@@ -236,7 +312,15 @@ bool translate_message(const Message& msg) {
   const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
   const int32_t character = key_character(msg.wparam, shift);
   if (character == 0) return false;
-  return post_message(msg.window, msg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character, msg.lparam);
+  const uint32_t message = msg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  // The character of a repeated key joins its waiting predecessor, as the key does.
+  if ((msg.lparam & (1 << 30)) != 0) {
+    if (Message* waiting = find_queued(msg.window, message, character)) {
+      add_repeats(*waiting, msg.lparam);
+      return true;
+    }
+  }
+  return post_message(msg.window, message, character, msg.lparam);
 }
 
 int32_t dispatch_message(const Message& msg) {

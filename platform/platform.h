@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/win32_codes.h"
 
@@ -78,6 +79,10 @@ struct PaintStruct {
 void set_headless(bool headless);
 // The name of the display driver in use, or "" before video starts.
 const char* video_driver();
+// Starts video now; false when there is no display to use (or, headless, no
+// offscreen renderer), and then video_failure says why in one line.
+bool open_video();
+const char* video_failure();
 
 // Window classes and windows.
 uint16_t register_class(const WindowClass& window_class);
@@ -134,9 +139,16 @@ Handle get_sys_color_brush(int index);
 // Message boxes. A hook, when set, answers instead of the real box.
 using MessageBoxHook = int (*)(const char* text, const char* caption, uint32_t type);
 void set_message_box_hook(MessageBoxHook hook);
-// The answer (IDOK, IDYES, IDNO ...), or 0 when no box could be shown; then
-// caption and text go to standard error so that nobody misses them.
-int message_box(Handle owner, const char* text, const char* caption, uint32_t type);
+// Shows a modal box with the buttons the type asks for (OK, or Yes and No)
+// and gives the answer (IDOK, IDYES, IDNO), or 0 when the box could not be
+// shown or was closed without an answer. Every box also goes to standard
+// error as one line, "modelli: CAPTION: TEXT", followed by ": FILE" when a
+// file is named; headless, that line is all there is.
+int message_box(Handle owner, const char* text, const char* caption, uint32_t type, const char* file = nullptr);
+
+// Opens a regular file for reading; null for anything else (a directory, a
+// named pipe, a device), which is never waited on.
+FILE* open_regular_file(const char* path);
 
 // Pixel format, rendering context, buffer swap.
 int choose_pixel_format(Handle dc, const PixelFormatDescriptor& request);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* CLASS_NAME = "msctls_statusbar32";
 constexpr int32_t BAR_HEIGHT = 22;
-constexpr const char* FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr uint32_t FACE = 0xFFF0F0F0, EDGE = 0xFFA0A0A0;
 
 struct Status {
@@ -24,20 +23,9 @@ struct Status {
 };
 std::map<Handle, Status> bars;
 
-TTF_Font* font() {
-  static TTF_Font* opened = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) return nullptr;
-    opened = TTF_OpenFont(FONT_FILE, 12);
-  }
-  return opened;
-}
-
 // Lays a line of black text into the picture, blending by the glyphs' coverage.
 void draw_text(WindowRecord& w, const std::string& text, int32_t left, int32_t right) {
-  TTF_Font* f = font();
+  TTF_Font* f = ui_font();
   if (f == nullptr || text.empty()) return;
   SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{0, 0, 0, 255});
   if (glyphs == nullptr) return;
@@ -65,6 +53,9 @@ void draw_text(WindowRecord& w, const std::string& text, int32_t left, int32_t r
 
 void paint(WindowRecord& w, const Status& s) {
   const int32_t width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+  w.picture_changed = true;
+  // A bar moved to no height has nothing to paint.
+  if (width <= 0 || height <= 0) return;
   std::fill(w.picture.begin(), w.picture.end(), FACE);
   for (int32_t x = 0; x < width; ++x) w.picture[x] = EDGE;
   int32_t left = 0;
@@ -75,7 +66,6 @@ void paint(WindowRecord& w, const Status& s) {
     if (part < s.texts.size()) draw_text(w, s.texts[part], left + 4, right - 2);
     left = right;
   }
-  w.picture_changed = true;
 }
 
 int32_t status_procedure(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {

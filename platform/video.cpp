@@ -1,5 +1,7 @@
 // Video start-up, screen metrics and the tick count.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/internal.h"
 
@@ -10,18 +12,54 @@ namespace {
 bool headless = false;
 bool video_started = false;
 bool video_failed = false;
+std::string failure;
 
-// Starts the first display driver that works, never the offscreen or dummy
-// ones: without a display the program must say so, not run invisibly.
+// An X server that is busy now and then refuses a connection that works a
+// moment later; a desktop program gives it about a second before it gives up.
+constexpr int CONNECT_ATTEMPTS = 5;
+constexpr uint32_t CONNECT_PAUSE_MS = 200;
+
+bool is_display_driver(const char* name) { return std::strcmp(name, "x11") == 0 || std::strcmp(name, "wayland") == 0; }
+
+// Starts one driver, whatever SDL_VIDEODRIVER says.
+bool start_driver(const char* name) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE);
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// The display driver a desktop program uses: the one SDL_VIDEODRIVER names
+// when it is a display driver at all, else x11 where DISPLAY is set, else
+// wayland where WAYLAND_DISPLAY is. Never a console driver and never one
+// without a screen: without a display the program must say so, not run
+// invisibly.
 bool start_display_driver() {
-  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const char* name = SDL_GetVideoDriver(i);
-    if (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0) continue;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* display = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* driver = nullptr;
+  std::string where;
+  if (asked != nullptr && *asked != '\0') {
+    if (!is_display_driver(asked)) {
+      failure = std::string("SDL_VIDEODRIVER=") + asked + " shows no window; this program needs x11 or wayland";
+      return false;
+    }
+    driver = asked;
+  } else if (display != nullptr && *display != '\0') {
+    driver = "x11";
+  } else if (wayland != nullptr && *wayland != '\0') {
+    driver = "wayland";
+  } else {
+    failure = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
   }
-  SDL_SetError("no display: DISPLAY is not set or the X server does not answer");
+  const bool x11 = std::strcmp(driver, "x11") == 0;
+  const char* address = x11 ? display : wayland;
+  where = std::string(x11 ? "DISPLAY=" : "WAYLAND_DISPLAY=") + (address != nullptr ? address : "");
+  for (int attempt = 0; attempt < CONNECT_ATTEMPTS; ++attempt) {
+    if (attempt > 0) SDL_Delay(CONNECT_PAUSE_MS);
+    if (start_driver(driver)) return true;
+  }
+  failure = std::string("cannot open the display: ") + SDL_GetError() + " (" + where + ")";
   return false;
 }
 
@@ -29,12 +67,16 @@ bool start_display_driver() {
 
 void set_headless(bool value) { headless = value; }
 
-bool headless_video() { return video_started && headless; }
+bool headless_video() { return headless; }
 
 const char* video_driver() {
   const char* name = video_started ? SDL_GetCurrentVideoDriver() : nullptr;
   return name != nullptr ? name : "";
 }
+
+bool open_video() { return ensure_video(); }
+
+const char* video_failure() { return failure.c_str(); }
 
 bool ensure_video() {
   if (video_started) return true;
@@ -48,8 +90,9 @@ bool ensure_video() {
   // while a button is held, as with a captured mouse.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
   if (headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    video_started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // A snapshot never shows a window, whatever SDL_VIDEODRIVER says.
+    video_started = start_driver("offscreen");
+    if (!video_started) failure = std::string("cannot start headless rendering: ") + SDL_GetError();
   } else {
     video_started = start_display_driver();
   }

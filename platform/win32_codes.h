@@ -10,6 +10,7 @@ namespace platform {
 // Window messages.
 constexpr uint32_t WM_CREATE = 0x0001;
 constexpr uint32_t WM_DESTROY = 0x0002;
+constexpr uint32_t WM_SIZE = 0x0005;
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
@@ -29,6 +30,9 @@ constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
+
+// WM_SIZE's wParam for a window shown at a size of its own.
+constexpr int32_t SIZE_RESTORED = 0;
 
 // System commands (wParam of WM_SYSCOMMAND).
 constexpr int32_t SC_MINIMIZE = 0xF020;

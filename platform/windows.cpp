@@ -108,6 +108,7 @@ Handle create_window(uint32_t /*ex_style*/, const char* class_name, const char* 
     if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
     record.native = create_native_gl_window(title != nullptr ? title : "", x, y, width, height, flags);
     if (record.native == nullptr) return 0;
+    SDL_GL_GetDrawableSize(record.native, &record.client_width, &record.client_height);
   }
   record.handle = ++last_handle;
   record.procedure = window_class->fields.procedure;

@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "library/render/lights.h"
@@ -10,6 +12,7 @@
 #include "library/window/gl_window.h"
 #include "library/window/message_pump.h"
 #include "library/window/mouse_camera.h"
+#include "scene/file_replacement.h"
 #include "scene/png_file.h"
 #include "scene/scene_composition.h"
 #include "scene/scene_textures.h"
@@ -47,6 +50,11 @@ bool ask_fullscreen() {
 }
 
 int run_program(ScreenChoice choice) {
+  // Without a display there is nobody to ask and nowhere to draw: say so at once.
+  if (!platform::open_video()) {
+    std::fprintf(stderr, "modelli: %s\n", platform::video_failure());
+    return 1;
+  }
   if (choice == ScreenChoice::ASK)
     window::FULLSCREEN = ask_fullscreen();
   else
@@ -61,6 +69,15 @@ int run_program(ScreenChoice choice) {
 }
 
 int take_snapshot(const Snapshot& snapshot) {
+  // Made before anything is rendered, so that a file that cannot be written
+  // is known at once. Static, so that a fatal set-up error, which leaves
+  // through std::exit, still takes the temporary file away.
+  static FileReplacement out;
+  const auto cannot_write = [&](const std::string& why) {
+    std::fprintf(stderr, "modelli: cannot write %s: %s\n", snapshot.file.c_str(), why.c_str());
+    return 1;
+  };
+  if (!out.begin(snapshot.file)) return cannot_write(out.error());
   platform::set_headless(true);
   window::FULLSCREEN = false;
   start_up();
@@ -79,10 +96,8 @@ int take_snapshot(const Snapshot& snapshot) {
     platform::swap_buffers(window::DCWINDOW);
   }
   window::DELETEOGLWINDOW();
-  if (!write_png(snapshot.file.c_str(), window::WIDTH, window::HEIGHT, pixels.data())) {
-    std::fprintf(stderr, "modelli: cannot write %s\n", snapshot.file.c_str());
-    return 1;
-  }
+  if (!write_png(out.stream(), window::WIDTH, window::HEIGHT, pixels.data())) return cannot_write(std::strerror(errno));
+  if (!out.commit()) return cannot_write(out.error());
   return 0;
 }
 

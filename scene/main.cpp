@@ -21,7 +21,7 @@ constexpr const char* USAGE =
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
     "  --frames N        frames to render for the snapshot (default 2)\n"
     "  --view X,Y,D      camera angles in degrees and distance for the snapshot\n"
-    "  --help            show this text\n"
+    "  -h, --help        show this text\n"
     "  --version         show the version\n"
     "\n"
     "Left drag turns the house, right drag moves it nearer or farther,\n"
@@ -45,6 +45,9 @@ bool parse_float(std::string_view text, float& out) {
   return error == std::errc() && end == text.data() + text.size() && out - out == 0;  // finite
 }
 
+// "--name" or "-h"; a lone "-" or a negative number is a value.
+bool is_option(std::string_view arg) { return arg.starts_with("--") || arg == "-h"; }
+
 // "XROT,YROT,DEPTH"
 bool parse_view(std::string_view text, scene::Snapshot& s) {
   float* fields[] = {&s.xrot, &s.yrot, &s.depth};
@@ -66,11 +69,13 @@ int main(int argc, char** argv) {
   scene::ScreenChoice choice = scene::ScreenChoice::ASK;
   scene::Snapshot snapshot;
   bool snapshot_options = false;
+  const char* window_option = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool takes_value = arg == "--snapshot" || arg == "--frames" || arg == "--view";
-    if (takes_value && i + 1 >= argc) return usage_error("missing value after", argv[i]);
-    if (arg == "--help") {
+    // An option where the value belongs means the value was left out.
+    if (takes_value && (i + 1 >= argc || is_option(argv[i + 1]))) return usage_error("missing value after", argv[i]);
+    if (arg == "--help" || arg == "-h") {
       std::fputs(USAGE, stdout);
       return 0;
     } else if (arg == "--version") {
@@ -78,8 +83,10 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--windowed") {
       choice = scene::ScreenChoice::WINDOWED;
+      window_option = argv[i];
     } else if (arg == "--fullscreen") {
       choice = scene::ScreenChoice::FULLSCREEN;
+      window_option = argv[i];
     } else if (arg == "--snapshot") {
       snapshot.file = argv[++i];
       if (snapshot.file.empty()) return usage_error("--snapshot needs a file name");
@@ -99,5 +106,6 @@ int main(int argc, char** argv) {
     if (snapshot_options) return usage_error("--frames and --view go with --snapshot");
     return scene::run_program(choice);
   }
+  if (window_option != nullptr) return usage_error("a snapshot opens no window; leave out", window_option);
   return scene::take_snapshot(snapshot);
 }

@@ -4,7 +4,7 @@
 
 namespace scene {
 
-bool write_png(const char* path, int width, int height, const uint8_t* rgb_bottom_up) {
+bool write_png(FILE* file, int width, int height, const uint8_t* rgb_bottom_up) {
   png_image image = {};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
@@ -12,9 +12,9 @@ bool write_png(const char* path, int width, int height, const uint8_t* rgb_botto
   image.format = PNG_FORMAT_RGB;
   // A negative stride walks the rows from the last one: top row first in the file.
   const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-  const bool written = png_image_write_to_file(&image, path, 0, rgb_bottom_up, stride, nullptr) != 0;
+  const bool written = png_image_write_to_stdio(&image, file, 0, rgb_bottom_up, stride, nullptr) != 0;
   png_image_free(&image);
-  return written;
+  return written && std::ferror(file) == 0;
 }
 
 }  // namespace scene

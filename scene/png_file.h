@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace scene {
 
-// RGB pixels, bottom row first, as OpenGL reads them back. False when the
-// file cannot be written.
-bool write_png(const char* path, int width, int height, const uint8_t* rgb_bottom_up);
+// RGB pixels, bottom row first, as OpenGL reads them back, written to an open
+// file. False when writing fails; errno then says why.
+bool write_png(FILE* file, int width, int height, const uint8_t* rgb_bottom_up);
 
 }  // namespace scene

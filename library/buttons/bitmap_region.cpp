@@ -72,9 +72,10 @@ Handle BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANC
         const uint8_t b = px & 0xFF, g = (px >> 8) & 0xFF, r = (px >> 16) & 0xFF;
         return r >= LR && r <= HR && g >= LG && g <= HG && b >= LB && b <= HB;
       };
-      // The last row in memory is the picture's top row.
-      const uint8_t* row = static_cast<const uint8_t*>(PBITS32) + static_cast<size_t>(BM32.bmHeight - 1) * BM32.bmWidthBytes;
-      for (int32_t Y = 0; ok && Y < BM.bmHeight; ++Y, row -= BM32.bmWidthBytes) {
+      for (int32_t Y = 0; ok && Y < BM.bmHeight; ++Y) {
+        // The last row in memory is the picture's top row.
+        const uint8_t* row = static_cast<const uint8_t*>(PBITS32) +
+                             static_cast<size_t>(BM32.bmHeight - 1 - Y) * BM32.bmWidthBytes;
         const auto pixel = [row](int32_t x) {
           uint32_t px;
           std::memcpy(&px, row + static_cast<size_t>(x) * 4, 4);

@@ -1,4 +1,5 @@
 #include "library/images/bmp_reader.h"
+#include "platform/platform.h"
 
 #include <climits>
 #include <cstdio>
@@ -113,7 +114,7 @@ bool parse_bmp(const uint8_t* data, size_t size, BmpPicture& picture) {
 bool read_bmp_file(const char* path, BmpPicture& picture) {
   picture = BmpPicture();
   if (path == nullptr) return false;
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = platform::open_regular_file(path);
   if (file == nullptr) return false;
   // The headers first; then the pixels straight into the picture.
   uint8_t head[LONGEST_HEADERS];

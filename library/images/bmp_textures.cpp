@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "library/images/bmp_reader.h"
+#include "platform/platform.h"
 
 namespace images {
 
@@ -21,7 +22,7 @@ bool is_mipmap_filter(int32_t filter) {
 
 int32_t GETBMPDEPTH(const char* BMPFILE) {
   if (BMPFILE == nullptr) return 0;
-  FILE* file = std::fopen(BMPFILE, "rb");
+  FILE* file = platform::open_regular_file(BMPFILE);
   if (file == nullptr) return 0;
   uint8_t headers[54];
   const size_t read = std::fread(headers, 1, sizeof headers, file);

@@ -18,8 +18,11 @@ const uint8_t CTGACOMPARE[12] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 namespace {
 
+// The file being read, named in the line each failure leaves on standard error.
+const char* reading = nullptr;
+
 bool fail(const char* message, const char* caption = "ERROR") {
-  platform::message_box(0, message, caption, platform::MB_OK);
+  platform::message_box(0, message, caption, platform::MB_OK, reading);
   return false;
 }
 
@@ -198,7 +201,8 @@ bool decode_runs(uint8_t* out, uint32_t pixel_count) {
 }  // namespace
 
 bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME) {
-  FTGA = FILENAME != nullptr ? std::fopen(FILENAME, "rb") : nullptr;
+  reading = FILENAME;
+  FTGA = platform::open_regular_file(FILENAME);
   if (FTGA == nullptr) return fail("Could not open texture file");
   const auto close_and = [](bool result) {
     if (!result && FTGA != nullptr) {

@@ -84,7 +84,7 @@ bool CREATEOGLWINDOW(const char* APPNAME, int32_t APPWIDTH, int32_t APPHEIGHT, i
   FULLSCREEN = APPFULLSCREEN;
   if (!WINDOWREGISTER()) THROWERROR("Errore di registro per la rispettiva applicazione!");
   HWINDOW = WINDOWCREATE(APPNAME);
-  if (SHOWMENUBAR) CREATEMENUBAR();
+  if (SHOWMENUBAR && CREATEMENUBAR != nullptr) CREATEMENUBAR();
   if (SHOWSTATUSBAR) HSTATUS = CREATESTATUSBAR(HWINDOW);
   if (HWINDOW == 0) THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
   if (!WINDOWINIT(HWINDOW)) THROWERROR("la rispettiva applicazione non è stata inizilizata!");

@@ -94,7 +94,14 @@ int32_t GLWNDPROC(platform::Handle WINDOW, uint32_t AMESSAGE, int32_t WPARAM, in
       return 0;
     }
     case platform::WM_CONTEXTMENU:
-      if (SHOWMENUBAR) CREATEMOUSEMENU();
+      if (SHOWMENUBAR && CREATEMOUSEMENU != nullptr) CREATEMOUSEMENU();
+      break;
+    case platform::WM_SIZE:
+      // A size the window manager imposes: the picture follows what is visible.
+      if (WINDOW == HWINDOW && x_of(LPARAM) > 0 && y_of(LPARAM) > 0) {
+        WIDTH = x_of(LPARAM);
+        HEIGHT = y_of(LPARAM);
+      }
       break;
     case platform::WM_KEYDOWN:
       if (WPARAM == platform::VK_ESCAPE) {
