@@ -89,6 +89,9 @@ bool ensure_video() {
   // Mouse-move coordinates stay client coordinates even outside the window
   // while a button is held, as with a captured mouse.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+  // Message boxes draw into the window's own pixels; a GL context apiece
+  // would cost far more than the box.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (headless) {
     // A snapshot never shows a window, whatever SDL_VIDEODRIVER says.
     video_started = start_driver("offscreen");

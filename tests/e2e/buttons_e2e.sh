@@ -22,8 +22,12 @@ cd "$ASSETS" || fail "no assets folder"
 start_app "$PROGRAM"
 win=$(wait_window "Bottoni") || fail "the example's window did not appear: $(cat "$E2E_DIR/stderr")"
 read -r width height x0 y0 < <(geometry "$win")
-sleep 0.5
-import -window "$win" "$E2E_DIR/before.png"
+# The square turns, so the picture never settles; the status bar does.
+bar_drawn() {
+  import -window "$win" "$E2E_DIR/before.png" 2>/dev/null &&
+    [[ "$(dark_pixels "$E2E_DIR/before.png" "190x16+2+$((height - 19))")" -gt 40 ]]
+}
+wait_until 10 bar_drawn
 
 # The status bar's first part says "Percorso file".
 text=$(dark_pixels "$E2E_DIR/before.png" "190x16+2+$((height - 19))")
@@ -34,9 +38,11 @@ echo "ok: the status bar shows its text"
 bx=$((40 + 20)) by=$((40 + 24))
 [[ "$(pixel "$E2E_DIR/before.png" $bx $by)" == "$(pixel N.BMP 20 24)" ]] || fail "the normal picture is not shown"
 xdotool mousemove $((x0 + bx)) $((y0 + by))
-sleep 0.5
-import -window "$win" "$E2E_DIR/hover.png"
-[[ "$(pixel "$E2E_DIR/hover.png" $bx $by)" == "$(pixel H.BMP 20 24)" ]] ||
+hover_shown() {
+  import -window "$win" "$E2E_DIR/hover.png" 2>/dev/null &&
+    [[ "$(pixel "$E2E_DIR/hover.png" $bx $by)" == "$(pixel H.BMP 20 24)" ]]
+}
+wait_until 10 hover_shown ||
   fail "the hover picture is not shown: $(pixel "$E2E_DIR/hover.png" $bx $by) against $(pixel H.BMP 20 24)"
 echo "ok: the pointer over the button shows the hover picture"
 
@@ -46,11 +52,14 @@ corner=$(pixel "$E2E_DIR/hover.png" 41 41)
 echo "ok: the button's outline leaves its magenta corners out"
 
 xdotool click 1
-sleep 0.5
-grep -q "button 101 clicked (1)" "$E2E_DIR/stdout" || fail "the click printed nothing: $(cat "$E2E_DIR/stdout")"
-import -window "$win" "$E2E_DIR/after.png"
-changed=$(compare -metric AE -extract "190x16+202+$((height - 19))" "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1)
-[[ "$changed" -gt 0 ]] || fail "the status bar's count did not change"
+wait_until 10 grep -q "button 101 clicked (1)" "$E2E_DIR/stdout" || fail "the click printed nothing: $(cat "$E2E_DIR/stdout")"
+count_changed() {
+  import -window "$win" "$E2E_DIR/after.png" 2>/dev/null || return 1
+  local changed
+  changed=$(compare -metric AE -extract "190x16+202+$((height - 19))" "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1)
+  [[ "$changed" -gt 0 ]]
+}
+wait_until 10 count_changed || fail "the status bar's count did not change"
 echo "ok: a click prints its line and updates the status bar"
 
 xdotool key Escape

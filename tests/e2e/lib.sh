@@ -76,24 +76,65 @@ wait_exit() {
   return 1
 }
 
-# Clicks button INDEX (1 = leftmost) of a message box that has COUNT buttons,
-# until the box goes away. The buttons are found in a screenshot of the box:
-# along a row through them, the outline colour is the one that shows exactly
-# twice per button.
-click_box_button() {
-  local id=$1 index=$2 count=$3 w h x y row pixels outline left right
-  for _ in $(seq 20); do
-    xwininfo -id "$id" >/dev/null 2>&1 || return 0
-    read -r w h x y < <(geometry "$id")
-    row=$((h * 72 / 100))
-    if import -window "$id" "$E2E_DIR/box.png" 2>/dev/null; then
-      pixels=$(convert "$E2E_DIR/box.png" -crop "${w}x1+0+$row" +repage txt:- | awk 'NR > 1 {split($1, p, ","); print p[1], $3}')
-      outline=$(echo "$pixels" | awk '{print $2}' | sort | uniq -c | awk -v n=$((2 * count)) '$1 == n {print $2; exit}')
-      read -r left right < <(echo "$pixels" | awk -v c="$outline" '$2 == c {print $1}' |
-                             awk -v k="$index" 'NR == 2 * k - 1 {l = $1} NR == 2 * k {print l, $1}')
-      [[ -n "$outline" && -n "$right" ]] && xdotool mousemove "$((x + (left + right) / 2))" "$((y + row))" click 1
-    fi
-    sleep 0.25
+# Runs a command until it succeeds, for at most SECONDS; false when it never does.
+wait_until() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  until "$@"; do
+    (( $(date +%s%N) < deadline )) || return 1
+    sleep 0.05
   done
-  fail "could not click button $index of the box"
 }
+
+# Takes screenshots of a window into FILE until two in a row are the same,
+# so that the picture is one the program has settled on (up to 10 s).
+settled_screenshot() {
+  local id=$1 file=$2 previous="$E2E_DIR/previous.png" differing
+  import -window "$id" "$previous" 2>/dev/null
+  for _ in $(seq 50); do
+    sleep 0.1
+    import -window "$id" "$file" 2>/dev/null || continue
+    differing=$(compare -metric AE -fuzz 2% "$previous" "$file" null: 2>&1)
+    [[ "$differing" == 0 ]] && return 0
+    cp "$file" "$previous"
+  done
+  return 1
+}
+
+# "X Y" of the middle of button INDEX (1 = leftmost) of a message box with
+# COUNT buttons, in the box's own coordinates, found in a screenshot as a
+# person finds them: along the rows through the buttons, the edge colours
+# (grey, or blue for the focused one) come in two runs per button.
+box_button_centre() {
+  local id=$1 index=$2 count=$3
+  import -window "$id" "$E2E_DIR/box.png" 2>/dev/null || return 1
+  convert "$E2E_DIR/box.png" txt:- | awk -v want=$((2 * count)) -v k="$index" '
+    NR > 1 && ($3 == "#ADADAD" || $3 == "#0078D7") { split($1, p, /[,:]/); row[p[2]] = row[p[2]] " " p[1] }
+    END {
+      for (y in row) {
+        n = split(row[y], xs, " "); runs = 0; previous = -9
+        for (i = 1; i <= n; i++) {
+          if (xs[i] != previous + 1) { runs++; first[runs] = xs[i] }
+          last[runs] = xs[i]; previous = xs[i]
+        }
+        if (runs != want) continue
+        if (top == "" || y + 0 < top) top = y + 0
+        if (bottom == "" || y + 0 > bottom) bottom = y + 0
+        left = first[2 * k - 1]; right = last[2 * k]
+      }
+      if (top == "") exit 1
+      print int((left + right) / 2), int((top + bottom) / 2)
+    }'
+}
+
+# Clicks button INDEX (1 = leftmost) of a message box that has COUNT buttons
+# and waits for the box to go away.
+click_box_button() {
+  local id=$1 index=$2 count=$3 bx by w h x y
+  read -r bx by < <(box_button_centre "$id" "$index" "$count") || fail "no buttons found in the box"
+  read -r w h x y < <(geometry "$id")
+  xdotool mousemove "$((x + bx))" "$((y + by))" click 1
+  wait_until 10 window_gone "$id" || fail "the box stayed after a click on button $index"
+}
+
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }

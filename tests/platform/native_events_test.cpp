@@ -36,12 +36,31 @@ class NativeEvents : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
-  void push_key(SDL_Keycode key, uint16_t mod, bool down) {
+  void push_key(SDL_Keycode key, uint16_t mod, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = native_id();
     e.key.keysym.sym = key;
     e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+  }
+
+  void push_button(uint8_t button, bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = native_id();
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  void push_window_event(SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = native_id();
     SDL_PushEvent(&e);
   }
 };
@@ -102,12 +121,78 @@ TEST_F(NativeEvents, KeysBecomeVirtualKeysAndAltMakesThemSystemKeys) {
   }
 }
 
+TEST_F(NativeEvents, AHeldKeyWaitsAsOneMessageCountingItsRepeats) {
+  push_key(SDLK_a, 0, true);
+  for (int i = 0; i < 40; ++i) push_key(SDLK_a, 0, true, true);
+  push_key(SDLK_ESCAPE, 0, true);
+  const Message held = next();
+  EXPECT_EQ(held.message, WM_KEYDOWN);
+  EXPECT_EQ(held.wparam, 'A');
+  EXPECT_EQ(held.lparam & 0xFFFF, 41);
+  EXPECT_NE(held.lparam & (1 << 30), 0);
+  // Its character does the same while it waits, and Escape is next in line.
+  translate_message(held);
+  for (int i = 0; i < 5; ++i) push_key(SDLK_a, 0, true, true);
+  Message m = next();
+  EXPECT_EQ(m.message, WM_KEYDOWN);
+  EXPECT_EQ(m.wparam, VK_ESCAPE);
+  m = next();
+  EXPECT_EQ(m.message, WM_CHAR);
+  EXPECT_EQ(m.wparam, 'a');
+  EXPECT_EQ(m.lparam & 0xFFFF, 41);
+  m = next();
+  EXPECT_EQ(m.message, WM_KEYDOWN);
+  EXPECT_EQ(m.lparam & 0xFFFF, 5);
+  translate_message(m);
+  translate_message(m);
+  m = next();
+  EXPECT_EQ(m.message, WM_CHAR);
+  EXPECT_EQ(m.lparam & 0xFFFF, 10);
+  // A first press is never folded into anything.
+  push_key(SDLK_b, 0, true);
+  push_key(SDLK_b, 0, true);
+  EXPECT_EQ(next().lparam & (1 << 30), 0);
+  EXPECT_EQ(next().lparam & (1 << 30), 0);
+}
+
+TEST_F(NativeEvents, ButtonsStillDownGoUpWhenTheWindowLosesTheMouse) {
+  for (SDL_WindowEventID lost : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    push_button(SDL_BUTTON_LEFT, true, 30, 40);
+    push_button(SDL_BUTTON_RIGHT, true, 31, 41);
+    push_window_event(lost);
+    EXPECT_EQ(next().message, WM_LBUTTONDOWN);
+    EXPECT_EQ(next().message, WM_RBUTTONDOWN);
+    Message up = next();
+    EXPECT_EQ(up.message, WM_LBUTTONUP) << lost;
+    EXPECT_EQ(up.wparam, MK_RBUTTON);
+    up = next();
+    EXPECT_EQ(up.message, WM_RBUTTONUP) << lost;
+    EXPECT_EQ(up.lparam, (41 << 16) | 31);
+    EXPECT_EQ(up.wparam, 0);
+  }
+  // Released in the window: nothing more to send when it loses the mouse.
+  push_button(SDL_BUTTON_LEFT, true, 5, 5);
+  push_button(SDL_BUTTON_LEFT, false, 6, 6);
+  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(next().message, WM_LBUTTONDOWN);
+  EXPECT_EQ(next().message, WM_LBUTTONUP);
+  Message none;
+  EXPECT_FALSE(peek_message(none, window::HWINDOW, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE));
+}
+
+TEST_F(NativeEvents, CaptureTakenByAnotherWindowEndsTheDrag) {
+  const Handle other = test_window::make_counting_window();
+  push_button(SDL_BUTTON_LEFT, true, 30, 40);
+  EXPECT_EQ(next().message, WM_LBUTTONDOWN);
+  set_capture(window::HWINDOW);
+  set_capture(other);
+  EXPECT_EQ(next().message, WM_LBUTTONUP);
+  release_capture();
+  destroy_window(other);
+}
+
 TEST_F(NativeEvents, TheCloseButtonArrivesAsTheCloseSystemCommand) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_CLOSE;
-  e.window.windowID = native_id();
-  SDL_PushEvent(&e);
+  push_window_event(SDL_WINDOWEVENT_CLOSE);
   const Message m = next();
   EXPECT_EQ(m.message, WM_SYSCOMMAND);
   EXPECT_EQ(m.wparam, SC_CLOSE);

@@ -1,9 +1,11 @@
 // The "GLWindow" procedure, driven by the messages a test sends it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "library/window/gl_window.h"
 #include "library/window/message_pump.h"
 #include "library/window/mouse_camera.h"
+#include "platform/internal.h"
 #include "tests/platform/test_window.h"
 
 namespace {
@@ -199,6 +201,36 @@ TEST_F(WindowProcedure, UnhandledMessagesGoToDefaultProcessing) {
   EXPECT_EQ(GLWNDPROC(other, WM_CLOSE, 0, 0), 0);
   EXPECT_FALSE(is_window(other));
   EXPECT_EQ(test_window::received(other, WM_DESTROY), 1);
+}
+
+TEST_F(WindowProcedure, AnImposedClientSizeBecomesTheDrawingSize) {
+  // The window manager gives the window another size: the native event
+  // reaches the procedure as WM_SIZE, and WIDTH and HEIGHT follow it.
+  SDL_Window* native = platform::find_window(HWINDOW)->native;
+  SDL_SetWindowSize(native, 400, 300);
+  for (int i = 0; i < 200 && WIDTH != 400; ++i) {
+    SETGLMSG();
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(WIDTH, 400);
+  EXPECT_EQ(HEIGHT, 300);
+  SDL_SetWindowSize(native, test_window::WIDTH, test_window::HEIGHT);
+  for (int i = 0; i < 200 && WIDTH != test_window::WIDTH; ++i) {
+    SETGLMSG();
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(WIDTH, test_window::WIDTH);
+  EXPECT_EQ(HEIGHT, test_window::HEIGHT);
+  // Another window's size, or none at all, changes nothing.
+  send(WM_SIZE, SIZE_RESTORED, point(0, 0));
+  GLWNDPROC(test_window::make_counting_window(), WM_SIZE, SIZE_RESTORED, point(50, 60));
+  EXPECT_EQ(WIDTH, test_window::WIDTH);
+}
+
+TEST_F(WindowProcedure, AContextMenuWithoutItsHookIsIgnored) {
+  SHOWMENUBAR = true;
+  CREATEMOUSEMENU = nullptr;
+  EXPECT_EQ(send(WM_CONTEXTMENU, 0, 0), 0);
 }
 
 }  // namespace

@@ -123,13 +123,6 @@ TEST(SceneSnapshot, TheWellsShaftAndTheStairOpeningsAreOpen) {
   EXPECT_TRUE(same_pixel(first, second, project(0, 20.5, -8, 45))) << "roof";
 }
 
-TEST(SceneSnapshot, BadOptionsAreRefusedWithStatusTwo) {
-  for (const char* args : {"--frames", "--snapshot x.png --frames 0", "--snapshot x.png --frames two",
-                           "--snapshot x.png --view 1,2", "--snapshot x.png --view 1,2,3,4", "--view 1,2,3",
-                           "--snapshot x.png --view a,b,c", "--bogus"})
-    EXPECT_EQ(run(args), 2) << args;
-}
-
 TEST(SceneSnapshot, MissingAndDamagedTexturesDoNotStopIt) {
   const fs::path dir = OUT / "bad_textures";
   fs::create_directories(dir);
@@ -154,7 +147,5 @@ TEST(SceneSnapshot, MissingAndDamagedTexturesDoNotStopIt) {
   const std::string said((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("ERROR: Could not read from file"), std::string::npos) << said;
 }
-
-TEST(SceneSnapshot, AnUnwritableFileIsAnError) { EXPECT_EQ(run("--snapshot /nonexistent/dir/x.png"), 1); }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "library/images/bmp_reader.h"
 #include "library/images/bmp_textures.h"
+#include "library/images/tga_reader.h"
 #include "library/images/tga_textures.h"
 #include "scene/scene_composition.h"
 #include "scene/scene_textures.h"
@@ -204,6 +207,29 @@ TEST(TgaTexture, MissingOrRefusedFilesLeaveTheSlotAndTheStateAlone) {
     EXPECT_TRUE(gl_fake::calls().empty());
     EXPECT_EQ(messages.shown().size(), c.messages);
   }
+}
+
+TEST(TextureFiles, NamedPipesAndFoldersAreUnreadableAndNeverWaitedOn) {
+  fixtures::TempDir dir;
+  const std::string pipe = (dir.path() / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // Opening a pipe the ordinary way would wait here for a writer for ever.
+  alarm(20);
+  for (const std::string& file : {pipe, dir.path().string()}) {
+    Messages messages;
+    TGATEXTURE tga{};
+    EXPECT_FALSE(LOADTGA(tga, file.c_str()));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].second, "Could not open texture file");
+    BmpPicture bmp;
+    EXPECT_FALSE(read_bmp_file(file.c_str(), bmp));
+    EXPECT_EQ(GETBMPDEPTH(file.c_str()), 0);
+    gl_fake::reset();
+    uint32_t texture = 0;
+    TEXTURELOADID(file.c_str(), texture);
+    EXPECT_EQ(calls().find("glTexImage2D"), std::string::npos);
+  }
+  alarm(0);
 }
 
 TEST(TgaTexture, MipmapsAfterTheParametersAndBeforeTheRelease) {

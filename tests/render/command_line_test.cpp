@@ -1,0 +1,160 @@
+// The real program's command line: usage errors, the display it needs and
+// the one it refuses, and a snapshot's file, which is never lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path OUT = fs::temp_directory_path() / "modelli_command_line_test";
+
+struct Outcome {
+  int status;
+  std::string output;  // standard error and output together
+  double seconds;
+};
+
+// Runs the program from a shell command line (PROGRAM stands for it) in DIR.
+Outcome run(const std::string& command, const fs::path& dir = ASSETS_DIR) {
+  std::string line = command;
+  line.replace(line.find("PROGRAM"), 7, MODELLI_BINARY);
+  const auto start = std::chrono::steady_clock::now();
+  FILE* p = popen(("cd " + dir.string() + " && " + line + " 2>&1").c_str(), "r");
+  Outcome o{-1, "", 0};
+  if (p == nullptr) return o;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) o.output.append(buffer, n);
+  const int status = pclose(p);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return o;
+}
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(CommandLine, BadOptionsAreRefusedWithStatusTwo) {
+  for (const char* args : {"--frames", "--snapshot x.png --frames 0", "--snapshot x.png --frames two",
+                           "--snapshot x.png --view 1,2", "--snapshot x.png --view 1,2,3,4", "--view 1,2,3",
+                           "--snapshot x.png --view a,b,c", "--bogus", "--snapshot --help", "--snapshot -h",
+                           "--snapshot x.png --frames --view 1,2,3", "--windowed --snapshot x.png",
+                           "--snapshot x.png --fullscreen"}) {
+    const Outcome o = run(std::string("PROGRAM ") + args);
+    EXPECT_EQ(o.status, 2) << args;
+    EXPECT_EQ(lines(o.output), 1u) << args << ": " << o.output;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "--help"));
+  // A negative number is a value, not an option.
+  fs::create_directories(OUT);
+  EXPECT_EQ(run("PROGRAM --snapshot " + (OUT / "v.png").string() + " --frames 1 --view -10,-20,-3").status, 0);
+  const Outcome help = run("PROGRAM -h");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Usage: modelli"), std::string::npos);
+}
+
+TEST(CommandLine, WithoutADisplayItSaysSoAtOnce) {
+  const struct {
+    const char* environment;
+    const char* says;
+  } cases[] = {
+      {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:98", "(DISPLAY=:98)"},
+      {"env -u SDL_VIDEODRIVER DISPLAY= WAYLAND_DISPLAY=/nonexistent/wayland-9", "(WAYLAND_DISPLAY=/nonexistent/wayland-9)"},
+      // A driver that shows nothing is refused even when asked for by name.
+      {"env SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=offscreen shows no window"},
+      {"env SDL_VIDEODRIVER=dummy", "SDL_VIDEODRIVER=dummy shows no window"},
+  };
+  for (const auto& c : cases) {
+    for (const char* args : {"", " --windowed"}) {
+      const Outcome o = run(std::string(c.environment) + " PROGRAM" + args);
+      EXPECT_EQ(o.status, 1) << c.environment << args;
+      // One line, no question asked, no error box tried.
+      EXPECT_EQ(lines(o.output), 1u) << c.environment << args << ": " << o.output;
+      EXPECT_EQ(o.output.rfind("modelli: ", 0), 0u) << o.output;
+      EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+      EXPECT_LT(o.seconds, 5) << c.environment;
+    }
+  }
+}
+
+TEST(CommandLine, ASnapshotIsHeadlessWhateverTheDriverSays) {
+  fs::create_directories(OUT);
+  const fs::path picture = OUT / "x11.png";
+  // With x11 named and no X server, only the offscreen driver can succeed.
+  const Outcome o = run("env SDL_VIDEODRIVER=x11 DISPLAY=:98 PROGRAM --snapshot " + picture.string() + " --frames 1");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_TRUE(fs::exists(picture));
+}
+
+TEST(CommandLine, AFailedSnapshotLeavesTheFileThatWasThere) {
+  const fs::path dir = OUT / "keep";
+  fs::create_directories(dir);
+  const fs::path picture = dir / "house.png";
+  std::ofstream(picture) << "an older picture";
+  chmod(picture.c_str(), 0640);
+  // A file-size limit stands in for a full disk: the write fails part way.
+  const Outcome full = run("bash -c \"trap '' XFSZ; ulimit -f 8; exec PROGRAM --snapshot " + picture.string() +
+                           " --frames 1\"");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.output.find("cannot write " + picture.string() + ": File too large"), std::string::npos)
+      << full.output;
+  EXPECT_EQ(contents(picture), "an older picture");
+  // Nothing else is left behind in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  // A good one replaces it and keeps its permissions.
+  EXPECT_EQ(run("PROGRAM --snapshot " + picture.string() + " --frames 1").status, 0);
+  EXPECT_EQ(contents(picture).substr(1, 3), "PNG");
+  EXPECT_EQ(fs::status(picture).permissions(), fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
+  const fs::path dir = OUT / "refuse";
+  fs::create_directories(dir);
+  const fs::path pipe = dir / "pipe.png";
+  fs::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    std::string file;
+    const char* says;
+  } cases[] = {
+      {pipe.string(), "not a regular file"},
+      {dir.string(), "not a regular file"},
+      {"/nonexistent/dir/x.png", "cannot write in /nonexistent/dir: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    // A hundred frames would take seconds: the refusal comes before any.
+    const Outcome o = run("PROGRAM --snapshot " + c.file + " --frames 100");
+    EXPECT_EQ(o.status, 1) << c.file;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
+    EXPECT_LT(o.seconds, 1.5) << c.file;
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {
+  const fs::path dir = OUT / "pipes";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* name : {"rock.tga", "gras.bmp", "muro01.bmp"}) ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+  const Outcome o = run("timeout 60 env -u DISPLAY PROGRAM --snapshot house.png --frames 1", dir);
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_TRUE(fs::exists(dir / "house.png"));
+  EXPECT_NE(o.output.find("modelli: ERROR: Could not open texture file: rock.tga"), std::string::npos) << o.output;
+}
+
+}  // namespace
