@@ -43,7 +43,10 @@ void saw_pointer(const WindowRecord& top, int32_t x, int32_t y) {
   pointer = {left + x, top_edge + y};
 }
 
+// Drops the message when the queue is full, which only messages made up
+// here, beside a native event, can meet.
 void enqueue(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+  if (queue_full()) return;
   queued(queue_count) = {window, message, wparam, lparam, get_tick_count(), cursor_now()};
   ++queue_count;
 }
@@ -95,12 +98,6 @@ Handle mouse_target(Handle top, int32_t& x, int32_t& y) {
   return target->handle;
 }
 
-void translate_motion(const SDL_MouseMotionEvent& e, Handle top) {
-  int32_t x = e.x, y = e.y;
-  const Handle window = mouse_target(top, x, y);
-  enqueue_mouse_move(window, mouse_key_flags(e.state), pack_point(x, y));
-}
-
 // The buttons whose down message went out without an up yet, the window
 // they went to and the top-level window it lies in, and where the pointer
 // last was in that window.
@@ -112,10 +109,43 @@ struct Pressed {
 };
 Pressed pressed;
 
+// Buttons whose up message the window got when it lost the mouse, but whose
+// release SDL never saw: SDL believes them held, and swallows their next press.
+int32_t stale = 0;
+
 constexpr struct {
   int32_t flag;
-  uint32_t up;
-} BUTTON_UPS[] = {{MK_LBUTTON, WM_LBUTTONUP}, {MK_RBUTTON, WM_RBUTTONUP}, {MK_MBUTTON, WM_MBUTTONUP}};
+  uint32_t sdl_mask;
+  uint32_t down, up;
+} BUTTONS[] = {{MK_LBUTTON, SDL_BUTTON_LMASK, WM_LBUTTONDOWN, WM_LBUTTONUP},
+               {MK_RBUTTON, SDL_BUTTON_RMASK, WM_RBUTTONDOWN, WM_RBUTTONUP},
+               {MK_MBUTTON, SDL_BUTTON_MMASK, WM_MBUTTONDOWN, WM_MBUTTONUP}};
+
+// SDL's button state without the buttons it wrongly believes held.
+uint32_t held(uint32_t sdl_state) {
+  for (const auto& b : BUTTONS)
+    if ((stale & b.flag) != 0) sdl_state &= ~b.sdl_mask;
+  return sdl_state;
+}
+
+// Asks the display which stale buttons are really down again: their press,
+// which SDL swallowed, becomes the down message it should have been.
+void recover_swallowed_presses(Handle window, Handle top, int32_t lparam) {
+  const uint32_t real = SDL_GetGlobalMouseState(nullptr, nullptr);
+  for (const auto& b : BUTTONS) {
+    if ((stale & b.flag) == 0 || (real & b.sdl_mask) == 0) continue;
+    stale &= ~b.flag;
+    enqueue(window, b.down, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), lparam);
+    pressed = {pressed.buttons | b.flag, window, top, lparam};
+  }
+}
+
+void translate_motion(const SDL_MouseMotionEvent& e, Handle top) {
+  int32_t x = e.x, y = e.y;
+  const Handle window = mouse_target(top, x, y);
+  if (stale != 0) recover_swallowed_presses(window, top, pack_point(x, y));
+  enqueue_mouse_move(window, mouse_key_flags(held(e.state)), pack_point(x, y));
+}
 
 void translate_button(const SDL_MouseButtonEvent& e, Handle top) {
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -127,9 +157,11 @@ void translate_button(const SDL_MouseButtonEvent& e, Handle top) {
     case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; flag = MK_MBUTTON; break;
     default: return;
   }
+  // SDL tells of this button: what it believes of it is right again.
+  stale &= ~flag;
   int32_t x = e.x, y = e.y;
   const Handle window = mouse_target(top, x, y);
-  enqueue(window, message, mouse_key_flags(SDL_GetMouseState(nullptr, nullptr)), pack_point(x, y));
+  enqueue(window, message, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), pack_point(x, y));
   if (down) {
     pressed = {pressed.buttons | flag, window, top, pack_point(x, y)};
   } else {
@@ -254,11 +286,11 @@ void pump_native_events() {
 
 void mouse_lost(Handle top) {
   if (pressed.buttons == 0 || pressed.top != top) return;
-  for (const auto& b : BUTTON_UPS) {
+  for (const auto& b : BUTTONS) {
     if ((pressed.buttons & b.flag) == 0) continue;
     pressed.buttons &= ~b.flag;
-    if (is_window(pressed.window) && !queue_full())
-      enqueue(pressed.window, b.up, pressed.buttons, pressed.lparam);
+    stale |= b.flag;
+    if (is_window(pressed.window)) enqueue(pressed.window, b.up, pressed.buttons, pressed.lparam);
   }
 }
 

@@ -1,9 +1,10 @@
 #include "library/images/bmp_reader.h"
-#include "platform/platform.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace images {
 

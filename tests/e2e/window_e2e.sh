@@ -86,6 +86,8 @@ settled_screenshot "$win" "$E2E_DIR/moved.png" || fail "the picture does not set
 changed=$(compare -metric AE -fuzz 2% "$E2E_DIR/back.png" "$E2E_DIR/moved.png" null: 2>&1)
 [[ "$changed" -lt 100 ]] || fail "moving the mouse with no button held still turns the house ($changed pixels)"
 echo "ok: a drag ends when its button goes up while the window is away"
+drag_changes_picture 1
+echo "ok: and the next drag turns the house again"
 
 # A key held for 10 s leaves no backlog: Escape then ends the program at once.
 xdotool windowfocus --sync "$win"
