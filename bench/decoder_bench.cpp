@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench/summary.h"
-#include "library/images/bmp_reader.h"
-#include "library/images/bmp_textures.h"
-#include "library/images/tga_reader.h"
-#include "platform/platform.h"
+#include "modelli/images/bmp_reader.h"
+#include "modelli/images/bmp_textures.h"
+#include "modelli/images/tga_reader.h"
+#include "modelli/platform/platform.h"
 #include "tools/image_files.h"
 
 namespace {

@@ -13,10 +13,10 @@
 
 #include "bench/gl_switch.h"
 #include "bench/summary.h"
-#include "library/render/lights.h"
-#include "library/render/projection.h"
-#include "library/window/gl_window.h"
-#include "library/window/message_pump.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
 #include "scene/scene_composition.h"
 #include "scene/scene_textures.h"
 

@@ -10,10 +10,10 @@
 
 #include "bench/gl_switch.h"
 #include "bench/summary.h"
-#include "library/elements/element_generation.h"
-#include "library/render/lights.h"
-#include "library/render/projection.h"
-#include "library/window/gl_window.h"
+#include "modelli/elements/element_generation.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
 
 namespace {
 

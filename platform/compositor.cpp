@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace platform {
 

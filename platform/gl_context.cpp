@@ -1,7 +1,7 @@
 // Pixel format, rendering contexts and buffer swap.
 #include <vector>
 
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

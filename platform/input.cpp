@@ -1,5 +1,5 @@
 // Mouse capture, cursor position and the foreground window.
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/platform.h"
+#include "modelli/platform/gdi.h"
+#include "modelli/platform/platform.h"
 
 namespace platform {
 
@@ -92,6 +92,9 @@ int32_t key_character(int32_t virtual_key_code, bool shift);
 // capture taken away): every button still down there gets its up message,
 // so that no drag outlives its button.
 void mouse_lost(Handle top);
+
+// The mouse buttons held now, as SDL button masks, asked of the display.
+uint32_t buttons_down(SDL_Window* native);
 
 // Capture and focus bookkeeping when a window goes away.
 void forget_window_input(Handle window);

@@ -1,5 +1,5 @@
 // Native keys to virtual-key codes.
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

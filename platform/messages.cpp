@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 
@@ -131,7 +131,8 @@ uint32_t held(uint32_t sdl_state) {
 // Asks the display which stale buttons are really down again: their press,
 // which SDL swallowed, becomes the down message it should have been.
 void recover_swallowed_presses(Handle window, Handle top, int32_t lparam) {
-  const uint32_t real = SDL_GetGlobalMouseState(nullptr, nullptr);
+  const WindowRecord* top_window = find_window(top);
+  const uint32_t real = buttons_down(top_window != nullptr ? top_window->native : nullptr);
   for (const auto& b : BUTTONS) {
     if ((stale & b.flag) == 0 || (real & b.sdl_mask) == 0) continue;
     stale &= ~b.flag;

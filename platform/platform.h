@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/win32_codes.h"
+#include "modelli/platform/win32_codes.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Standard cursors and icons, cursors from picture files, brushes.
 #include <vector>
 
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

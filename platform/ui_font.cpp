@@ -1,5 +1,5 @@
 // The one font the platform draws text with.
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

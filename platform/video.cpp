@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
+#include "modelli/platform/internal.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "library/elements/element_record.h"
+#include "modelli/elements/element_record.h"
 
 namespace scene {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "library/render/lights.h"
-#include "library/render/projection.h"
-#include "library/window/gl_window.h"
-#include "library/window/message_pump.h"
-#include "library/window/mouse_camera.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+#include "modelli/window/mouse_camera.h"
 #include "scene/file_replacement.h"
 #include "scene/png_file.h"
 #include "scene/scene_composition.h"

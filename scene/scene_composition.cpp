@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "library/elements/element_generation.h"
-#include "library/render/lights.h"
-#include "library/render/projection.h"
-#include "library/window/mouse_camera.h"
+#include "modelli/elements/element_generation.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/mouse_camera.h"
 #include "scene/doors_windows_stairs.h"
 
 namespace scene {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "library/elements/element_record.h"
-#include "library/range_array.h"
+#include "modelli/elements/element_record.h"
+#include "modelli/range_array.h"
 
 namespace scene {
 

@@ -1,7 +1,7 @@
 #include "scene/scene_textures.h"
 
-#include "library/images/bmp_textures.h"
-#include "library/images/tga_textures.h"
+#include "modelli/images/bmp_textures.h"
+#include "modelli/images/tga_textures.h"
 #include "scene/scene_composition.h"
 
 namespace scene {

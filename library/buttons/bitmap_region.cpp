@@ -1,11 +1,11 @@
-#include "library/buttons/bitmap_region.h"
+#include "modelli/buttons/bitmap_region.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "library/buttons/palette_bitmap.h"
-#include "platform/gdi.h"
+#include "modelli/buttons/palette_bitmap.h"
+#include "modelli/platform/gdi.h"
 
 namespace buttons {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace buttons {
 

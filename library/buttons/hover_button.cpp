@@ -1,8 +1,8 @@
-#include "library/buttons/hover_button.h"
+#include "modelli/buttons/hover_button.h"
 
-#include "library/buttons/bitmap_region.h"
-#include "library/buttons/palette_bitmap.h"
-#include "platform/gdi.h"
+#include "modelli/buttons/bitmap_region.h"
+#include "modelli/buttons/palette_bitmap.h"
+#include "modelli/platform/gdi.h"
 
 namespace buttons {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace buttons {
 

@@ -1,10 +1,10 @@
-#include "library/buttons/palette_bitmap.h"
+#include "modelli/buttons/palette_bitmap.h"
 
 #include <cstring>
 #include <memory>
 
-#include "library/images/bmp_reader.h"
-#include "platform/gdi.h"
+#include "modelli/images/bmp_reader.h"
+#include "modelli/platform/gdi.h"
 
 namespace buttons {
 

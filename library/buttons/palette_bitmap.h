@@ -1,7 +1,7 @@
 // BMP pictures loaded as device-independent bitmaps with a palette that suits them.
 #pragma once
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace buttons {
 

@@ -1,11 +1,11 @@
-#include "library/elements/element_generation.h"
+#include "modelli/elements/element_generation.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "library/render/lights.h"
-#include "library/render/vectors.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/vectors.h"
 
 namespace elements {
 

@@ -2,7 +2,7 @@
 // surface, the offset surface DEPTH above it, and the side faces between.
 #pragma once
 
-#include "library/elements/element_record.h"
+#include "modelli/elements/element_record.h"
 
 namespace elements {
 

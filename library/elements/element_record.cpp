@@ -1,4 +1,4 @@
-#include "library/elements/element_record.h"
+#include "modelli/elements/element_record.h"
 
 namespace elements {
 

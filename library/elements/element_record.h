@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "library/range_array.h"
-#include "library/render/vectors.h"
+#include "modelli/range_array.h"
+#include "modelli/render/vectors.h"
 
 namespace elements {
 

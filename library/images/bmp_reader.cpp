@@ -1,10 +1,10 @@
-#include "library/images/bmp_reader.h"
+#include "modelli/images/bmp_reader.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace images {
 

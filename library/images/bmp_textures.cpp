@@ -1,4 +1,4 @@
-#include "library/images/bmp_textures.h"
+#include "modelli/images/bmp_textures.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "library/images/bmp_reader.h"
-#include "platform/platform.h"
+#include "modelli/images/bmp_reader.h"
+#include "modelli/platform/platform.h"
 
 namespace images {
 

@@ -1,4 +1,4 @@
-#include "library/images/tga_reader.h"
+#include "modelli/images/tga_reader.h"
 
 #include <GL/gl.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace images {
 

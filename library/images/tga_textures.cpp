@@ -1,4 +1,4 @@
-#include "library/images/tga_textures.h"
+#include "modelli/images/tga_textures.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "library/images/bmp_textures.h"
+#include "modelli/images/bmp_textures.h"
 
 namespace images {
 

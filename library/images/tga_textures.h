@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "library/images/tga_reader.h"
-#include "library/range_array.h"
+#include "modelli/images/tga_reader.h"
+#include "modelli/range_array.h"
 
 namespace images {
 

@@ -1,4 +1,4 @@
-#include "library/render/lights.h"
+#include "modelli/render/lights.h"
 
 #include <GL/gl.h>
 

@@ -1,9 +1,9 @@
-#include "library/render/projection.h"
+#include "modelli/render/projection.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "library/window/gl_window.h"
+#include "modelli/window/gl_window.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "library/render/vectors.h"
+#include "modelli/render/vectors.h"
 
 #include <GL/gl.h>
 

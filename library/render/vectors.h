@@ -1,7 +1,7 @@
 // Vectors and face normals.
 #pragma once
 
-#include "library/range_array.h"
+#include "modelli/range_array.h"
 
 namespace render {
 

@@ -1,12 +1,12 @@
-#include "library/window/gl_window.h"
+#include "modelli/window/gl_window.h"
 
 #include <GL/gl.h>
 
 #include <cstdlib>
 
-#include "library/buttons/hover_button.h"
-#include "library/window/message_pump.h"
-#include "library/window/status_bar.h"
+#include "modelli/buttons/hover_button.h"
+#include "modelli/window/message_pump.h"
+#include "modelli/window/status_bar.h"
 
 namespace window {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace window {
 

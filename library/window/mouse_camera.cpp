@@ -1,4 +1,4 @@
-#include "library/window/mouse_camera.h"
+#include "modelli/window/mouse_camera.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,8 @@
-#include "library/window/status_bar.h"
+#include "modelli/window/status_bar.h"
 
 #include <cstring>
 
-#include "platform/gdi.h"
+#include "modelli/platform/gdi.h"
 
 namespace window {
 

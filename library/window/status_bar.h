@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "library/range_array.h"
-#include "platform/platform.h"
+#include "modelli/range_array.h"
+#include "modelli/platform/platform.h"
 
 namespace window {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "library/images/bmp_reader.h"
+#include "modelli/images/bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   images::BmpPicture picture;

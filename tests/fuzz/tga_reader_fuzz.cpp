@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "library/images/tga_reader.h"
-#include "platform/platform.h"
+#include "modelli/images/tga_reader.h"
+#include "modelli/platform/platform.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "library/window/gl_window.h"
-#include "library/window/message_pump.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
 #include "tests/platform/test_window.h"
 
 namespace {

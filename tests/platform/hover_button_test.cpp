@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "library/buttons/hover_button.h"
-#include "library/window/gl_window.h"
-#include "library/window/status_bar.h"
-#include "platform/gdi.h"
-#include "platform/internal.h"
+#include "modelli/buttons/hover_button.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/status_bar.h"
+#include "modelli/platform/gdi.h"
+#include "modelli/platform/internal.h"
 #include "tests/platform/test_window.h"
 #include "tests/support/image_fixtures.h"
 

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "library/window/gl_window.h"
-#include "platform/internal.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/platform/internal.h"
 #include "tests/platform/test_window.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "library/window/gl_window.h"
-#include "library/window/message_pump.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
 #include "scene/scene_composition.h"
 #include "tests/platform/test_window.h"
 #include "tests/support/allocation_counter.h"

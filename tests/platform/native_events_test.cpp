@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "library/window/gl_window.h"
-#include "platform/internal.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/platform/internal.h"
 #include "tests/platform/test_window.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "library/window/gl_window.h"
-#include "library/window/message_pump.h"
-#include "library/window/mouse_camera.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+#include "modelli/window/mouse_camera.h"
 
 namespace test_window {
 

@@ -2,7 +2,7 @@
 // 320 x 240 in the private X server the test runs in.
 #pragma once
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 
 namespace test_window {
 

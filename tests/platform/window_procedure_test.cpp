@@ -2,10 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "library/window/gl_window.h"
-#include "library/window/message_pump.h"
-#include "library/window/mouse_camera.h"
-#include "platform/internal.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+#include "modelli/window/mouse_camera.h"
+#include "modelli/platform/internal.h"
 #include "tests/platform/test_window.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "library/window/gl_window.h"
-#include "platform/internal.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/platform/internal.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "library/elements/element_generation.h"
-#include "library/render/lights.h"
-#include "library/render/projection.h"
-#include "library/window/gl_window.h"
+#include "modelli/elements/element_generation.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 #include "tools/image_files.h"
 
 namespace fixtures {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "library/buttons/bitmap_region.h"
-#include "library/buttons/palette_bitmap.h"
-#include "platform/gdi.h"
+#include "modelli/buttons/bitmap_region.h"
+#include "modelli/buttons/palette_bitmap.h"
+#include "modelli/platform/gdi.h"
 #include "tests/support/image_fixtures.h"
 
 namespace {

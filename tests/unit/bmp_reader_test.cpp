@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "library/images/bmp_reader.h"
+#include "modelli/images/bmp_reader.h"
 #include "tests/support/image_fixtures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/elements/element_generation.h"
+#include "modelli/elements/element_generation.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/gl_fake.h"
 

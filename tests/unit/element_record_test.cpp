@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "library/elements/element_record.h"
+#include "modelli/elements/element_record.h"
 
 namespace {
 

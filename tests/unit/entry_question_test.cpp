@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "modelli/platform/platform.h"
 #include "scene/entry_sequence.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "library/window/gl_window.h"
-#include "platform/platform.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/platform/platform.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "library/window/mouse_camera.h"
+#include "modelli/window/mouse_camera.h"
 #include "tests/support/gl_fake.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "library/render/lights.h"
-#include "library/render/projection.h"
-#include "library/window/gl_window.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
 #include "tests/support/gl_fake.h"
 
 namespace {

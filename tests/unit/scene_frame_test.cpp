@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "library/window/gl_window.h"
-#include "library/window/mouse_camera.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/mouse_camera.h"
 #include "scene/scene_composition.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/gl_fake.h"

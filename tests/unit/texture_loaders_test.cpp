@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "library/images/bmp_reader.h"
-#include "library/images/bmp_textures.h"
-#include "library/images/tga_reader.h"
-#include "library/images/tga_textures.h"
+#include "modelli/images/bmp_reader.h"
+#include "modelli/images/bmp_textures.h"
+#include "modelli/images/tga_reader.h"
+#include "modelli/images/tga_textures.h"
 #include "scene/scene_composition.h"
 #include "scene/scene_textures.h"
 #include "tests/support/gl_fake.h"

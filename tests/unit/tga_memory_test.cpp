@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "library/images/tga_reader.h"
+#include "modelli/images/tga_reader.h"
 #include "tests/support/image_fixtures.h"
 
 extern "C" {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/images/tga_reader.h"
+#include "modelli/images/tga_reader.h"
 #include "tests/support/image_fixtures.h"
 
 namespace {

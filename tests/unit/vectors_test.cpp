@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "library/render/vectors.h"
+#include "modelli/render/vectors.h"
 #include "tests/support/gl_fake.h"
 
 namespace {

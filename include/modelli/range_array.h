@@ -1,0 +1,1 @@
+../../library/range_array.h
