@@ -1,22 +1,25 @@
-# The two user commands. Each one installs what is missing first.
+# The user commands. Each one installs what is missing first.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+PREFIX     ?= /usr/local
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# Warnings are errors here: the compilers these builds use are known.
+CONFIGURE  := -DMODELLI_WERROR=ON
 
-.PHONY: run test bench example build deps clean
+.PHONY: run test bench example build deps install package clean
 
 deps:
 	@bash scripts/deps
 
 build: deps
-	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j2
 
 run: build
 	@bash scripts/run $(BUILD)
 
 test: build
-	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON $(CONFIGURE) >/dev/null
 	@cmake --build $(SAN_BUILD) -j2
 	@cd $(BUILD) && ctest --output-on-failure
 	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
@@ -27,6 +30,14 @@ example: build
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
+
+# PREFIX and DESTDIR as every Makefile honours them: make install PREFIX=/usr DESTDIR=/tmp/stage
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package of the viewer, in $(BUILD)/package.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

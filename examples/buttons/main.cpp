@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "modelli/render/projection.h"
-#include "modelli/window/gl_window.h"
-#include "modelli/window/message_pump.h"
-#include "modelli/window/status_bar.h"
-#include "modelli/platform/gdi.h"
+#include <modelli/render/projection.h>
+#include <modelli/window/gl_window.h>
+#include <modelli/window/message_pump.h>
+#include <modelli/window/status_bar.h>
+#include <modelli/platform/gdi.h>
 
 namespace {
 
