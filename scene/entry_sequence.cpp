@@ -25,23 +25,25 @@ constexpr int APP_WIDTH = 800;
 constexpr int APP_HEIGHT = 600;
 
 // From the cursor settings to the textures, in the order the library needs them.
-void start_up() {
+void start_up(const Content& content) {
   window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
   window::CREATEOGLWINDOW("Sistema per la creazione di modelli", APP_WIDTH, APP_HEIGHT, 32, window::FULLSCREEN);
   render::OPENGL_INIT(100.0, 0, 0, 0, 0);
   render::SETGLREFRACTIVE();
   render::SETGLLIGHT(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
-  OPENGL_CREATELIST();
+  content.create();
 }
 
 // One frame into the back buffer: the loop presents it.
-void draw_frame() {
+void draw_frame(const Content& content) {
   glClear(GL_COLOR_BUFFER_BIT);
   window::SETGLMSG();
-  OPENGL_DRAW();
+  content.draw();
 }
 
 }  // namespace
+
+const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW};
 
 bool ask_fullscreen() {
   const int answer = platform::message_box(0, "Settare lo schermo intero?  ", "Video!",
@@ -49,7 +51,7 @@ bool ask_fullscreen() {
   return answer != platform::IDNO;
 }
 
-int run_program(ScreenChoice choice) {
+int run_program(ScreenChoice choice, const Content& content) {
   // Without a display there is nobody to ask and nowhere to draw: say so at once.
   if (!platform::open_video()) {
     std::fprintf(stderr, "modelli: %s\n", platform::video_failure());
@@ -59,16 +61,16 @@ int run_program(ScreenChoice choice) {
     window::FULLSCREEN = ask_fullscreen();
   else
     window::FULLSCREEN = choice == ScreenChoice::FULLSCREEN;
-  start_up();
+  start_up(content);
   do {
-    draw_frame();
+    draw_frame(content);
     platform::swap_buffers(window::DCWINDOW);
   } while (window::ACTIVE);
   window::DELETEOGLWINDOW();
   return 0;
 }
 
-int take_snapshot(const Snapshot& snapshot) {
+int take_snapshot(const Snapshot& snapshot, const Content& content) {
   // Made before anything is rendered, so that a file that cannot be written
   // is known at once. Static, so that a fatal set-up error, which leaves
   // through std::exit, still takes the temporary file away.
@@ -80,7 +82,7 @@ int take_snapshot(const Snapshot& snapshot) {
   if (!out.begin(snapshot.file)) return cannot_write(out.error());
   platform::set_headless(true);
   window::FULLSCREEN = false;
-  start_up();
+  start_up(content);
   if (snapshot.set_view) {
     window::XROT = snapshot.xrot;
     window::YROT = snapshot.yrot;
@@ -88,7 +90,7 @@ int take_snapshot(const Snapshot& snapshot) {
   }
   std::vector<uint8_t> pixels(static_cast<size_t>(window::WIDTH) * window::HEIGHT * 3);
   for (int frame = 1; frame <= snapshot.frames; ++frame) {
-    draw_frame();
+    draw_frame(content);
     if (frame == snapshot.frames) {
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glReadPixels(0, 0, window::WIDTH, window::HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());

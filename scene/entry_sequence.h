@@ -9,11 +9,19 @@ namespace scene {
 
 enum class ScreenChoice { ASK, WINDOWED, FULLSCREEN };
 
+// What the program shows: what start-up makes (the textures) once the GL
+// set-up is done, and how a frame is drawn. The house, unless a model is given.
+struct Content {
+  void (*create)();
+  void (*draw)();
+};
+extern const Content HOUSE;
+
 // Asks whether to run full screen; anything but No (a failed box too) is yes.
 bool ask_fullscreen();
 
 // Runs the program to its end and gives its exit status.
-int run_program(ScreenChoice choice);
+int run_program(ScreenChoice choice, const Content& content = HOUSE);
 
 struct Snapshot {
   std::string file;
@@ -24,6 +32,6 @@ struct Snapshot {
 
 // Renders the frames at 800 x 600 without a display and writes the last one
 // as PNG. Gives the exit status: 0, or 1 when the file cannot be written.
-int take_snapshot(const Snapshot& snapshot);
+int take_snapshot(const Snapshot& snapshot, const Content& content = HOUSE);
 
 }  // namespace scene

@@ -3,19 +3,22 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "model/model_scene.h"
 #include "scene/entry_sequence.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: modelli [--windowed | --fullscreen]\n"
-    "       modelli --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
+    "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen]\n"
+    "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
     "\n"
-    "An OpenGL viewer of a small two-storey house. Without options it asks\n"
-    "whether to run full screen.\n"
+    "An OpenGL viewer of a small two-storey house, or of a model file. Without\n"
+    "options it asks whether to run full screen.\n"
     "\n"
+    "  --model FILE      show the model in FILE instead of the house\n"
     "  --windowed        open an 800 x 600 window without asking\n"
     "  --fullscreen      cover the screen without asking\n"
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
@@ -70,9 +73,10 @@ int main(int argc, char** argv) {
   scene::Snapshot snapshot;
   bool snapshot_options = false;
   const char* window_option = nullptr;
+  const char* model_file = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool takes_value = arg == "--snapshot" || arg == "--frames" || arg == "--view";
+    const bool takes_value = arg == "--snapshot" || arg == "--frames" || arg == "--view" || arg == "--model";
     // An option where the value belongs means the value was left out.
     if (takes_value && (i + 1 >= argc || is_option(argv[i + 1]))) return usage_error("missing value after", argv[i]);
     if (arg == "--help" || arg == "-h") {
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--fullscreen") {
       choice = scene::ScreenChoice::FULLSCREEN;
       window_option = argv[i];
+    } else if (arg == "--model") {
+      model_file = argv[++i];
     } else if (arg == "--snapshot") {
       snapshot.file = argv[++i];
       if (snapshot.file.empty()) return usage_error("--snapshot needs a file name");
@@ -102,10 +108,22 @@ int main(int argc, char** argv) {
       return usage_error("unknown option", argv[i]);
     }
   }
-  if (snapshot.file.empty()) {
-    if (snapshot_options) return usage_error("--frames and --view go with --snapshot");
-    return scene::run_program(choice);
+  if (snapshot.file.empty() && snapshot_options) return usage_error("--frames and --view go with --snapshot");
+  if (!snapshot.file.empty() && window_option != nullptr)
+    return usage_error("a snapshot opens no window; leave out", window_option);
+  scene::Content content = scene::HOUSE;
+  if (model_file != nullptr) {
+    std::string error;
+    if (!model::read_model_file(model_file, model::CURRENT, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    if (!model::make_records()) {
+      std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());
+      return 1;
+    }
+    content = {model::load_textures, model::draw};
   }
-  if (window_option != nullptr) return usage_error("a snapshot opens no window; leave out", window_option);
-  return scene::take_snapshot(snapshot);
+  if (snapshot.file.empty()) return scene::run_program(choice, content);
+  return scene::take_snapshot(snapshot, content);
 }

@@ -1,0 +1,29 @@
+// Element records for a model: each is 7 MB, so they are mapped from the
+// system zeroed on demand. A record costs memory only for the pages a model
+// touches, and none is ever copied.
+#pragma once
+
+#include <cstddef>
+
+#include "modelli/elements/element_record.h"
+
+namespace model {
+
+class ElementStore {
+ public:
+  ElementStore() = default;
+  ElementStore(const ElementStore&) = delete;
+  ElementStore& operator=(const ElementStore&) = delete;
+  ~ElementStore();
+
+  // Gives count fresh, empty records; false when the memory cannot be mapped.
+  bool make(size_t count);
+  elements::TGLELEMENTBUILDING& operator[](size_t i) { return records_[i]; }
+  size_t size() const { return count_; }
+
+ private:
+  elements::TGLELEMENTBUILDING* records_ = nullptr;
+  size_t count_ = 0;
+};
+
+}  // namespace model

@@ -1,0 +1,68 @@
+// Model files: a model is a text file (TOML) that names its textures and
+// places building elements, with their edits, the way the house does.
+// Reading checks everything a frame will rely on, so that drawing a model
+// never meets a value it cannot use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace model {
+
+constexpr int FORMAT = 1;
+constexpr uint64_t MAX_FILE_BYTES = 16u << 20;
+constexpr size_t MAX_TEXTURES = 64, MAX_ELEMENTS = 256, MAX_PLACEMENTS = 4096, MAX_EDITS = 65536;
+
+// One step of a placement's transform: a translation by (x, y, z), or a
+// rotation by angle degrees about it.
+struct Step {
+  bool rotate;
+  float angle, x, y, z;
+};
+
+enum class EditKind { OCTAGON, DOOR, WINDOW, STAIR, REMOVE, MOVE };
+
+struct Edit {
+  EditKind kind;
+  int32_t x, y;
+  float h = 0, d = 0;                  // a stair's height and depth
+  double offset[3] = {}, height[3] = {};  // a move's two displacements
+};
+
+struct Texture {
+  std::string name;
+  std::string path;  // the file, relative to where the program runs
+};
+
+struct Placement {
+  size_t element;              // index into Model::elements
+  std::vector<Step> transform;  // empty: drawn in model space, without push and pop
+  int32_t minx, miny, maxx, maxy;
+  int textures[3] = {-1, -1, -1};  // index into Model::textures; -1 binds nothing
+  float depth = 1.0f;
+  float scales[6] = {2, 2, 2, 2, 2, 2};  // TSX1, TSY1, TSX2, TSY2, TSX3, TSY3
+  std::vector<Edit> edits;
+};
+
+struct Model {
+  // The fixed view and the light, the house's unless the file says otherwise.
+  float translate[3] = {0.0f, -2.5f, -32.5f};
+  float rotate[4] = {45.0f, 1.0f, 0.0f, 0.0f};
+  float scale[3] = {0.5f, 0.5f, 0.5f};
+  float light[4] = {-5.0f, 10.0f, 2.5f, 0.1f};
+  std::vector<Texture> textures;
+  std::vector<std::string> elements;
+  std::vector<Placement> placements;
+};
+
+// Reads and checks a model file. False, with one line in error
+// ("FILE:LINE:COLUMN: what is wrong", the position of the offending value),
+// when the file cannot be read or breaks any rule.
+bool read_model_file(const std::string& path, Model& model, std::string& error);
+
+// The same for a model's text; file names the file in messages and is where
+// texture paths are taken from.
+bool read_model_text(const std::string& text, const std::string& file, Model& model, std::string& error);
+
+}  // namespace model

@@ -1,0 +1,92 @@
+#include "model/model_scene.h"
+
+#include <GL/gl.h>
+
+#include <strings.h>
+
+#include "modelli/elements/element_generation.h"
+#include "modelli/images/bmp_textures.h"
+#include "modelli/images/tga_textures.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/render/vectors.h"
+#include "modelli/window/mouse_camera.h"
+#include "scene/doors_windows_stairs.h"
+
+namespace model {
+
+Model CURRENT;
+ElementStore RECORDS;
+std::vector<uint32_t> TEXTURES;
+
+namespace {
+
+bool is_tga(const std::string& path) {
+  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".tga") == 0;
+}
+
+uint32_t texture(int index) { return index < 0 ? 0 : TEXTURES[static_cast<size_t>(index)]; }
+
+render::TGLVECTOR vector_of(const double (&v)[3]) { return render::GLVECTOR(v[0], v[1], v[2]); }
+
+void apply(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
+  switch (edit.kind) {
+    case EditKind::OCTAGON: elements::SUBOCTAGONFROMELEMENT(e, edit.x, edit.y); break;
+    case EditKind::DOOR: scene::ADDDOOR(e, edit.x, edit.y); break;
+    case EditKind::WINDOW: scene::ADDWINDOW(e, edit.x, edit.y); break;
+    case EditKind::STAIR: scene::ADDSTAIR(e, edit.x, edit.y, edit.h, edit.d); break;
+    case EditKind::REMOVE: elements::SUBQUADFROMELEMENT(e, edit.x, edit.y); break;
+    case EditKind::MOVE:
+      elements::MOVEPOINTFROMELEMENT(e, edit.x, edit.y, vector_of(edit.offset), vector_of(edit.height));
+      break;
+  }
+}
+
+// As the house draws each of its placements.
+void draw(const Placement& p) {
+  elements::TGLELEMENTBUILDING& e = RECORDS[p.element];
+  if (!p.transform.empty()) glPushMatrix();
+  for (const Step& s : p.transform) {
+    if (s.rotate)
+      glRotatef(s.angle, s.x, s.y, s.z);
+    else
+      glTranslatef(s.x, s.y, s.z);
+  }
+  elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, texture(p.textures[0]), texture(p.textures[1]),
+                                  texture(p.textures[2]));
+  const float* t = p.scales;
+  elements::GENELEMENTFORBUILDING(e, p.depth, t[0], t[1], t[2], t[3], t[4], t[5]);
+  if (!p.transform.empty()) glPopMatrix();
+  for (const Edit& edit : p.edits) apply(e, edit);
+}
+
+}  // namespace
+
+bool make_records() { return RECORDS.make(CURRENT.elements.size()); }
+
+void load_textures() {
+  TEXTURES.assign(CURRENT.textures.size(), 0);
+  for (size_t i = 0; i < CURRENT.textures.size(); ++i) {
+    const std::string& path = CURRENT.textures[i].path;
+    if (is_tga(path))
+      images::TEXTURELOADTGAID(path.c_str(), TEXTURES[i]);
+    else
+      images::TEXTURELOADID(path.c_str(), TEXTURES[i]);
+  }
+}
+
+void draw() {
+  const Model& m = CURRENT;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  render::OPENGL_I2D(0.0, 0.0, 0.0, 0.0);
+  render::OPENGL_INIT(100.0, 0.0, 0.0, 0.0, 0.0);
+  glTranslatef(m.translate[0], m.translate[1], m.translate[2]);
+  glRotatef(m.rotate[0], m.rotate[1], m.rotate[2], m.rotate[3]);
+  glScalef(m.scale[0], m.scale[1], m.scale[2]);
+  window::SETGLMOUSEMOVE(window::GL_M0, 2);
+  render::PUTGLPOINTLIGHT(GL_LIGHT0, 0, m.light[0], m.light[1], m.light[2], m.light[3]);
+  for (const Placement& p : m.placements) draw(p);
+}
+
+}  // namespace model

@@ -1,0 +1,68 @@
+// The house as a model file: models/house.toml makes exactly the GL calls
+// the built-in house makes, at start-up and in each of the first frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/model_scene.h"
+#include "modelli/window/gl_window.h"
+#include "scene/scene_composition.h"
+#include "scene/scene_textures.h"
+#include "tests/support/gl_fake.h"
+#include "tests/support/image_fixtures.h"
+
+namespace {
+
+// The house's records as the program starts them: empty.
+void empty_house() {
+  for (elements::TGLELEMENTBUILDING* e : {&scene::BASE, &scene::POZZO, &scene::STAIRS})
+    std::memset(static_cast<void*>(e), 0, sizeof *e);
+  for (int i = 1; i <= 7; ++i) std::memset(static_cast<void*>(&scene::PARETE[i]), 0, sizeof scene::PARETE[i]);
+}
+
+// The calls a run makes, one line each.
+std::vector<std::string> recorded(void (*run)()) {
+  gl_fake::reset();
+  gl_fake::set_next_name(1);
+  run();
+  std::vector<std::string> lines;
+  const std::string text = gl_fake::dump();
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
+// Where two records of calls part, or "" when they do not.
+std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "(nothing)", y = i < b.size() ? b[i] : "(nothing)";
+    if (x != y) return "call " + std::to_string(i) + ": " + x + " against " + y;
+  }
+  return "";
+}
+
+TEST(ModelHouse, TheHouseFileMakesTheHousesCallsFrameForFrame) {
+  std::string error;
+  ASSERT_TRUE(model::read_model_file(std::string(MODELS_DIR) + "/house.toml", model::CURRENT, error)) << error;
+  ASSERT_TRUE(model::make_records());
+  window::WIDTH = 800;
+  window::HEIGHT = 600;
+  fixtures::Messages boxes;  // the TGA loader's complaint about a missing file
+
+  // No texture file lies where either looks: the same names come out, empty.
+  EXPECT_EQ(first_difference(recorded(scene::OPENGL_CREATELIST), recorded(model::load_textures)), "");
+  empty_house();
+  for (int frame = 1; frame <= 3; ++frame) {
+    const std::vector<std::string> house = recorded(scene::OPENGL_DRAW);
+    ASSERT_GT(house.size(), 100000u);
+    EXPECT_EQ(first_difference(house, recorded(model::draw)), "") << "frame " << frame;
+  }
+}
+
+}  // namespace
