@@ -93,8 +93,17 @@ int32_t key_character(int32_t virtual_key_code, bool shift);
 // so that no drag outlives its button.
 void mouse_lost(Handle top);
 
-// The mouse buttons held now, as SDL button masks, asked of the display.
-uint32_t buttons_down(SDL_Window* native);
+// SDL 2.26 never hears the release of a button that goes up while its window
+// is away, and then swallows that button's next press. While that may happen
+// the platform watches the display's own events, to see the press itself.
+struct NativePress {
+  WindowRecord* window;  // the top-level window pressed in
+  uint8_t button;        // SDL_BUTTON_LEFT, _MIDDLE or _RIGHT
+  int32_t x, y;          // client coordinates
+};
+void watch_native_presses(bool watch);
+// Whether a native event is a button press in one of our windows, and which.
+bool native_press(const SDL_Event& e, NativePress& press);
 
 // Capture and focus bookkeeping when a window goes away.
 void forget_window_input(Handle window);

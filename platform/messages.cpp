@@ -121,6 +121,18 @@ constexpr struct {
                {MK_RBUTTON, SDL_BUTTON_RMASK, WM_RBUTTONDOWN, WM_RBUTTONUP},
                {MK_MBUTTON, SDL_BUTTON_MMASK, WM_MBUTTONDOWN, WM_MBUTTONUP}};
 
+// Marks buttons stale, or no longer so, and watches the display's presses
+// while any is.
+void mark_stale(int32_t flags) {
+  stale |= flags;
+  watch_native_presses(stale != 0);
+}
+void forget_stale(int32_t flags) {
+  if ((stale & flags) == 0) return;
+  stale &= ~flags;
+  watch_native_presses(stale != 0);
+}
+
 // SDL's button state without the buttons it wrongly believes held.
 uint32_t held(uint32_t sdl_state) {
   for (const auto& b : BUTTONS)
@@ -128,23 +140,28 @@ uint32_t held(uint32_t sdl_state) {
   return sdl_state;
 }
 
-// Asks the display which stale buttons are really down again: their press,
-// which SDL swallowed, becomes the down message it should have been.
-void recover_swallowed_presses(Handle window, Handle top, int32_t lparam) {
-  const WindowRecord* top_window = find_window(top);
-  const uint32_t real = buttons_down(top_window != nullptr ? top_window->native : nullptr);
+// A press the display sent for a stale button: SDL swallows it, so it
+// becomes here the down message it should have been.
+void recover_swallowed_press(const NativePress& press) {
+  int32_t flag = 0;
+  uint32_t down = 0;
   for (const auto& b : BUTTONS) {
-    if ((stale & b.flag) == 0 || (real & b.sdl_mask) == 0) continue;
-    stale &= ~b.flag;
-    enqueue(window, b.down, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), lparam);
-    pressed = {pressed.buttons | b.flag, window, top, lparam};
+    if (b.sdl_mask != static_cast<uint32_t>(SDL_BUTTON(press.button))) continue;
+    flag = b.flag;
+    down = b.down;
   }
+  if ((stale & flag) == 0) return;
+  forget_stale(flag);
+  int32_t x = press.x, y = press.y;
+  const Handle top = press.window->handle;
+  const Handle window = mouse_target(top, x, y);
+  enqueue(window, down, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), pack_point(x, y));
+  pressed = {pressed.buttons | flag, window, top, pack_point(x, y)};
 }
 
 void translate_motion(const SDL_MouseMotionEvent& e, Handle top) {
   int32_t x = e.x, y = e.y;
   const Handle window = mouse_target(top, x, y);
-  if (stale != 0) recover_swallowed_presses(window, top, pack_point(x, y));
   enqueue_mouse_move(window, mouse_key_flags(held(e.state)), pack_point(x, y));
 }
 
@@ -159,7 +176,7 @@ void translate_button(const SDL_MouseButtonEvent& e, Handle top) {
     default: return;
   }
   // SDL tells of this button: what it believes of it is right again.
-  stale &= ~flag;
+  forget_stale(flag);
   int32_t x = e.x, y = e.y;
   const Handle window = mouse_target(top, x, y);
   enqueue(window, message, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), pack_point(x, y));
@@ -260,6 +277,11 @@ void pump_native_events() {
   SDL_PumpEvents();
   SDL_Event e;
   while (!queue_full() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    NativePress press;
+    if (native_press(e, press)) {
+      recover_swallowed_press(press);
+      continue;
+    }
     WindowRecord* window = find_native_window(native_window_id(e));
     if (window == nullptr) continue;
     switch (e.type) {
@@ -290,7 +312,7 @@ void mouse_lost(Handle top) {
   for (const auto& b : BUTTONS) {
     if ((pressed.buttons & b.flag) == 0) continue;
     pressed.buttons &= ~b.flag;
-    stale |= b.flag;
+    mark_stale(b.flag);
     if (is_window(pressed.window)) enqueue(pressed.window, b.up, pressed.buttons, pressed.lparam);
   }
 }
