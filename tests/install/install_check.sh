@@ -26,7 +26,10 @@ differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1; }
   fail "the installed viewer's house differs from the golden picture in $(differing "$golden" "$E2E_DIR/house.png") pixels"
 (( $(differing "$golden" "$E2E_DIR/elsewhere/bare.png") > 48000 )) ||
   fail "without its textures the house looks as textured as with them"
-echo "ok: the installed viewer draws the house, with its textures in share/modelli and without them elsewhere"
+( cd "$P/share/modelli" && "$P/bin/modelli" --model house.toml --snapshot "$E2E_DIR/model.png" ) ||
+  fail "the installed house model does not render"
+cmp -s "$E2E_DIR/house.png" "$E2E_DIR/model.png" || fail "the installed house model is not the house"
+echo "ok: the installed viewer draws the house, with its textures in share/modelli and without them elsewhere, and as a model"
 
 # The desktop entry starts the viewer where its textures are.
 entry=$P/share/applications/modelli.desktop
@@ -93,7 +96,7 @@ cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$E2E_DIR/package" >"$E2E_DI
   fail "cpack failed: $(cat "$E2E_DIR/cpack.log")"
 deb=$(find "$E2E_DIR/package" -maxdepth 1 -name '*.deb')
 dpkg-deb -c "$deb" | awk '{print $6}' >"$E2E_DIR/contents"
-for file in ./usr/bin/modelli ./usr/share/modelli/gras.bmp ./usr/share/modelli/rock.tga \
+for file in ./usr/bin/modelli ./usr/share/modelli/gras.bmp ./usr/share/modelli/rock.tga ./usr/share/modelli/house.toml \
             ./usr/share/applications/modelli.desktop ./usr/share/icons/hicolor/48x48/apps/modelli.png \
             ./usr/share/man/man1/modelli.1.gz ./usr/share/doc/modelli/copyright; do
   grep -qx "$file" "$E2E_DIR/contents" || fail "the package lacks $file"

@@ -157,4 +157,85 @@ TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {
   EXPECT_NE(o.output.find("modelli: ERROR: Could not open texture file: rock.tga"), std::string::npos) << o.output;
 }
 
+// A broken model file: exit status 2 and one line that says where and why.
+TEST(CommandLine, BrokenModelsSayWhereAndWhy) {
+  const fs::path dir = OUT / "models";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string good_placement = "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 2, 2]\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* position;
+    const char* says;
+  } cases[] = {
+      {"empty", "", "1:1", "missing key 'format'"},
+      {"syntax", "format = 1\nview = [\n", "2:10", "end-of-file"},
+      {"format", "format = 2\n", "1:10", "'format' must be 1"},
+      {"format type", "format = \"1\"\n", "1:10", "'format' must be 1"},
+      {"unknown key", "format = 1\ncolour = 3\n", "2:1", "unknown key 'colour'"},
+      {"unknown view key", "format = 1\n[view]\nzoom = 2\n", "3:1", "unknown key 'zoom' in [view]"},
+      {"wrong type", "format = 1\n[view]\ntranslate = [0, \"a\", 0]\n", "3:17", "'translate' must be a number"},
+      {"short array", "format = 1\n[view]\nscale = [1, 1]\n", "3:9", "'scale' must be an array of 3"},
+      {"nan", "format = 1\n[light]\nposition = [nan, 1, 1, 1]\n", "3:13", "finite"},
+      {"inf", "format = 1\n[light]\nposition = [1, inf, 1, 1]\n", "3:16", "finite"},
+      {"too large", "format = 1\n[light]\nposition = [1e300, 1, 1, 1]\n", "3:13", "too large"},
+      {"missing bounds", "format = 1\n[[placement]]\nelement = \"A\"\n", "2:1", "missing key 'bounds'"},
+      {"float index", "format = 1\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 2.5, 2]\n", "4:17",
+       "integer grid index"},
+      {"off lattice", "format = 1\n[[placement]]\nelement = \"A\"\nbounds = [0, -251, 2, 2]\n", "4:14",
+       "reaches off the lattice"},
+      {"door off lattice", "format = 1\n" + good_placement + "edits = [{ door = [0, -246] }]\n", "5:23",
+       "reaches off the lattice"},
+      {"octagon at edge", "format = 1\n" + good_placement + "edits = [{ octagon = [250, 0] }]\n", "5:23",
+       "reaches off the lattice"},
+      {"stair off lattice", "format = 1\n" + good_placement + "edits = [{ stair = [249, 0, 1, 0] }]\n", "5:21",
+       "reaches off the lattice"},
+      {"two operations", "format = 1\n" + good_placement + "edits = [{ door = [0, 0], window = [1, 0] }]\n", "5:10",
+       "exactly one of"},
+      {"move without height", "format = 1\n" + good_placement + "edits = [{ move = [0, 0], offset = [1, 1, 1] }]\n",
+       "5:10", "missing key 'height'"},
+      {"offset alone", "format = 1\n" + good_placement + "edits = [{ remove = [0, 0], offset = [1, 1, 1] }]\n",
+       "5:10", "go with 'move' only"},
+      {"undeclared texture", "format = 1\n" + good_placement + "textures = [\"stone\", \"\", \"\"]\n", "5:13",
+       "texture 'stone' is not declared"},
+      {"duplicate texture", "format = 1\n[[texture]]\nname = \"a\"\nfile = \"a.bmp\"\n[[texture]]\nname = \"a\"\nfile = \"b.bmp\"\n",
+       "6:8", "declared twice"},
+      {"bad name", "format = 1\n[[placement]]\nelement = \"two words\"\nbounds = [0, 0, 1, 1]\n", "3:11", "identifier"},
+      {"two-key step", "format = 1\n" + good_placement + "transform = [{ translate = [1, 2, 3], rotate = [1, 0, 0, 1] }]\n",
+       "5:14", "exactly one of 'translate' and 'rotate'"},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = dir / (std::string(c.name) + ".toml");
+    std::ofstream(file) << c.text;
+    const Outcome o = run("PROGRAM --model '" + file.string() + "' --snapshot x.png");
+    EXPECT_EQ(o.status, 2) << c.name << ": " << o.output;
+    EXPECT_EQ(lines(o.output), 1u) << c.name << ": " << o.output;
+    EXPECT_EQ(o.output.rfind(file.string() + ":" + c.position + ": ", 0), 0u) << c.name << ": " << o.output;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << c.name << ": " << o.output;
+  }
+  // Files that are not model files at all.
+  const fs::path pipe = dir / "pipe.toml";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  {
+    std::ofstream big(dir / "big.toml");
+    big << "format = 1\n# " << std::string(16u << 20, 'x') << "\n";
+  }
+  for (const fs::path& file : {dir, pipe, dir / "big.toml", dir / "missing.toml"}) {
+    const Outcome o = run("timeout 20 PROGRAM --model '" + file.string() + "' --snapshot x.png");
+    EXPECT_EQ(o.status, 2) << file << ": " << o.output;
+    EXPECT_EQ(o.output.rfind(file.string() + ":1:1: cannot read the model", 0), 0u) << o.output;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "x.png"));
+}
+
+TEST(CommandLine, TheHouseAsAModelIsTheHouse) {
+  fs::create_directories(OUT);
+  const fs::path built_in = OUT / "built_in.png", from_file = OUT / "from_file.png";
+  EXPECT_EQ(run("PROGRAM --snapshot " + built_in.string()).status, 0);
+  const Outcome o = run("PROGRAM --model house.toml --snapshot " + from_file.string());
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(contents(built_in), contents(from_file));
+}
+
 }  // namespace
