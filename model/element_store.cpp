@@ -21,15 +21,17 @@ ElementStore::~ElementStore() {
 }
 
 bool ElementStore::make(size_t count) {
+  Record* fresh = nullptr;
+  if (count > 0) {
+    void* pages = mmap(nullptr, count * sizeof(Record), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    // Without memory the records there are stay as they were.
+    if (pages == MAP_FAILED) return false;
+    // A trivial constructor writes nothing: the pages stay unmapped until used.
+    fresh = new (pages) Record[count];
+  }
   if (records_ != nullptr) munmap(records_, count_ * sizeof(Record));
-  records_ = nullptr;
-  count_ = 0;
-  if (count == 0) return true;
-  void* pages = mmap(nullptr, count * sizeof(Record), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                     -1, 0);
-  if (pages == MAP_FAILED) return false;
-  // A trivial constructor writes nothing: the pages stay unmapped until used.
-  records_ = new (pages) Record[count];
+  records_ = fresh;
   count_ = count;
   return true;
 }

@@ -16,7 +16,8 @@ class ElementStore {
   ElementStore& operator=(const ElementStore&) = delete;
   ~ElementStore();
 
-  // Gives count fresh, empty records; false when the memory cannot be mapped.
+  // Gives count fresh, empty records in place of the old ones; false, with
+  // the old ones kept, when the memory cannot be mapped.
   bool make(size_t count);
   elements::TGLELEMENTBUILDING& operator[](size_t i) { return records_[i]; }
   size_t size() const { return count_; }

@@ -4,22 +4,34 @@
 
 #include <strings.h>
 
+#include <cstdio>
+
 #include "modelli/elements/element_generation.h"
 #include "modelli/images/bmp_textures.h"
 #include "modelli/images/tga_textures.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/render/vectors.h"
+#include "model/model_watch.h"
+#include "modelli/platform/gdi.h"
+#include "modelli/window/gl_window.h"
 #include "modelli/window/mouse_camera.h"
 #include "scene/doors_windows_stairs.h"
 
 namespace model {
 
+std::string FILE_PATH;
 Model CURRENT;
 ElementStore RECORDS;
 std::vector<uint32_t> TEXTURES;
 
 namespace {
+
+ModelWatch WATCH;
+bool watching = false;
+
+// The state part of the status bar.
+void show_state(const char* text) { platform::status_set_text(window::HSTATUS, 1, text); }
 
 bool is_tga(const std::string& path) {
   return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".tga") == 0;
@@ -87,6 +99,38 @@ void draw() {
   window::SETGLMOUSEMOVE(window::GL_M0, 2);
   render::PUTGLPOINTLIGHT(GL_LIGHT0, 0, m.light[0], m.light[1], m.light[2], m.light[3]);
   for (const Placement& p : m.placements) draw(p);
+}
+
+void start() {
+  load_textures();
+  platform::status_set_text(window::HSTATUS, 0, FILE_PATH.c_str());
+  show_state("loaded");
+}
+
+void follow() {
+  if (!watching) watching = WATCH.watch(FILE_PATH, CURRENT);
+  if (!WATCH.changed()) return;
+  Model next;
+  std::string error;
+  if (!read_model_file(FILE_PATH, next, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    show_state(error.c_str());
+    return;
+  }
+  // Fresh records first: without memory for them the old model stays.
+  if (!RECORDS.make(next.elements.size())) {
+    std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", next.elements.size());
+    show_state("no memory for the changed model");
+    return;
+  }
+  glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data());
+  CURRENT = std::move(next);
+  load_textures();
+  for (const Placement& p : CURRENT.placements)
+    for (const Edit& edit : p.edits) apply(RECORDS[p.element], edit);
+  // Its textures may lie in other folders now.
+  watching = WATCH.watch(FILE_PATH, CURRENT);
+  show_state("reloaded");
 }
 
 }  // namespace model

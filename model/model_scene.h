@@ -4,12 +4,18 @@
 // drawn and edited.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "model/element_store.h"
 #include "model/model_file.h"
 
 namespace model {
 
-// The model being shown, its element records and its texture names.
+// The model file being shown, the model read from it, its element records
+// and its texture names.
+extern std::string FILE_PATH;
 extern Model CURRENT;
 extern ElementStore RECORDS;
 extern std::vector<uint32_t> TEXTURES;
@@ -21,5 +27,17 @@ bool make_records();
 void load_textures();
 // Draws one frame of the current model into the back buffer.
 void draw();
+
+// Start-up in the window: the textures, then the status bar's two parts, the
+// file's path and its state.
+void start();
+// Once a frame in the window: when the file or its textures changed on disk,
+// reads the model again. A good file replaces the model at once, with fresh
+// records already edited, so that no frame shows it without its openings;
+// its textures are loaded anew and the old ones deleted. A bad or missing
+// file leaves the last good model on the screen, and its error in the status
+// bar and on standard error. Reads nothing and allocates nothing while
+// nothing changes.
+void follow();
 
 }  // namespace model

@@ -43,7 +43,7 @@ void draw_frame(const Content& content) {
 
 }  // namespace
 
-const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW};
+const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW, nullptr};
 
 bool ask_fullscreen() {
   const int answer = platform::message_box(0, "Settare lo schermo intero?  ", "Video!",
@@ -63,6 +63,7 @@ int run_program(ScreenChoice choice, const Content& content) {
     window::FULLSCREEN = choice == ScreenChoice::FULLSCREEN;
   start_up(content);
   do {
+    if (content.each_frame != nullptr) content.each_frame();
     draw_frame(content);
     platform::swap_buffers(window::DCWINDOW);
   } while (window::ACTIVE);

@@ -10,10 +10,12 @@ namespace scene {
 enum class ScreenChoice { ASK, WINDOWED, FULLSCREEN };
 
 // What the program shows: what start-up makes (the textures) once the GL
-// set-up is done, and how a frame is drawn. The house, unless a model is given.
+// set-up is done, how a frame is drawn, and what the window does before
+// each frame (nothing when null). The house, unless a model is given.
 struct Content {
   void (*create)();
   void (*draw)();
+  void (*each_frame)();
 };
 extern const Content HOUSE;
 

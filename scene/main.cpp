@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "model/model_scene.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/status_bar.h"
 #include "scene/entry_sequence.h"
 
 namespace {
@@ -122,7 +124,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());
       return 1;
     }
-    content = {model::load_textures, model::draw};
+    model::FILE_PATH = model_file;
+    if (snapshot.file.empty()) {
+      // In the window the status bar shows the file and its state, and the
+      // model follows the file's saves.
+      window::SHOWSTATUSBAR = true;
+      window::MAXSTATUSITEM = 2;
+      window::STATUSITEM[1] = 480;
+      window::STATUSITEM[2] = -1;
+      content = {model::start, model::draw, model::follow};
+    } else {
+      content = {model::load_textures, model::draw, nullptr};
+    }
   }
   if (snapshot.file.empty()) return scene::run_program(choice, content);
   return scene::take_snapshot(snapshot, content);

@@ -138,6 +138,11 @@ void glGenTextures(GLsizei n, GLuint* names) {
   record("glGenTextures", {double(n)});
   for (GLsizei i = 0; i < n; ++i) names[i] = gl_fake::next_name++;
 }
+void glDeleteTextures(GLsizei n, const GLuint* names) {
+  record("glDeleteTextures", {double(n)});
+  if (gl_fake::recording)
+    for (GLsizei i = 0; i < n; ++i) gl_fake::recorded.back().args.push_back(names[i]);
+}
 void glTexParameteri(GLenum target, GLenum name, GLint value) {
   record("glTexParameteri", {double(target), double(name), double(value)});
 }
