@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/png_image.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -227,6 +229,19 @@ TEST(CommandLine, BrokenModelsSayWhereAndWhy) {
     EXPECT_EQ(o.output.rfind(file.string() + ":1:1: cannot read the model", 0), 0u) << o.output;
   }
   EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "x.png"));
+}
+
+TEST(CommandLine, TheExampleModelsRender) {
+  fs::create_directories(OUT);
+  for (const char* name : {"arcade", "tower"}) {
+    const fs::path picture = OUT / (std::string(name) + ".png");
+    const Outcome o = run(std::string("PROGRAM --model ") + name + ".toml --snapshot " + picture.string());
+    EXPECT_EQ(o.status, 0) << name << ": " << o.output;
+    EXPECT_EQ(o.output, "") << name;
+    // Something stands in the middle of the picture, lit and textured.
+    const PngImage p = read_png(picture.string());
+    EXPECT_GT(p.brightness(400, 300), 60) << name;
+  }
 }
 
 TEST(CommandLine, TheHouseAsAModelIsTheHouse) {
