@@ -12,4 +12,35 @@ namespace elements {
 void GENELEMENTFORBUILDING(const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float TSX1, float TSY1, float TSX2,
                            float TSY2, float TSX3, float TSY3);
 
+// One corner of a generated quad: its position in element space and its
+// texture coordinates, as GL is given them.
+struct GeneratedVertex {
+  float x, y, z, s, t;
+};
+
+// A generated quad and the normal issued for all its corners; (0, 0, 0)
+// for a quad without area.
+struct GeneratedQuad {
+  GeneratedVertex v[4];
+  float nx, ny, nz;
+};
+
+// Receives an element's geometry in place of GL: the face groups in the
+// order they are drawn, each begun with its texture slot (3: the height
+// surface, 2: the side faces along x, then along y, 1: the offset surface)
+// and the texture that slot binds (0 binds nothing), then its quads.
+class GeometrySink {
+ public:
+  virtual void begin_group(int slot, uint32_t texture) = 0;
+  virtual void quad(const GeneratedQuad& quad) = 0;
+
+ protected:
+  ~GeometrySink() = default;
+};
+
+// The quads GENELEMENTFORBUILDING would draw, by the same rules, to a sink;
+// it makes no GL call.
+void generate_element_geometry(const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float TSX1, float TSY1, float TSX2,
+                               float TSY2, float TSX3, float TSY3, GeometrySink& sink);
+
 }  // namespace elements

@@ -63,6 +63,8 @@ TEST(ModelHouse, TheHouseFileMakesTheHousesCallsFrameForFrame) {
     ASSERT_GT(house.size(), 100000u);
     EXPECT_EQ(first_difference(house, recorded(model::draw)), "") << "frame " << frame;
   }
+  // Other tests in this process expect the house as it starts.
+  empty_house();
 }
 
 }  // namespace
