@@ -9,7 +9,7 @@ CONFIGURE  := -DMODELLI_WERROR=ON
 .PHONY: run test bench example build deps install package clean
 
 deps:
-	@bash scripts/deps
+	@bash scripts/deps $(BUILD)
 
 build: deps
 	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CONFIGURE) >/dev/null

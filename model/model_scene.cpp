@@ -41,7 +41,9 @@ uint32_t texture(int index) { return index < 0 ? 0 : TEXTURES[static_cast<size_t
 
 render::TGLVECTOR vector_of(const double (&v)[3]) { return render::GLVECTOR(v[0], v[1], v[2]); }
 
-void apply(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
+}  // namespace
+
+void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
   switch (edit.kind) {
     case EditKind::OCTAGON: elements::SUBOCTAGONFROMELEMENT(e, edit.x, edit.y); break;
     case EditKind::DOOR: scene::ADDDOOR(e, edit.x, edit.y); break;
@@ -53,6 +55,8 @@ void apply(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
       break;
   }
 }
+
+namespace {
 
 // As the house draws each of its placements.
 void draw(const Placement& p) {
@@ -69,7 +73,7 @@ void draw(const Placement& p) {
   const float* t = p.scales;
   elements::GENELEMENTFORBUILDING(e, p.depth, t[0], t[1], t[2], t[3], t[4], t[5]);
   if (!p.transform.empty()) glPopMatrix();
-  for (const Edit& edit : p.edits) apply(e, edit);
+  for (const Edit& edit : p.edits) apply_edit(e, edit);
 }
 
 }  // namespace
@@ -127,7 +131,7 @@ void follow() {
   CURRENT = std::move(next);
   load_textures();
   for (const Placement& p : CURRENT.placements)
-    for (const Edit& edit : p.edits) apply(RECORDS[p.element], edit);
+    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
   // Its textures may lie in other folders now.
   watching = WATCH.watch(FILE_PATH, CURRENT);
   show_state("reloaded");

@@ -20,6 +20,9 @@ extern Model CURRENT;
 extern ElementStore RECORDS;
 extern std::vector<uint32_t> TEXTURES;
 
+// Applies one edit to an element record, as a frame does after drawing it.
+void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit);
+
 // Makes the current model's records, fresh and empty; false without memory.
 bool make_records();
 // Loads the current model's textures, in file order (".tga" through the TGA

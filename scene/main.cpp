@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/export_command.h"
+#include "house_model.h"
 #include "model/model_scene.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/status_bar.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* USAGE =
     "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen]\n"
     "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
+    "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N]\n"
     "\n"
     "An OpenGL viewer of a small two-storey house, or of a model file. Without\n"
     "options it asks whether to run full screen.\n"
@@ -24,7 +27,8 @@ constexpr const char* USAGE =
     "  --windowed        open an 800 x 600 window without asking\n"
     "  --fullscreen      cover the screen without asking\n"
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
-    "  --frames N        frames to render for the snapshot (default 2)\n"
+    "  --export FILE     write the geometry as glTF binary (.glb) or OBJ (.obj)\n"
+    "  --frames N        frames to render for the snapshot or export (default 2)\n"
     "  --view X,Y,D      camera angles in degrees and distance for the snapshot\n"
     "  -h, --help        show this text\n"
     "  --version         show the version\n"
@@ -76,9 +80,11 @@ int main(int argc, char** argv) {
   bool snapshot_options = false;
   const char* window_option = nullptr;
   const char* model_file = nullptr;
+  std::string export_file;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool takes_value = arg == "--snapshot" || arg == "--frames" || arg == "--view" || arg == "--model";
+    const bool takes_value =
+        arg == "--snapshot" || arg == "--frames" || arg == "--view" || arg == "--model" || arg == "--export";
     // An option where the value belongs means the value was left out.
     if (takes_value && (i + 1 >= argc || is_option(argv[i + 1]))) return usage_error("missing value after", argv[i]);
     if (arg == "--help" || arg == "-h") {
@@ -93,6 +99,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--fullscreen") {
       choice = scene::ScreenChoice::FULLSCREEN;
       window_option = argv[i];
+    } else if (arg == "--export") {
+      export_file = argv[++i];
+      if (!exporter::export_format_known(export_file))
+        return usage_error("--export writes .glb or .obj files, not", argv[i]);
     } else if (arg == "--model") {
       model_file = argv[++i];
     } else if (arg == "--snapshot") {
@@ -110,9 +120,23 @@ int main(int argc, char** argv) {
       return usage_error("unknown option", argv[i]);
     }
   }
-  if (snapshot.file.empty() && snapshot_options) return usage_error("--frames and --view go with --snapshot");
-  if (!snapshot.file.empty() && window_option != nullptr)
-    return usage_error("a snapshot opens no window; leave out", window_option);
+  const bool headless = !snapshot.file.empty() || !export_file.empty();
+  if (!snapshot.file.empty() && !export_file.empty()) return usage_error("--snapshot and --export go one at a time");
+  if (!headless && snapshot_options) return usage_error("--frames and --view go with --snapshot");
+  if (!export_file.empty() && snapshot.set_view) return usage_error("--view goes with --snapshot, not --export");
+  if (headless && window_option != nullptr)
+    return usage_error("a snapshot or an export opens no window; leave out", window_option);
+  if (!export_file.empty()) {
+    model::Model m;
+    std::string error;
+    const bool read = model_file != nullptr ? model::read_model_file(model_file, m, error)
+                                            : model::read_model_text(exporter::HOUSE_MODEL, "house.toml", m, error);
+    if (!read) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    return exporter::export_model(m, export_file, snapshot.frames);
+  }
   scene::Content content = scene::HOUSE;
   if (model_file != nullptr) {
     std::string error;

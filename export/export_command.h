@@ -1,0 +1,17 @@
+// modelli --export: a frame of a model written as glTF binary or OBJ.
+#pragma once
+
+#include <string>
+
+#include "model/model_file.h"
+
+namespace exporter {
+
+// Whether a file name asks for a format this program writes (.glb, .obj).
+bool export_format_known(const std::string& file);
+
+// Writes the geometry of the given frame to file and gives the exit
+// status: 0, or 1 with the reason on standard error.
+int export_model(const model::Model& m, const std::string& file, int frame);
+
+}  // namespace exporter

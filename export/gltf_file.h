@@ -1,0 +1,18 @@
+// A frame's geometry as glTF 2.0 binary (.glb), textures embedded as PNG.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "export/frame_geometry.h"
+#include "export/texture_pictures.h"
+
+namespace exporter {
+
+// One node per placement, named after it, with its transform as its matrix
+// and its mesh in element space; one primitive per face group, its quads as
+// two triangles each; one material per texture the groups draw with.
+bool write_glb(const model::Model& m, const FrameGeometry& frame, const TexturePictures& textures, FILE* out,
+               std::string& error);
+
+}  // namespace exporter

@@ -1,0 +1,113 @@
+#include "export/obj_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "scene/file_replacement.h"
+
+namespace exporter {
+
+namespace {
+
+std::string name_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string without_extension(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
+
+// Writes a whole file safely; false with the reason in error.
+template <class Write>
+bool replace_file(const std::string& path, std::string& error, Write write) {
+  scene::FileReplacement out;
+  if (!out.begin(path)) {
+    error = path + ": " + out.error();
+    return false;
+  }
+  write(out.stream());
+  if (std::ferror(out.stream()) != 0 || !out.commit()) {
+    error = path + ": " + (out.error().empty() ? std::strerror(errno) : out.error());
+    return false;
+  }
+  return true;
+}
+
+// A point and a direction carried by a matrix given column by column.
+void transform_point(const double (&m)[16], const elements::GeneratedVertex& v, double (&out)[3]) {
+  for (int r = 0; r < 3; ++r) out[r] = m[r] * v.x + m[4 + r] * v.y + m[8 + r] * v.z + m[12 + r];
+}
+
+void transform_normal(const double (&m)[16], const elements::GeneratedQuad& q, double (&out)[3]) {
+  for (int r = 0; r < 3; ++r) out[r] = m[r] * q.nx + m[4 + r] * q.ny + m[8 + r] * q.nz;
+  const double length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+  if (length > 0)
+    for (double& c : out) c /= length;
+}
+
+}  // namespace
+
+bool write_obj(const model::Model& m, const FrameGeometry& frame, const TexturePictures& textures,
+               const std::string& path, std::string& error) {
+  const std::string stem = without_extension(name_of(path)), folder = folder_of(path);
+  const auto material_of = [&](int texture) {
+    return texture >= 0 && textures.pictures[static_cast<size_t>(texture)].loaded ? texture : -1;
+  };
+  const auto material_name = [&](int material) {
+    return material < 0 ? std::string("untextured") : m.textures[static_cast<size_t>(material)].name;
+  };
+  std::set<int> used;
+  for (const PlacedGeometry& p : frame.placements)
+    for (const FaceGroup& g : p.groups) used.insert(material_of(g.texture));
+
+  for (int material : used) {
+    if (material < 0) continue;
+    const std::vector<uint8_t>& png = textures.pictures[static_cast<size_t>(material)].png;
+    if (!replace_file(folder + stem + "_" + material_name(material) + ".png", error,
+                      [&](FILE* f) { std::fwrite(png.data(), 1, png.size(), f); }))
+      return false;
+  }
+  if (!replace_file(folder + stem + ".mtl", error, [&](FILE* f) {
+        for (int material : used) {
+          std::fprintf(f, "newmtl %s\nKd 1 1 1\n", material_name(material).c_str());
+          if (material >= 0) std::fprintf(f, "map_Kd %s_%s.png\n", stem.c_str(), material_name(material).c_str());
+          std::fprintf(f, "\n");
+        }
+      }))
+    return false;
+  return replace_file(path, error, [&](FILE* f) {
+    std::fprintf(f, "# modelli\nmtllib %s.mtl\n", stem.c_str());
+    size_t next = 1;
+    for (const PlacedGeometry& p : frame.placements) {
+      std::string object = p.name;
+      std::replace(object.begin(), object.end(), ' ', '_');
+      std::fprintf(f, "o %s\n", object.c_str());
+      for (const FaceGroup& g : p.groups) {
+        std::fprintf(f, "usemtl %s\n", material_name(material_of(g.texture)).c_str());
+        for (const elements::GeneratedQuad& q : g.quads) {
+          double n[3];
+          transform_normal(p.matrix, q, n);
+          for (const elements::GeneratedVertex& v : q.v) {
+            double at[3];
+            transform_point(p.matrix, v, at);
+            std::fprintf(f, "v %.9g %.9g %.9g\nvt %.9g %.9g\nvn %.9g %.9g %.9g\n", at[0], at[1], at[2], v.s, v.t, n[0],
+                         n[1], n[2]);
+          }
+          const size_t a = next, b = next + 1, c = next + 2, d = next + 3;
+          std::fprintf(f, "f %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\nf %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\n", a, a, a, b,
+                       b, b, c, c, c, a, a, a, c, c, c, d, d, d);
+          next += 4;
+        }
+      }
+    }
+  });
+}
+
+}  // namespace exporter

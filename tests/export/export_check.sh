@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Exports of the house and the example models, checked by the tools other
+# people use: the Khronos glTF Validator must report no error and no
+# warning, and assimp must import the .glb and the .obj with the triangles
+# the program says it wrote.
+# Usage: export_check.sh PROGRAM ASSETS_FOLDER NODE_MODULES
+set -uo pipefail
+PROGRAM=$(realpath "$1")
+ASSETS=$(realpath "$2")
+MODULES=$3
+source "$(dirname "$0")/../e2e/lib.sh"
+VALIDATE=$(dirname "$(realpath "$0")")/validate_gltf.cjs
+[[ -d "$MODULES/gltf-validator" ]] || fail "the glTF validator is not installed in $MODULES (scripts/deps installs it)"
+
+triangles_imported() {
+  assimp info "$1" --raw 2>/dev/null | awk '/^Faces:/ {print $2}'
+}
+
+cd "$ASSETS" || fail "no assets folder"
+for model in "" arcade.toml tower.toml; do
+  name=${model:-house (built in)}
+  args=()
+  [[ -n "$model" ]] && args=(--model "$model")
+  for format in glb obj; do
+    out=$E2E_DIR/model.$format
+    said=$("$PROGRAM" "${args[@]}" --export "$out") || fail "$name: the export to .$format failed"
+    written=$(echo "$said" | sed -n 's/.* placements, \([0-9]*\) triangles.*/\1/p')
+    [[ -n "$written" && "$written" -gt 0 ]] || fail "$name: the export says: $said"
+    imported=$(triangles_imported "$out")
+    [[ "$imported" == "$written" ]] || fail "$name: assimp imports $imported triangles of the .$format, not $written"
+  done
+  report=$(node "$VALIDATE" "$MODULES" "$E2E_DIR/model.glb") || fail "$name: the validator says: $report"
+  echo "ok: $name: $written triangles; assimp imports them all from the .glb and the .obj; $report"
+done
+
+# A file that cannot be written, and a format this program does not write.
+"$PROGRAM" --export /nonexistent/dir/house.glb 2>"$E2E_DIR/err"
+[[ $? == 1 ]] && grep -q "cannot write /nonexistent/dir/house.glb: cannot write in /nonexistent/dir" "$E2E_DIR/err" ||
+  fail "an export to a folder that does not exist: $(cat "$E2E_DIR/err")"
+"$PROGRAM" --export house.stl 2>/dev/null
+[[ $? == 2 ]] || fail "an export to .stl is not a usage error"
+echo "ok: an export that cannot be written says why; an unknown format is a usage error"
