@@ -1,0 +1,139 @@
+// Models with the real Mesa (offscreen, 800 x 600): the house drawn from
+// models/house.toml against the built-in house, frame for frame in turn (the
+// median of the pairwise ratios); reading and checking house.toml; and how a
+// frame grows with the model: 1, 4 and 16 houses side by side, per frame,
+// per quad, and the memory their records take.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/gl_switch.h"
+#include "bench/summary.h"
+#include "model/model_scene.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+#include "scene/scene_composition.h"
+#include "scene/scene_textures.h"
+
+namespace {
+
+const std::string HOUSE = std::string(ASSETS_DIR) + "/house.toml";
+double pairwise_ratio = 0;
+
+void open_window() {
+  static bool open = false;
+  if (open) return;
+  open = true;
+  platform::set_headless(true);
+  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
+  window::CREATEOGLWINDOW("bench", 800, 600, 32, false);
+  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
+  render::SETGLREFRACTIVE();
+  render::SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
+}
+
+// The house n times over, side by side on a square grid.
+model::Model houses(int n) {
+  model::Model one, all;
+  std::string error;
+  if (!model::read_model_file(HOUSE, one, error)) std::fprintf(stderr, "%s\n", error.c_str());
+  all = one;
+  all.elements.clear();
+  all.placements.clear();
+  int side = 1;
+  while (side * side < n) ++side;
+  for (int k = 0; k < n; ++k) {
+    const size_t first = all.elements.size();
+    for (const std::string& e : one.elements) all.elements.push_back(e + "_" + std::to_string(k));
+    for (model::Placement p : one.placements) {
+      p.element += first;
+      p.transform.insert(p.transform.begin(), {false, 0, 70.0f * (k % side), 0, -50.0f * (k / side)});
+      all.placements.push_back(p);
+    }
+  }
+  return all;
+}
+
+// Resident memory now, in MiB.
+double resident_mib() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double frame_ms(void (*draw)()) {
+  const auto start = std::chrono::steady_clock::now();
+  glClear(GL_COLOR_BUFFER_BIT);
+  window::SETGLMSG();
+  draw();
+  platform::swap_buffers(window::DCWINDOW);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The built-in house and the house from its file, a frame of each in turn.
+void house_against_model() {
+  open_window();
+  scene::OPENGL_CREATELIST();
+  std::string error;
+  if (!model::read_model_file(HOUSE, model::CURRENT, error) || !model::make_records()) return;
+  model::load_textures();
+  for (int i = 0; i < 3; ++i) frame_ms(scene::OPENGL_DRAW), frame_ms(model::draw);
+  std::vector<double> ratios;
+  for (int i = 0; i < 60; ++i) {
+    const double built_in = frame_ms(scene::OPENGL_DRAW);
+    ratios.push_back(frame_ms(model::draw) / built_in);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  pairwise_ratio = ratios[ratios.size() / 2];
+}
+
+void BM_ReadHouseToml(benchmark::State& state) {
+  model::Model m;
+  std::string error;
+  for (auto _ : state) benchmark::DoNotOptimize(model::read_model_file(HOUSE, m, error));
+}
+
+void BM_ModelFrame(benchmark::State& state) {
+  open_window();
+  const double before = resident_mib();
+  model::CURRENT = houses(static_cast<int>(state.range(0)));
+  model::make_records();
+  model::load_textures();
+  model::draw();
+  gl_switch::vertices.clear();
+  gl_switch::recording = true;
+  model::draw();
+  gl_switch::recording = false;
+  const double quads = static_cast<double>(gl_switch::vertices.size() / 32);
+  gl_switch::vertices.clear();
+  gl_switch::segments.clear();
+  double total_ms = 0;
+  for (auto _ : state) total_ms += frame_ms(model::draw);
+  state.counters["quads"] = quads;
+  state.counters["ns_per_quad"] = total_ms * 1e6 / (static_cast<double>(state.iterations()) * quads);
+  state.counters["records_MiB"] = resident_mib() - before;
+}
+
+BENCHMARK(BM_ReadHouseToml)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  house_against_model();
+  return bench::run_with_summary(argc, argv, [](const bench::Runs& runs) {
+    std::printf("house.toml against the built-in house, frame for frame: median ratio %.3f\n", pairwise_ratio);
+    std::printf("reading and checking house.toml: %.3f ms\n", bench::time_of(runs, "BM_ReadHouseToml"));
+  });
+}
