@@ -252,7 +252,8 @@ bool move_window(Handle window, int32_t x, int32_t y, int32_t width, int32_t hei
     width = std::max(width, 0);
     height = std::max(height, 0);
     w->rect = {x, y, x + width, y + height};
-    w->picture.assign(static_cast<size_t>(width) * height, 0);
+    // A fresh picture: a window made smaller keeps no memory of its old size.
+    w->picture = std::vector<uint32_t>(static_cast<size_t>(width) * height, 0);
     w->picture_changed = true;
   }
   if (repaint) w->needs_paint = true;

@@ -1,6 +1,8 @@
 // The image button and the status bar on the test's main window.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <utility>
 #include <unistd.h>
 
 #include <memory>
@@ -220,6 +222,18 @@ TEST(StatusBar, MadeWithItsPartsAndText) {
 
   EXPECT_EQ(window::CREATESTATUSBAR(0), 0u);
   EXPECT_EQ(window::AWND, 0u);
+}
+
+// A bar moved to no height, or no width, paints nothing and writes nothing
+// (the sanitizer build would see a write past its empty picture).
+TEST(StatusBar, ABarOfNoSizePaintsNothing) {
+  const Handle bar = window::CREATESTATUSBAR(window::HWINDOW);
+  ASSERT_NE(bar, 0u);
+  for (auto [w, h] : {std::pair{test_window::WIDTH, 0}, std::pair{0, 22}, std::pair{0, 0}}) {
+    ASSERT_TRUE(move_window(bar, 0, 0, w, h, true));
+    EXPECT_TRUE(update_window(bar));
+  }
+  destroy_window(bar);
 }
 
 }  // namespace
