@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A model followed as it is saved: 100 saves in quick succession, good and
-# bad in turn, some written in place and some renamed over the file as
+# A model followed as it is saved: 100 saves in quick succession, bad and
+# good in turn, some written in place and some renamed over the file as
 # editors do. The viewer keeps running and ends showing the last good model.
+# The last save is a good one: saves come faster than frames, so a good file
+# that a bad one replaces at once may never be seen, by any viewer.
 # Usage: reload_e2e.sh PROGRAM MODELS_FOLDER
 set -uo pipefail
 PROGRAM=$(realpath "$1")
@@ -21,7 +23,7 @@ cp far.toml model.toml
 start_app "$PROGRAM" --model model.toml --windowed
 win=$(wait_window "$TITLE") || fail "no window: $(cat "$E2E_DIR/stderr")"
 for i in $(seq 100); do
-  if (( i % 2 == 0 )); then source=bad.toml; elif (( i % 4 == 1 )); then source=far.toml; else source=near.toml; fi
+  if (( i % 2 == 1 )); then source=bad.toml; elif (( i % 4 == 2 )); then source=far.toml; else source=near.toml; fi
   if (( i % 3 == 0 )); then
     cp "$source" .model.toml.tmp && mv .model.toml.tmp model.toml
   else
