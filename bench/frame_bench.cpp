@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "bench/gl_switch.h"
+#include "bench/headless_window.h"
 #include "bench/summary.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
@@ -28,12 +29,7 @@ void open_scene() {
   static bool open = false;
   if (open) return;
   open = true;
-  platform::set_headless(true);
-  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
-  window::CREATEOGLWINDOW("bench", 800, 600, 32, false);
-  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
-  render::SETGLREFRACTIVE();
-  render::SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  bench::open_headless_window();
   // The scene's textures, as the program has them.
   if (chdir(ASSETS_DIR) == 0) scene::OPENGL_CREATELIST();
   scene::OPENGL_DRAW();  // the first frame makes the openings

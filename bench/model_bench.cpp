@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/gl_switch.h"
+#include "bench/headless_window.h"
 #include "bench/summary.h"
 #include "model/model_scene.h"
 #include "modelli/render/lights.h"
@@ -29,16 +30,9 @@ namespace {
 const std::string HOUSE = std::string(ASSETS_DIR) + "/house.toml";
 double pairwise_ratio = 0;
 
+// The window, where the textures are.
 void open_window() {
-  static bool open = false;
-  if (open) return;
-  open = true;
-  platform::set_headless(true);
-  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
-  window::CREATEOGLWINDOW("bench", 800, 600, 32, false);
-  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
-  render::SETGLREFRACTIVE();
-  render::SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  bench::open_headless_window();
   if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
 }
 

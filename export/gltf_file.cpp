@@ -21,6 +21,8 @@ class Builder {
     gltf_.asset.version = "2.0";
     gltf_.asset.generator = "modelli";
     gltf_.buffers.emplace_back();
+    gltf_.scenes.emplace_back();
+    gltf_.defaultScene = 0;
     tinygltf::Sampler repeat;
     repeat.wrapS = repeat.wrapT = REPEAT;
     repeat.magFilter = LINEAR;
@@ -40,16 +42,11 @@ class Builder {
       node.mesh = static_cast<int>(gltf_.meshes.size());
       gltf_.meshes.push_back(std::move(mesh));
     }
-    gltf_.scenes.resize(1);
     gltf_.scenes[0].nodes.push_back(static_cast<int>(gltf_.nodes.size()));
     gltf_.nodes.push_back(std::move(node));
   }
 
-  tinygltf::Model& finish() {
-    gltf_.defaultScene = 0;
-    gltf_.scenes.resize(1);
-    return gltf_;
-  }
+  tinygltf::Model& finish() { return gltf_; }
 
  private:
   // Appends bytes to the one buffer, 4-aligned, as a view of their own.
@@ -129,7 +126,6 @@ class Builder {
       image.name = m.name;
       image.mimeType = "image/png";
       image.bufferView = view(png.data(), png.size(), 0);
-      gltf_.bufferViews.back().target = 0;
       gltf_.images.push_back(image);
       tinygltf::Texture t;
       t.sampler = 0;

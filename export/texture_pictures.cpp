@@ -1,7 +1,6 @@
 #include "export/texture_pictures.h"
 
 #include <png.h>
-#include <strings.h>
 
 #include <cstdlib>
 
@@ -12,10 +11,6 @@
 namespace exporter {
 
 namespace {
-
-bool is_tga(const std::string& path) {
-  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".tga") == 0;
-}
 
 // RGBA rows, top row first, as PNG.
 std::vector<uint8_t> encode_png(int width, int height, const std::vector<uint8_t>& rgba) {
@@ -78,12 +73,11 @@ TexturePicture read_tga(const std::string& path) {
 TexturePictures read_texture_pictures(const model::Model& m) {
   TexturePictures all;
   for (size_t i = 0; i < m.textures.size(); ++i) {
-    const std::string& path = m.textures[i].path;
-    const bool tga = is_tga(path);
-    all.pictures.push_back(tga ? read_tga(path) : read_bmp(path));
+    const model::Texture& t = m.textures[i];
+    all.pictures.push_back(t.tga ? read_tga(t.path) : read_bmp(t.path));
     // The BMP loader binds its name whatever it read; the TGA loader only a
     // picture it could read.
-    if (!tga || all.pictures.back().loaded) all.bound_at_start = static_cast<int>(i);
+    if (!t.tga || all.pictures.back().loaded) all.bound_at_start = static_cast<int>(i);
   }
   return all;
 }

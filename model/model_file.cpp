@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "modelli/platform/platform.h"
@@ -132,7 +133,8 @@ void read_textures(const toml::node& node, const std::string& folder, Model& m) 
     if (file == nullptr || file->get().empty() || file->get().find('\0') != std::string::npos)
       broken(file_node, "'file' must be a file name");
     const std::string& f = file->get();
-    m.textures.push_back({std::string(name), f[0] == '/' ? f : folder + f});
+    const bool tga = f.size() >= 4 && strcasecmp(f.c_str() + f.size() - 4, ".tga") == 0;
+    m.textures.push_back({std::string(name), f[0] == '/' ? f : folder + f, tga});
   }
 }
 

@@ -33,6 +33,7 @@ struct Edit {
 struct Texture {
   std::string name;
   std::string path;  // the file, relative to where the program runs
+  bool tga;          // a ".tga" name (any case): read as TGA, anything else as BMP
 };
 
 struct Placement {

@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <strings.h>
-
 #include <cstdio>
 
 #include "modelli/elements/element_generation.h"
@@ -28,14 +26,9 @@ std::vector<uint32_t> TEXTURES;
 namespace {
 
 ModelWatch WATCH;
-bool watching = false;
 
 // The state part of the status bar.
 void show_state(const char* text) { platform::status_set_text(window::HSTATUS, 1, text); }
-
-bool is_tga(const std::string& path) {
-  return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".tga") == 0;
-}
 
 uint32_t texture(int index) { return index < 0 ? 0 : TEXTURES[static_cast<size_t>(index)]; }
 
@@ -83,11 +76,11 @@ bool make_records() { return RECORDS.make(CURRENT.elements.size()); }
 void load_textures() {
   TEXTURES.assign(CURRENT.textures.size(), 0);
   for (size_t i = 0; i < CURRENT.textures.size(); ++i) {
-    const std::string& path = CURRENT.textures[i].path;
-    if (is_tga(path))
-      images::TEXTURELOADTGAID(path.c_str(), TEXTURES[i]);
+    const Texture& t = CURRENT.textures[i];
+    if (t.tga)
+      images::TEXTURELOADTGAID(t.path.c_str(), TEXTURES[i]);
     else
-      images::TEXTURELOADID(path.c_str(), TEXTURES[i]);
+      images::TEXTURELOADID(t.path.c_str(), TEXTURES[i]);
   }
 }
 
@@ -107,12 +100,12 @@ void draw() {
 
 void start() {
   load_textures();
+  WATCH.watch(FILE_PATH, CURRENT);
   platform::status_set_text(window::HSTATUS, 0, FILE_PATH.c_str());
   show_state("loaded");
 }
 
 void follow() {
-  if (!watching) watching = WATCH.watch(FILE_PATH, CURRENT);
   if (!WATCH.changed()) return;
   Model next;
   std::string error;
@@ -133,7 +126,7 @@ void follow() {
   for (const Placement& p : CURRENT.placements)
     for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
   // Its textures may lie in other folders now.
-  watching = WATCH.watch(FILE_PATH, CURRENT);
+  WATCH.watch(FILE_PATH, CURRENT);
   show_state("reloaded");
 }
 

@@ -31,8 +31,8 @@ void load_textures();
 // Draws one frame of the current model into the back buffer.
 void draw();
 
-// Start-up in the window: the textures, then the status bar's two parts, the
-// file's path and its state.
+// Start-up in the window: the textures, the watch on the file and its
+// textures, then the status bar's two parts, the file's path and its state.
 void start();
 // Once a frame in the window: when the file or its textures changed on disk,
 // reads the model again. A good file replaces the model at once, with fresh

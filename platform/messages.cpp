@@ -99,8 +99,8 @@ Handle mouse_target(Handle top, int32_t& x, int32_t& y) {
 }
 
 // The buttons whose down message went out without an up yet, the window
-// they went to and the top-level window it lies in, and where the pointer
-// last was in that window.
+// they went to and the top-level window it lies in, and where the last of
+// them went down.
 struct Pressed {
   int32_t buttons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
   Handle window = 0;
@@ -113,13 +113,21 @@ Pressed pressed;
 // release SDL never saw: SDL believes them held, and swallows their next press.
 int32_t stale = 0;
 
-constexpr struct {
+struct Button {
   int32_t flag;
   uint32_t sdl_mask;
   uint32_t down, up;
-} BUTTONS[] = {{MK_LBUTTON, SDL_BUTTON_LMASK, WM_LBUTTONDOWN, WM_LBUTTONUP},
+};
+constexpr Button BUTTONS[] = {{MK_LBUTTON, SDL_BUTTON_LMASK, WM_LBUTTONDOWN, WM_LBUTTONUP},
                {MK_RBUTTON, SDL_BUTTON_RMASK, WM_RBUTTONDOWN, WM_RBUTTONUP},
                {MK_MBUTTON, SDL_BUTTON_MMASK, WM_MBUTTONDOWN, WM_MBUTTONUP}};
+
+// The button behind an SDL button number, or null for one not tracked.
+const Button* button_of(uint8_t sdl_button) {
+  for (const Button& b : BUTTONS)
+    if (b.sdl_mask == static_cast<uint32_t>(SDL_BUTTON(sdl_button))) return &b;
+  return nullptr;
+}
 
 // Marks buttons stale, or no longer so, and watches the display's presses
 // while any is.
@@ -135,7 +143,7 @@ void forget_stale(int32_t flags) {
 
 // SDL's button state without the buttons it wrongly believes held.
 uint32_t held(uint32_t sdl_state) {
-  for (const auto& b : BUTTONS)
+  for (const Button& b : BUTTONS)
     if ((stale & b.flag) != 0) sdl_state &= ~b.sdl_mask;
   return sdl_state;
 }
@@ -143,20 +151,14 @@ uint32_t held(uint32_t sdl_state) {
 // A press the display sent for a stale button: SDL swallows it, so it
 // becomes here the down message it should have been.
 void recover_swallowed_press(const NativePress& press) {
-  int32_t flag = 0;
-  uint32_t down = 0;
-  for (const auto& b : BUTTONS) {
-    if (b.sdl_mask != static_cast<uint32_t>(SDL_BUTTON(press.button))) continue;
-    flag = b.flag;
-    down = b.down;
-  }
-  if ((stale & flag) == 0) return;
-  forget_stale(flag);
+  const Button* b = button_of(press.button);
+  if (b == nullptr || (stale & b->flag) == 0) return;
+  forget_stale(b->flag);
   int32_t x = press.x, y = press.y;
   const Handle top = press.window->handle;
   const Handle window = mouse_target(top, x, y);
-  enqueue(window, down, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), pack_point(x, y));
-  pressed = {pressed.buttons | flag, window, top, pack_point(x, y)};
+  enqueue(window, b->down, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), pack_point(x, y));
+  pressed = {pressed.buttons | b->flag, window, top, pack_point(x, y)};
 }
 
 void translate_motion(const SDL_MouseMotionEvent& e, Handle top) {
@@ -166,24 +168,19 @@ void translate_motion(const SDL_MouseMotionEvent& e, Handle top) {
 }
 
 void translate_button(const SDL_MouseButtonEvent& e, Handle top) {
+  const Button* b = button_of(e.button);
+  if (b == nullptr) return;
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-  uint32_t message;
-  int32_t flag;
-  switch (e.button) {
-    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; flag = MK_LBUTTON; break;
-    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; flag = MK_RBUTTON; break;
-    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; flag = MK_MBUTTON; break;
-    default: return;
-  }
   // SDL tells of this button: what it believes of it is right again.
-  forget_stale(flag);
+  forget_stale(b->flag);
   int32_t x = e.x, y = e.y;
   const Handle window = mouse_target(top, x, y);
-  enqueue(window, message, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))), pack_point(x, y));
+  enqueue(window, down ? b->down : b->up, mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr))),
+          pack_point(x, y));
   if (down) {
-    pressed = {pressed.buttons | flag, window, top, pack_point(x, y)};
+    pressed = {pressed.buttons | b->flag, window, top, pack_point(x, y)};
   } else {
-    pressed.buttons &= ~flag;
+    pressed.buttons &= ~b->flag;
   }
 }
 
@@ -309,7 +306,7 @@ void pump_native_events() {
 
 void mouse_lost(Handle top) {
   if (pressed.buttons == 0 || pressed.top != top) return;
-  for (const auto& b : BUTTONS) {
+  for (const Button& b : BUTTONS) {
     if ((pressed.buttons & b.flag) == 0) continue;
     pressed.buttons &= ~b.flag;
     mark_stale(b.flag);

@@ -126,24 +126,20 @@ int main(int argc, char** argv) {
   if (!export_file.empty() && snapshot.set_view) return usage_error("--view goes with --snapshot, not --export");
   if (headless && window_option != nullptr)
     return usage_error("a snapshot or an export opens no window; leave out", window_option);
-  if (!export_file.empty()) {
-    model::Model m;
+  // An export always writes a model: without a file, the house's own.
+  if (model_file != nullptr || !export_file.empty()) {
     std::string error;
-    const bool read = model_file != nullptr ? model::read_model_file(model_file, m, error)
-                                            : model::read_model_text(exporter::HOUSE_MODEL, "house.toml", m, error);
+    const bool read = model_file != nullptr
+                          ? model::read_model_file(model_file, model::CURRENT, error)
+                          : model::read_model_text(exporter::HOUSE_MODEL, "house.toml", model::CURRENT, error);
     if (!read) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
-    return exporter::export_model(m, export_file, snapshot.frames);
   }
+  if (!export_file.empty()) return exporter::export_model(model::CURRENT, export_file, snapshot.frames);
   scene::Content content = scene::HOUSE;
   if (model_file != nullptr) {
-    std::string error;
-    if (!model::read_model_file(model_file, model::CURRENT, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
-    }
     if (!model::make_records()) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());
       return 1;

@@ -27,7 +27,7 @@ TEST(ModelWatch, SeesWritesRenamesAndRemovalsOfItsFilesOnly) {
   write(model, "format = 1\n");
   write(texture, "BM");
   model::Model m;
-  m.textures.push_back({"t", texture.string()});
+  m.textures.push_back({"t", texture.string(), false});
   model::ModelWatch watch;
   ASSERT_TRUE(watch.watch(model.string(), m));
   EXPECT_FALSE(watch.changed());
