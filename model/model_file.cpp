@@ -297,26 +297,28 @@ bool read_model_text(const std::string& text, const std::string& file, Model& mo
   return false;
 }
 
-bool read_model_file(const std::string& path, Model& model, std::string& error) {
-  model = Model();
+bool read_model_bytes(const std::string& path, std::string& text, std::string& error) {
+  text.clear();
   FILE* f = platform::open_regular_file(path.c_str());
   if (f == nullptr) {
     error = at(path, 1, 1) + "cannot read the model: " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return false;
   }
   struct stat info;
-  std::string text;
   bool ok = fstat(fileno(f), &info) == 0 && static_cast<uint64_t>(info.st_size) <= MAX_FILE_BYTES;
   if (ok) {
     text.resize(static_cast<size_t>(info.st_size));
     ok = std::fread(text.data(), 1, text.size(), f) == text.size() && std::fgetc(f) == EOF;
   }
   std::fclose(f);
-  if (!ok) {
-    error = at(path, 1, 1) + "cannot read the model: larger than 16 MiB, or it changed while being read";
-    return false;
-  }
-  return read_model_text(text, path, model, error);
+  if (!ok) error = at(path, 1, 1) + "cannot read the model: larger than 16 MiB, or it changed while being read";
+  return ok;
+}
+
+bool read_model_file(const std::string& path, Model& model, std::string& error) {
+  model = Model();
+  std::string text;
+  return read_model_bytes(path, text, error) && read_model_text(text, path, model, error);
 }
 
 }  // namespace model

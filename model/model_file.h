@@ -61,6 +61,8 @@ struct Model {
 // ("FILE:LINE:COLUMN: what is wrong", the position of the offending value),
 // when the file cannot be read or breaks any rule.
 bool read_model_file(const std::string& path, Model& model, std::string& error);
+// Only the bytes of a model file, with read_model_file's errors.
+bool read_model_bytes(const std::string& path, std::string& text, std::string& error);
 
 // The same for a model's text; file names the file in messages and is where
 // texture paths are taken from.

@@ -10,25 +10,17 @@
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/render/vectors.h"
-#include "model/model_watch.h"
-#include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/mouse_camera.h"
 #include "scene/doors_windows_stairs.h"
 
 namespace model {
 
-std::string FILE_PATH;
 Model CURRENT;
 ElementStore RECORDS;
 std::vector<uint32_t> TEXTURES;
 
 namespace {
-
-ModelWatch WATCH;
-
-// The state part of the status bar.
-void show_state(const char* text) { platform::status_set_text(window::HSTATUS, 1, text); }
 
 uint32_t texture(int index) { return index < 0 ? 0 : TEXTURES[static_cast<size_t>(index)]; }
 
@@ -73,15 +65,17 @@ void draw(const Placement& p) {
 
 bool make_records() { return RECORDS.make(CURRENT.elements.size()); }
 
+void load_texture(size_t i) {
+  const Texture& t = CURRENT.textures[i];
+  if (t.tga)
+    images::TEXTURELOADTGAID(t.path.c_str(), TEXTURES[i]);
+  else
+    images::TEXTURELOADID(t.path.c_str(), TEXTURES[i]);
+}
+
 void load_textures() {
   TEXTURES.assign(CURRENT.textures.size(), 0);
-  for (size_t i = 0; i < CURRENT.textures.size(); ++i) {
-    const Texture& t = CURRENT.textures[i];
-    if (t.tga)
-      images::TEXTURELOADTGAID(t.path.c_str(), TEXTURES[i]);
-    else
-      images::TEXTURELOADID(t.path.c_str(), TEXTURES[i]);
-  }
+  for (size_t i = 0; i < CURRENT.textures.size(); ++i) load_texture(i);
 }
 
 void draw() {
@@ -96,38 +90,6 @@ void draw() {
   window::SETGLMOUSEMOVE(window::GL_M0, 2);
   render::PUTGLPOINTLIGHT(GL_LIGHT0, 0, m.light[0], m.light[1], m.light[2], m.light[3]);
   for (const Placement& p : m.placements) draw(p);
-}
-
-void start() {
-  load_textures();
-  WATCH.watch(FILE_PATH, CURRENT);
-  platform::status_set_text(window::HSTATUS, 0, FILE_PATH.c_str());
-  show_state("loaded");
-}
-
-void follow() {
-  if (!WATCH.changed()) return;
-  Model next;
-  std::string error;
-  if (!read_model_file(FILE_PATH, next, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    show_state(error.c_str());
-    return;
-  }
-  // Fresh records first: without memory for them the old model stays.
-  if (!RECORDS.make(next.elements.size())) {
-    std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", next.elements.size());
-    show_state("no memory for the changed model");
-    return;
-  }
-  glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data());
-  CURRENT = std::move(next);
-  load_textures();
-  for (const Placement& p : CURRENT.placements)
-    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
-  // Its textures may lie in other folders now.
-  WATCH.watch(FILE_PATH, CURRENT);
-  show_state("reloaded");
 }
 
 }  // namespace model

@@ -13,9 +13,7 @@
 
 namespace model {
 
-// The model file being shown, the model read from it, its element records
-// and its texture names.
-extern std::string FILE_PATH;
+// The model being shown, its element records and its textures.
 extern Model CURRENT;
 extern ElementStore RECORDS;
 extern std::vector<uint32_t> TEXTURES;
@@ -25,22 +23,12 @@ void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit);
 
 // Makes the current model's records, fresh and empty; false without memory.
 bool make_records();
+// Loads texture i of the current model into TEXTURES[i].
+void load_texture(size_t i);
 // Loads the current model's textures, in file order (".tga" through the TGA
 // loader, anything else through the BMP one).
 void load_textures();
 // Draws one frame of the current model into the back buffer.
 void draw();
-
-// Start-up in the window: the textures, the watch on the file and its
-// textures, then the status bar's two parts, the file's path and its state.
-void start();
-// Once a frame in the window: when the file or its textures changed on disk,
-// reads the model again. A good file replaces the model at once, with fresh
-// records already edited, so that no frame shows it without its openings;
-// its textures are loaded anew and the old ones deleted. A bad or missing
-// file leaves the last good model on the screen, and its error in the status
-// bar and on standard error. Reads nothing and allocates nothing while
-// nothing changes.
-void follow();
 
 }  // namespace model

@@ -239,7 +239,11 @@ class Box {
 
 }  // namespace
 
-void set_message_box_hook(MessageBoxHook new_hook) { hook = new_hook; }
+MessageBoxHook set_message_box_hook(MessageBoxHook new_hook) {
+  const MessageBoxHook previous = hook;
+  hook = new_hook;
+  return previous;
+}
 
 int message_box(Handle owner, const char* text, const char* caption, uint32_t type, const char* file) {
   text = text != nullptr ? text : "";

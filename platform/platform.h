@@ -136,9 +136,10 @@ Handle load_cursor_from_file(const char* file_name);
 Handle load_icon(uint32_t id);
 Handle get_sys_color_brush(int index);
 
-// Message boxes. A hook, when set, answers instead of the real box.
+// Message boxes. A hook, when set, answers instead of the real box; setting
+// one gives back the one it replaces.
 using MessageBoxHook = int (*)(const char* text, const char* caption, uint32_t type);
-void set_message_box_hook(MessageBoxHook hook);
+MessageBoxHook set_message_box_hook(MessageBoxHook hook);
 // Shows a modal box with the buttons the type asks for (OK, or Yes and No)
 // and gives the answer (IDOK, IDYES, IDNO), or 0 when the box could not be
 // shown or was closed without an answer. Every box also goes to standard

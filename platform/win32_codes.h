@@ -77,6 +77,7 @@ constexpr int32_t VK_DECIMAL = 0x6E;
 constexpr int32_t VK_DIVIDE = 0x6F;
 constexpr int32_t VK_F1 = 0x70;
 constexpr int32_t VK_F4 = 0x73;
+constexpr int32_t VK_F5 = 0x74;
 constexpr int32_t VK_F10 = 0x79;
 constexpr int32_t VK_F12 = 0x7B;
 constexpr int32_t VK_NUMLOCK = 0x90;

@@ -27,7 +27,7 @@ constexpr int APP_HEIGHT = 600;
 // From the cursor settings to the textures, in the order the library needs them.
 void start_up(const Content& content) {
   window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
-  window::CREATEOGLWINDOW("Sistema per la creazione di modelli", APP_WIDTH, APP_HEIGHT, 32, window::FULLSCREEN);
+  window::CREATEOGLWINDOW(content.title.empty() ? TITLE : content.title.c_str(), APP_WIDTH, APP_HEIGHT, 32, window::FULLSCREEN);
   render::OPENGL_INIT(100.0, 0, 0, 0, 0);
   render::SETGLREFRACTIVE();
   render::SETGLLIGHT(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
@@ -43,7 +43,7 @@ void draw_frame(const Content& content) {
 
 }  // namespace
 
-const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW, nullptr};
+const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW, nullptr, ""};
 
 bool ask_fullscreen() {
   const int answer = platform::message_box(0, "Settare lo schermo intero?  ", "Video!",

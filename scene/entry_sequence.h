@@ -9,13 +9,18 @@ namespace scene {
 
 enum class ScreenChoice { ASK, WINDOWED, FULLSCREEN };
 
+// The window's title, the program's own.
+constexpr const char* TITLE = "Sistema per la creazione di modelli";
+
 // What the program shows: what start-up makes (the textures) once the GL
-// set-up is done, how a frame is drawn, and what the window does before
-// each frame (nothing when null). The house, unless a model is given.
+// set-up is done, how a frame is drawn, what the window does before each
+// frame (nothing when null), and the window's title (TITLE when empty).
+// The house, unless a model is given.
 struct Content {
   void (*create)();
   void (*draw)();
   void (*each_frame)();
+  std::string title;
 };
 extern const Content HOUSE;
 

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "export/export_command.h"
 #include "house_model.h"
 #include "model/model_scene.h"
+#include "model/model_session.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/status_bar.h"
 #include "scene/entry_sequence.h"
@@ -126,12 +128,14 @@ int main(int argc, char** argv) {
   if (!export_file.empty() && snapshot.set_view) return usage_error("--view goes with --snapshot, not --export");
   if (headless && window_option != nullptr)
     return usage_error("a snapshot or an export opens no window; leave out", window_option);
-  // An export always writes a model: without a file, the house's own.
+  // An export always writes a model: without a file, the house's own. In
+  // the window the model is followed from its first read on.
+  const bool in_window = model_file != nullptr && snapshot.file.empty() && export_file.empty();
   if (model_file != nullptr || !export_file.empty()) {
     std::string error;
-    const bool read = model_file != nullptr
-                          ? model::read_model_file(model_file, model::CURRENT, error)
-                          : model::read_model_text(exporter::HOUSE_MODEL, "house.toml", model::CURRENT, error);
+    const bool read = in_window              ? model::SESSION.open(model_file, error)
+                      : model_file != nullptr ? model::read_model_file(model_file, model::CURRENT, error)
+                                              : model::read_model_text(exporter::HOUSE_MODEL, "house.toml", model::CURRENT, error);
     if (!read) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
@@ -144,17 +148,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());
       return 1;
     }
-    model::FILE_PATH = model_file;
-    if (snapshot.file.empty()) {
+    if (in_window) {
       // In the window the status bar shows the file and its state, and the
       // model follows the file's saves.
       window::SHOWSTATUSBAR = true;
       window::MAXSTATUSITEM = 2;
       window::STATUSITEM[1] = 480;
       window::STATUSITEM[2] = -1;
-      content = {model::start, model::draw, model::follow};
+      const std::string name = std::filesystem::path(model_file).filename().string();
+      content = {[] { model::SESSION.start(); }, model::draw, [] { model::SESSION.follow(); },
+                 std::string(scene::TITLE) + " - " + name};
     } else {
-      content = {model::load_textures, model::draw, nullptr};
+      content = {model::load_textures, model::draw, nullptr, ""};
     }
   }
   if (snapshot.file.empty()) return scene::run_program(choice, content);

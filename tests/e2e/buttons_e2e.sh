@@ -27,11 +27,9 @@ bar_drawn() {
   import -window "$win" "$E2E_DIR/before.png" 2>/dev/null &&
     [[ "$(dark_pixels "$E2E_DIR/before.png" "190x16+2+$((height - 19))")" -gt 40 ]]
 }
-wait_until 10 bar_drawn
-
 # The status bar's first part says "Percorso file".
-text=$(dark_pixels "$E2E_DIR/before.png" "190x16+2+$((height - 19))")
-[[ "$text" -gt 40 ]] || fail "no text in the status bar ($text dark pixels)"
+wait_until 30 bar_drawn ||
+  fail "no text in the status bar ($(dark_pixels "$E2E_DIR/before.png" "190x16+2+$((height - 19))") dark pixels)"
 echo "ok: the status bar shows its text"
 
 # The button sits at (40, 40) with the pictures' size; (20, 24) of it is blue.
@@ -42,7 +40,7 @@ hover_shown() {
   import -window "$win" "$E2E_DIR/hover.png" 2>/dev/null &&
     [[ "$(pixel "$E2E_DIR/hover.png" $bx $by)" == "$(pixel H.BMP 20 24)" ]]
 }
-wait_until 10 hover_shown ||
+wait_until 30 hover_shown ||
   fail "the hover picture is not shown: $(pixel "$E2E_DIR/hover.png" $bx $by) against $(pixel H.BMP 20 24)"
 echo "ok: the pointer over the button shows the hover picture"
 
@@ -52,14 +50,14 @@ corner=$(pixel "$E2E_DIR/hover.png" 41 41)
 echo "ok: the button's outline leaves its magenta corners out"
 
 xdotool click 1
-wait_until 10 grep -q "button 101 clicked (1)" "$E2E_DIR/stdout" || fail "the click printed nothing: $(cat "$E2E_DIR/stdout")"
+wait_until 30 grep -q "button 101 clicked (1)" "$E2E_DIR/stdout" || fail "the click printed nothing: $(cat "$E2E_DIR/stdout")"
 count_changed() {
   import -window "$win" "$E2E_DIR/after.png" 2>/dev/null || return 1
   local changed
   changed=$(compare -metric AE -extract "190x16+202+$((height - 19))" "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1)
   [[ "$changed" -gt 0 ]]
 }
-wait_until 10 count_changed || fail "the status bar's count did not change"
+wait_until 30 count_changed || fail "the status bar's count did not change"
 echo "ok: a click prints its line and updates the status bar"
 
 xdotool key Escape

@@ -1,54 +1,111 @@
 #!/usr/bin/env bash
-# A model followed as it is saved: 100 saves in quick succession, bad and
-# good in turn, some written in place and some renamed over the file as
-# editors do. The viewer keeps running and ends showing the last good model.
-# The last save is a good one: saves come faster than frames, so a good file
-# that a bad one replaces at once may never be seen, by any viewer.
-# Usage: reload_e2e.sh PROGRAM MODELS_FOLDER
+# A model followed as it is saved, as people save: while the full-screen
+# question is up; through a symlink; into a folder replaced by a new one; a
+# link pointed elsewhere; 100 saves good and bad, in place and renamed over
+# the file; two saves in immediate succession again and again on a loaded
+# machine; a texture caught half-written. Every time the window ends showing
+# the last save, and no box stops it.
+# Usage: reload_e2e.sh PROGRAM ASSETS_FOLDER
 set -uo pipefail
 PROGRAM=$(realpath "$1")
-MODELS=$(realpath "$2")
+ASSETS=$(realpath "$2")
 TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
 cd "$E2E_DIR" || fail "no folder"
-cp "$MODELS/house.toml" near.toml
+mkdir work store
+cp "$ASSETS"/*.bmp "$ASSETS"/*.tga work/
+cp "$ASSETS/house.toml" near.toml
+# Same size as near.toml: a save of one over the other changes no length.
 sed 's/^translate = \[0.0, -2.5, -32.5\]/translate = [0.0, -2.5, -45.0]/' near.toml >far.toml
-cmp -s near.toml far.toml && fail "the second model is the same as the first"
+sed 's/^translate = \[0.0, -2.5, -32.5\]/translate = [0.0, -2.5, -25.0]/' near.toml >close.toml
+cmp -s near.toml far.toml && fail "the models are the same"
+(( $(stat -c %s near.toml) == $(stat -c %s far.toml) )) || fail "near.toml and far.toml differ in size"
 printf 'format = 1\n[[placement]]\nelement = "A"\nbounds = [0, 0, 300, 1]\n' >bad.toml
-# It starts as the far one and ends, saved last, as the near one.
-cp far.toml model.toml
 
-start_app "$PROGRAM" --model model.toml --windowed
-win=$(wait_window "$TITLE") || fail "no window: $(cat "$E2E_DIR/stderr")"
+# The picture each model gives, above the status bar, rendered headless with
+# the same textures.
+for m in near far close; do
+  cp $m.toml work/picture.toml
+  "$PROGRAM" --model work/picture.toml --snapshot $m.png --frames 2 || fail "no snapshot of $m.toml"
+  convert $m.png -crop 800x570+0+0 +repage ${m}_top.png
+done
+rm work/picture.toml
+
+shows() {
+  import -window "$win" shown.png 2>/dev/null || return 1
+  convert shown.png -crop 800x570+0+0 +repage shown_top.png
+  (( $(compare -metric AE -fuzz 5% "$1_top.png" shown_top.png null: 2>&1) < 2000 ))
+}
+# Waits for the window to show model $1 (up to 60 s: the machine may be loaded).
+expect() {
+  wait_until 60 shows "$1" ||
+    fail "$2: the window does not show $1.toml: $(compare -metric AE -fuzz 5% "$1_top.png" shown_top.png null: 2>&1) pixels differ"
+  echo "ok: $2"
+}
+
+# The model is reached through a symlink in the folder of its textures.
+cp far.toml store/model.toml
+ln -s ../store/model.toml work/model.toml
+start_app "$PROGRAM" --model work/model.toml
+box=$(wait_window "Video!") || fail "the question box did not appear: $(cat "$E2E_DIR/stderr")"
+cp near.toml store/model.toml
+xdotool windowfocus --sync "$box" key n
+win=$(wait_window "$TITLE - model.toml") || fail "no window titled with the model: $(cat "$E2E_DIR/stderr")"
+expect near "a save made while the question was up is shown"
+
+cp far.toml store/model.toml
+expect far "a save to the target of the symlink is shown"
+
+mv store store.old
+mkdir store
+cp close.toml store/model.toml
+expect close "a save into a folder made anew is shown"
+cp near.toml store.old/model.toml
+sleep 1
+shows close || fail "a save into the old folder is shown"
+echo "ok: the old folder is no longer followed"
+
+ln -sfn ../store.old/model.toml work/model.toml
+expect near "a link pointed at another file is a change"
+
 for i in $(seq 100); do
-  if (( i % 2 == 1 )); then source=bad.toml; elif (( i % 4 == 2 )); then source=far.toml; else source=near.toml; fi
+  if (( i % 2 == 1 )); then source=bad.toml; elif (( i % 4 == 2 )); then source=close.toml; else source=far.toml; fi
   if (( i % 3 == 0 )); then
-    cp "$source" .model.toml.tmp && mv .model.toml.tmp model.toml
+    cp "$source" work/.model.toml.tmp && mv work/.model.toml.tmp work/model.toml
   else
-    cp "$source" model.toml
+    cp "$source" work/model.toml
   fi
-  last_good=${last_good:-}
-  [[ "$source" != bad.toml ]] && last_good=$source
 done
 [[ -s "$E2E_DIR/status" ]] && fail "the viewer ended during the saves: $(cat "$E2E_DIR/stderr")"
 grep -q "model.toml:4:17: 'bounds' reaches off the lattice" "$E2E_DIR/stderr" ||
   fail "a bad save said nothing: $(head -5 "$E2E_DIR/stderr")"
-echo "ok: the viewer keeps running through 100 saves, good and bad"
+expect far "after 100 saves, good and bad, the last is shown"
 
-# The last good model, as a snapshot renders it; the window shows the same
-# above its status bar.
-"$PROGRAM" --model "$last_good" --snapshot expected.png --frames 2 || fail "no snapshot of $last_good"
-convert expected.png -crop 800x570+0+0 +repage expected_top.png
-shows_last_good() {
-  import -window "$win" shown.png 2>/dev/null || return 1
-  convert shown.png -crop 800x570+0+0 +repage shown_top.png
-  (( $(compare -metric AE -fuzz 5% expected_top.png shown_top.png null: 2>&1) < 2000 ))
-}
-wait_until 20 shows_last_good ||
-  fail "the window does not show the last good model ($last_good): $(compare -metric AE -fuzz 5% expected_top.png shown_top.png null: 2>&1) pixels differ"
-echo "ok: the window ends showing the last good model"
+# Two saves in immediate succession, the second of the same size as the
+# first, while two busy processes load the machine.
+BUSY=""
+for _ in 1 2; do ( while :; do :; done ) & BUSY+=" $!"; done
+trap 'kill $BUSY 2>/dev/null; cleanup' EXIT
+for round in $(seq 10); do
+  if (( round % 2 == 1 )); then cp far.toml work/model.toml; cp near.toml work/model.toml; last=near
+  else cp near.toml work/model.toml; cp far.toml work/model.toml; last=far; fi
+  wait_until 60 shows $last || fail "two saves in a row, round $round: the window does not show the second"
+done
+kill $BUSY 2>/dev/null
+echo "ok: two saves in a row, 10 times on a loaded machine: the second is always shown"
+
+# A texture caught half-written: no box, the window goes on, and the repaired
+# texture and the next save are shown.
+cp work/rock.tga rock.tga
+head -c 500 rock.tga >work/rock.tga
+cp near.toml work/model.toml
+wait_until 30 grep -q "rock.tga" "$E2E_DIR/stderr" || fail "the damaged texture said nothing on standard error"
+xwininfo -root -children | grep -q '"ERROR"' && fail "a box came up for the damaged texture"
+cp rock.tga work/rock.tga
+cp far.toml work/model.toml
+expect far "a half-written texture raises no box, and the saves after it are shown"
 
 xdotool windowfocus --sync "$win" key Escape
 [[ "$(wait_exit)" == 0 ]] || fail "the viewer did not end with status 0"

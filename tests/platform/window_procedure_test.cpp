@@ -208,14 +208,15 @@ TEST_F(WindowProcedure, AnImposedClientSizeBecomesTheDrawingSize) {
   // reaches the procedure as WM_SIZE, and WIDTH and HEIGHT follow it.
   SDL_Window* native = platform::find_window(HWINDOW)->native;
   SDL_SetWindowSize(native, 400, 300);
-  for (int i = 0; i < 200 && WIDTH != 400; ++i) {
+  // Up to 30 s: a loaded machine and the sanitizer build are slow, never wrong.
+  for (int i = 0; i < 6000 && WIDTH != 400; ++i) {
     SETGLMSG();
     SDL_Delay(5);
   }
   EXPECT_EQ(WIDTH, 400);
   EXPECT_EQ(HEIGHT, 300);
   SDL_SetWindowSize(native, test_window::WIDTH, test_window::HEIGHT);
-  for (int i = 0; i < 200 && WIDTH != test_window::WIDTH; ++i) {
+  for (int i = 0; i < 6000 && WIDTH != test_window::WIDTH; ++i) {
     SETGLMSG();
     SDL_Delay(5);
   }

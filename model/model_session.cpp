@@ -1,0 +1,177 @@
+#include "model/model_session.h"
+
+#include <GL/gl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "model/model_scene.h"
+#include "model/texture_check.h"
+#include "modelli/platform/gdi.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+
+namespace model {
+
+ModelSession SESSION;
+
+namespace {
+
+// Without events to say when (no watch, a folder to find again, a change to
+// retry), the files are looked at this often.
+constexpr uint32_t LOOK_EVERY_MS = 1000;
+
+// What a texture's reader would have put in a box, while a texture loads.
+std::string* box_text = nullptr;
+int capture_box(const char* text, const char*, uint32_t) {
+  if (box_text != nullptr && box_text->empty()) *box_text = text;
+  return platform::IDOK;
+}
+
+}  // namespace
+
+bool ModelSession::open(const std::string& path, std::string& error) {
+  path_ = path;
+  // The watch before the read: whatever is saved after the read is an event.
+  watching_ = watch_.open();
+  if (!watching_) std::fprintf(stderr, "modelli: %s\n", watch_.error().c_str());
+  if (watching_) watch_.arm({path_});
+  model_stamp_ = stamp_of(path_);
+  std::string text;
+  Model next;
+  if (!read_model_bytes(path_, text, error) || !read_model_text(text, path_, next, error)) return false;
+  model_stamp_.hash = content_hash(text);
+  CURRENT = std::move(next);
+  arm();
+  state_ = "loaded";
+  return true;
+}
+
+void ModelSession::start() {
+  load_textures();
+  show(state_);
+}
+
+bool ModelSession::polling() const { return retry_ || !watching_ || watch_.missing_folders() || !watch_.error().empty(); }
+
+void ModelSession::follow() {
+  bool look = watching_ && watch_.changed();
+  if (watching_ && watch_.rearm_needed()) arm();
+  if (polling() && platform::get_tick_count() - last_look_ >= LOOK_EVERY_MS) {
+    last_look_ = platform::get_tick_count();
+    if (watching_ && (watch_.missing_folders() || !watch_.error().empty())) arm();
+    look = true;
+  }
+  if (check_) look = true;
+  check_ = false;
+  // F5 reloads on its press, once.
+  const bool f5 = window::SETKEY[platform::VK_F5] != 0;
+  const bool pressed = f5 && !f5_down_;
+  f5_down_ = f5;
+  if (pressed || (look && differs())) reload();
+}
+
+// Whether any file differs from what was last read of it.
+bool ModelSession::differs() {
+  FileStamp now = stamp_of(path_), unhashed = model_stamp_;
+  unhashed.hash = 0;
+  if (now.exists && now == unhashed) {
+    // Two saves within one tick of the clock, of the same size: only the
+    // bytes tell them apart.
+    std::string text, error;
+    if (read_model_bytes(path_, text, error)) now.hash = content_hash(text);
+  }
+  if (now != model_stamp_) return true;
+  for (size_t i = 0; i < texture_stamps_.size() && i < CURRENT.textures.size(); ++i)
+    if (stamp_of(CURRENT.textures[i].path) != texture_stamps_[i]) return true;
+  return false;
+}
+
+void ModelSession::reload() {
+  FileStamp stamp = stamp_of(path_);
+  if (!stamp.exists) {
+    model_stamp_ = stamp;
+    std::fprintf(stderr, "modelli: %s: removed\n", path_.c_str());
+    show("removed");
+    return;
+  }
+  std::string text, error;
+  Model next;
+  bool read = read_model_bytes(path_, text, error);
+  stamp.hash = read ? content_hash(text) : 0;
+  model_stamp_ = stamp;
+  if (!read || !read_model_text(text, path_, next, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    show(error);
+    return;
+  }
+  // Fresh records first: without memory for them the old model stays, and
+  // the change is tried again.
+  if (!RECORDS.make(next.elements.size())) {
+    std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", next.elements.size());
+    model_stamp_ = unread_stamp();
+    retry_ = true;
+    show("no memory for the changed model; trying again");
+    return;
+  }
+  retry_ = false;
+  glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data());
+  CURRENT = std::move(next);
+  load_textures();
+  for (const Placement& p : CURRENT.placements)
+    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
+  // Its textures may lie in other folders now.
+  arm();
+  show("reloaded");
+}
+
+// Watches the model and its textures as they are named now; whatever changed
+// while no watch was on them is found by the comparison that follows.
+void ModelSession::arm() {
+  if (!watching_) return;
+  std::vector<std::string> files = {path_};
+  for (const Texture& t : CURRENT.textures) files.push_back(t.path);
+  const std::string before = watch_.error();
+  if (!watch_.arm(files) && watch_.error() != before) std::fprintf(stderr, "modelli: %s\n", watch_.error().c_str());
+  check_ = true;
+}
+
+// Each texture is stamped before its loader reads it, so that a save during
+// the read is a change still to come. What its reader would show in a box
+// goes to the status bar instead: a box would stop the window and the watch.
+void ModelSession::load_textures() {
+  TEXTURES.assign(CURRENT.textures.size(), 0);
+  texture_stamps_.assign(CURRENT.textures.size(), FileStamp());
+  texture_problems_.clear();
+  const platform::MessageBoxHook previous = platform::set_message_box_hook(capture_box);
+  for (size_t i = 0; i < CURRENT.textures.size(); ++i) {
+    const Texture& t = CURRENT.textures[i];
+    texture_stamps_[i] = stamp_of(t.path);
+    std::string problem = t.tga ? file_problem(t.path) : texture_problem(t);
+    // The reader's own box already left its line on standard error.
+    if (!problem.empty()) std::fprintf(stderr, "modelli: %s: %s\n", t.path.c_str(), problem.c_str());
+    box_text = &problem;
+    load_texture(i);
+    box_text = nullptr;
+    if (!problem.empty()) texture_problems_.push_back(t.path + ": " + problem);
+  }
+  platform::set_message_box_hook(previous);
+}
+
+void ModelSession::show(std::string state) {
+  state_ = std::move(state);
+  std::string shown = state_;
+  if (state_ == "loaded" || state_ == "reloaded") {
+    if (!watch_.error().empty()) shown += "; " + watch_.error();
+    if (!texture_problems_.empty()) {
+      shown += "; " + texture_problems_[0];
+      if (texture_problems_.size() > 1) shown += " (and " + std::to_string(texture_problems_.size() - 1) + " more)";
+    }
+  }
+  if (window::HSTATUS == 0) return;
+  platform::status_set_text(window::HSTATUS, 0, path_.c_str());
+  platform::status_set_text(window::HSTATUS, 1, shown.c_str());
+}
+
+}  // namespace model
