@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modelli/platform/internal.h"
@@ -71,6 +72,24 @@ bool is_input(const SDL_Event& e) {
   }
 }
 
+// The window of ours that the keyboard should go back to when a box closes:
+// the one that had it, else the first of ours on the screen (with no window
+// manager the keyboard may have followed the pointer, and no window held it).
+SDL_Window* keyboard_owner() {
+  if (SDL_Window* focused = SDL_GetKeyboardFocus()) return focused;
+  for (const WindowRecord& w : all_windows())
+    if (w.native != nullptr && (SDL_GetWindowFlags(w.native) & SDL_WINDOW_SHOWN) != 0) return w.native;
+  return nullptr;
+}
+
+// A box took the keyboard; without a window manager to hand it on, it would
+// leave with the box, and no key would reach the program again.
+void give_keyboard(SDL_Window* window) {
+  if (window == nullptr) return;
+  SDL_RaiseWindow(window);
+  if (std::string_view(video_driver()) == "x11") SDL_SetWindowInputFocus(window);
+}
+
 class Box {
  public:
   Box(const char* text, uint32_t type) : lines_(lines_of(text)) {
@@ -116,6 +135,7 @@ class Box {
   // Input meant for other windows is dropped, as a modal box does; their
   // other events go back to SDL's queue when the box is gone.
   int run() {
+    SDL_Window* had_keyboard = keyboard_owner();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     const uint32_t id = SDL_GetWindowID(window_);
@@ -140,6 +160,7 @@ class Box {
     }
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    give_keyboard(had_keyboard);
     for (SDL_Event& e : kept) SDL_PushEvent(&e);
     return answer;
   }

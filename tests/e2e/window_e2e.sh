@@ -174,3 +174,18 @@ grep -qx "modelli: ERROR: Could not read from file: rock.tga" "$E2E_DIR/snap/std
   fail "no line for the damaged texture: $(cat "$E2E_DIR/snap/stderr")"
 [[ -s "$E2E_DIR/snap/house.png" ]] || fail "no picture"
 echo "ok: a snapshot shows no box; the texture's message is a line"
+
+# After the damaged texture's box is answered, with no window manager to hand
+# the keyboard on, the program has it again: Escape in the window ends it.
+pushd "$E2E_DIR/snap" >/dev/null && start_app "$PROGRAM" --windowed && popd >/dev/null
+box=$(wait_window "ERROR") || fail "no box for the damaged texture: $(cat "$E2E_DIR/stderr")"
+read -r w h x y < <(geometry "$box")
+xdotool mousemove $((x + w / 2)) $((y + h / 4))
+wait_until 10 has_focus "$box" || fail "the texture's box does not take the keyboard"
+xdotool key Return
+wait_until 10 window_gone "$box" || fail "Return did not close the texture's box"
+win=$(wait_window "$TITLE") || fail "no window after the texture's box: $(cat "$E2E_DIR/stderr")"
+read -r w h x y < <(geometry "$win")
+xdotool mousemove $((x + w / 2)) $((y + h / 2))
+xdotool key Escape
+check_status "Escape after a box"
