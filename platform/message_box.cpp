@@ -90,6 +90,15 @@ void give_keyboard(SDL_Window* window) {
   if (std::string_view(video_driver()) == "x11") SDL_SetWindowInputFocus(window);
 }
 
+// Which events meant for other windows go back to SDL's queue when a box
+// closes: not their input (the box is modal), but a button's release, which
+// ends a drag the platform must not think still held; never a display's own
+// event, whose message lives in SDL's storage and is gone by then.
+bool kept_for_later(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEBUTTONUP) return true;
+  return !is_input(e) && e.type != SDL_QUIT && e.type != SDL_SYSWMEVENT;
+}
+
 class Box {
  public:
   Box(const char* text, uint32_t type) : lines_(lines_of(text)) {
@@ -132,8 +141,8 @@ class Box {
   }
 
   // Shows the box and waits for its answer; 0 when it is closed without one.
-  // Input meant for other windows is dropped, as a modal box does; their
-  // other events go back to SDL's queue when the box is gone.
+  // Input meant for other windows is dropped, as a modal box does; what they
+  // must still hear goes back to SDL's queue when the box is gone.
   int run() {
     SDL_Window* had_keyboard = keyboard_owner();
     SDL_ShowWindow(window_);
@@ -147,7 +156,7 @@ class Box {
       SDL_Event e;
       if (SDL_WaitEventTimeout(&e, 100) == 0) continue;
       if (native_window_of(e) != id) {
-        if (!is_input(e) && e.type != SDL_QUIT) kept.push_back(e);
+        if (kept_for_later(e)) kept.push_back(e);
         continue;
       }
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !focused) {

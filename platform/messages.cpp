@@ -8,9 +8,14 @@ namespace platform {
 
 namespace {
 
-// A fixed ring, so that queuing allocates nothing. When it is full, native
-// events wait in SDL's own queue until there is room.
+// A fixed ring, so that queuing allocates nothing. When it is nearly full,
+// native events wait in SDL's own queue until there is room.
 constexpr size_t QUEUE_SIZE = 256;
+// The most messages one native event can make (a press recovered, three
+// button-ups owed when the mouse is lost, the event's own), and a character
+// translated from a key: the pump always leaves room for them, so that the
+// platform's own messages are never dropped.
+constexpr size_t ROOM_KEPT = 8;
 std::array<Message, QUEUE_SIZE> queue;
 size_t queue_head = 0;
 size_t queue_count = 0;
@@ -21,6 +26,7 @@ int32_t quit_code = 0;
 Message& queued(size_t i) { return queue[(queue_head + i) % QUEUE_SIZE]; }
 
 bool queue_full() { return queue_count == QUEUE_SIZE; }
+bool room_for_an_event() { return queue_count + ROOM_KEPT <= QUEUE_SIZE; }
 
 void remove_queued(size_t i) {
   if (i == 0) {
@@ -273,7 +279,7 @@ void pump_native_events() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_PumpEvents();
   SDL_Event e;
-  while (!queue_full() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+  while (room_for_an_event() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     NativePress press;
     if (native_press(e, press)) {
       recover_swallowed_press(press);

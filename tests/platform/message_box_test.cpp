@@ -96,9 +96,15 @@ TEST_F(MessageBox, ItLeavesTheProgramsQueueAsItFoundIt) {
   constexpr uint32_t POSTED = 0x0400;
   ASSERT_TRUE(post_message(window::HWINDOW, POSTED, 7, 8));
   // Waiting in SDL's queue: a close request for the main window, which stays,
-  // and a key meant for it, which a modal box swallows.
+  // a key meant for it, which a modal box swallows, and the release of a
+  // button, which ends a drag and so stays.
   push_window_event(main, SDL_WINDOWEVENT_CLOSE);
   push_key(main, {SDLK_a});
+  SDL_Event up{};
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.windowID = main;
+  up.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&up);
   EXPECT_EQ(ask(MB_YESNO, {{SDLK_n}}), IDNO);
   Message m{};
   ASSERT_TRUE(peek_message(m, window::HWINDOW, 0, 0, PM_REMOVE));
@@ -107,7 +113,12 @@ TEST_F(MessageBox, ItLeavesTheProgramsQueueAsItFoundIt) {
   ASSERT_TRUE(peek_message(m, window::HWINDOW, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, WM_SYSCOMMAND);
   EXPECT_EQ(m.wparam, SC_CLOSE);
-  while (peek_message(m, window::HWINDOW, 0, 0, PM_REMOVE)) EXPECT_NE(m.message, WM_KEYDOWN);
+  bool released = false;
+  while (peek_message(m, window::HWINDOW, 0, 0, PM_REMOVE)) {
+    EXPECT_NE(m.message, WM_KEYDOWN);
+    released = released || m.message == WM_LBUTTONUP;
+  }
+  EXPECT_TRUE(released);
 }
 
 }  // namespace

@@ -220,3 +220,37 @@ TEST_F(NativeEvents, DefaultProcessingClosesOnTheCloseCommandAndAltF4Only) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full queue loses nothing: the button-ups owed when a drag of three
+// buttons loses the mouse, and the character of every key, all arrive after
+// more keys than the queue holds.
+TEST_F(NativeEvents, AFullQueueLosesNoMessageOfTheDisplaysNorOfItsOwn) {
+  push_button(SDL_BUTTON_LEFT, true, 5, 5);
+  push_button(SDL_BUTTON_RIGHT, true, 5, 5);
+  push_button(SDL_BUTTON_MIDDLE, true, 5, 5);
+  constexpr int KEYS = 300;
+  for (int i = 0; i < KEYS; ++i) {
+    push_key(SDLK_a, 0, true);
+    push_key(SDLK_a, 0, false);
+  }
+  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  int downs = 0, ups = 0, characters = 0, button_ups = 0;
+  Message m{};
+  while (peek_message(m, window::HWINDOW, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_KEYDOWN) {
+      ++downs;
+      translate_message(m);
+    }
+    if (m.message == WM_KEYUP) ++ups;
+    if (m.message == WM_CHAR) ++characters;
+    if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP || m.message == WM_MBUTTONUP) ++button_ups;
+  }
+  EXPECT_EQ(downs, KEYS);
+  EXPECT_EQ(ups, KEYS);
+  EXPECT_EQ(characters, KEYS);
+  EXPECT_EQ(button_ups, 3);
+}
+
+}  // namespace
