@@ -110,44 +110,130 @@ std::string folder_of(const std::string& file) {
   return slash == std::string::npos ? "" : file.substr(0, slash + 1);
 }
 
-void read_view(const toml::table& view, Model& m) {
-  only(view, {"translate", "rotate", "scale"}, "[view]");
-  if (const toml::node* n = view.get("translate")) singles(*n, "translate", m.translate);
-  if (const toml::node* n = view.get("rotate")) singles(*n, "rotate", m.rotate);
-  if (const toml::node* n = view.get("scale")) singles(*n, "scale", m.scale);
+std::string at(const std::string& file, uint32_t line, uint32_t column) {
+  return file + ":" + std::to_string(std::max(line, 1u)) + ":" + std::to_string(std::max(column, 1u));
 }
 
-void read_textures(const toml::node& node, const std::string& folder, Model& m) {
+// The points an edit touches, from its reference point: columns
+// x + left .. x + right, rows y + low .. y + high.
+struct Reach {
+  int left, right, low, high;
+};
+
+Reach reach_of(EditKind kind) {
+  switch (kind) {
+    case EditKind::OCTAGON: return {-1, 1, -1, 1};
+    case EditKind::DOOR: return {0, 1, -5, 0};
+    case EditKind::WINDOW: return {0, 1, -5, -3};
+    case EditKind::STAIR: return {-2, 2, -1, 0};
+    case EditKind::REMOVE: case EditKind::MOVE: return {0, 0, 0, 0};
+  }
+  return {0, 0, 0, 0};
+}
+
+const char* name_of(EditKind kind) {
+  switch (kind) {
+    case EditKind::OCTAGON: return "octagon";
+    case EditKind::DOOR: return "door";
+    case EditKind::WINDOW: return "window";
+    case EditKind::STAIR: return "stair";
+    case EditKind::REMOVE: return "remove";
+    case EditKind::MOVE: return "move";
+  }
+  return "";
+}
+
+// One reading of a model: what it found wrong, what it warns of, and where
+// each edit was, for the warnings that need the whole file.
+struct Reader {
+  const std::string& file;
+  Model& m;
+  Findings& found;
+  struct Site {
+    size_t placement, edit;
+    toml::source_position at;
+  };
+  std::vector<Site> edits;
+  std::vector<bool> texture_used;
+  toml::source_position view_at{1, 1};
+
+  void error(const Broken& b) { found.errors.push_back({at(file, b.at.line, b.at.column), b.what, b.at.line, b.at.column}); }
+  void warn(toml::source_position where, std::string what) {
+    found.warnings.push_back({at(file, where.line, where.column), std::move(what), where.line, where.column});
+  }
+  // Reads one part; a broken rule is recorded and reading goes on after it.
+  template <class F>
+  void part(F read) {
+    try {
+      read();
+    } catch (const Broken& b) {
+      error(b);
+    }
+  }
+};
+
+// A rotation about no axis is no rotation at all: GL leaves it out.
+void check_axis(Reader& r, const toml::node& node, const float (&v)[4]) {
+  if (v[0] != 0 && v[1] == 0 && v[2] == 0 && v[3] == 0)
+    r.warn(node.source().begin, "'rotate' has no axis (0, 0, 0): the rotation is left out");
+}
+
+void read_view(Reader& r, const toml::table& view) {
+  Model& m = r.m;
+  r.part([&] { only(view, {"translate", "rotate", "scale"}, "[view]"); });
+  if (const toml::node* n = view.get("translate"))
+    r.part([&] {
+      singles(*n, "translate", m.translate);
+      r.view_at = n->source().begin;
+    });
+  if (const toml::node* n = view.get("rotate"))
+    r.part([&] {
+      singles(*n, "rotate", m.rotate);
+      check_axis(r, *n, m.rotate);
+    });
+  if (const toml::node* n = view.get("scale")) r.part([&] { singles(*n, "scale", m.scale); });
+}
+
+void read_textures(Reader& r, const toml::node& node, const std::string& folder) {
+  Model& m = r.m;
   const toml::array* list = node.as_array();
   if (list == nullptr || !list->is_array_of_tables()) broken(node, "'texture' must be an array of tables ([[texture]])");
   for (const toml::node& entry : *list) {
     if (m.textures.size() == MAX_TEXTURES) broken(entry, "more than " + std::to_string(MAX_TEXTURES) + " textures");
-    const toml::table& t = table_in(entry, "a texture");
-    only(t, {"name", "file"}, "[[texture]]");
-    const toml::node& name_node = required(t, "name", "[[texture]]");
-    const std::string_view name = identifier(name_node, "name");
-    for (const Texture& other : m.textures)
-      if (other.name == name) broken(name_node, "texture " + quoted(name) + " is declared twice");
-    const toml::node& file_node = required(t, "file", "[[texture]]");
-    const auto* file = file_node.as_string();
-    if (file == nullptr || file->get().empty() || file->get().find('\0') != std::string::npos)
-      broken(file_node, "'file' must be a file name");
-    const std::string& f = file->get();
-    const bool tga = f.size() >= 4 && strcasecmp(f.c_str() + f.size() - 4, ".tga") == 0;
-    m.textures.push_back({std::string(name), f[0] == '/' ? f : folder + f, tga});
+    r.part([&] {
+      const toml::table& t = table_in(entry, "a texture");
+      only(t, {"name", "file"}, "[[texture]]");
+      const toml::node& name_node = required(t, "name", "[[texture]]");
+      const std::string_view name = identifier(name_node, "name");
+      for (const Texture& other : m.textures)
+        if (other.name == name) broken(name_node, "texture " + quoted(name) + " is declared twice");
+      const toml::node& file_node = required(t, "file", "[[texture]]");
+      const auto* file = file_node.as_string();
+      if (file == nullptr || file->get().empty() || file->get().find('\0') != std::string::npos)
+        broken(file_node, "'file' must be a file name");
+      const std::string& f = file->get();
+      const bool tga = f.size() >= 4 && strcasecmp(f.c_str() + f.size() - 4, ".tga") == 0;
+      const toml::source_position p = file_node.source().begin;
+      m.textures.push_back({std::string(name), f[0] == '/' ? f : folder + f, tga, at(r.file, p.line, p.column), p.line,
+                            p.column});
+      r.texture_used.push_back(false);
+    });
   }
 }
 
-int texture_index(const toml::node& node, const Model& m) {
+int texture_index(Reader& r, const toml::node& node) {
   const auto* s = node.as_string();
   if (s == nullptr) broken(node, "a texture of 'textures' must be a texture name or \"\"");
   if (s->get().empty()) return -1;
-  for (size_t i = 0; i < m.textures.size(); ++i)
-    if (m.textures[i].name == s->get()) return static_cast<int>(i);
+  for (size_t i = 0; i < r.m.textures.size(); ++i)
+    if (r.m.textures[i].name == s->get()) {
+      r.texture_used[i] = true;
+      return static_cast<int>(i);
+    }
   broken(node, "texture " + quoted(s->get()) + " is not declared");
 }
 
-void read_transform(const toml::node& node, Placement& p) {
+void read_transform(Reader& r, const toml::node& node, Placement& p) {
   const toml::array* steps = node.as_array();
   if (steps == nullptr) broken(node, "'transform' must be an array of steps");
   for (const toml::node& entry : *steps) {
@@ -161,16 +247,11 @@ void read_transform(const toml::node& node, Placement& p) {
     } else {
       float v[4];
       singles(*step.get("rotate"), "rotate", v);
+      check_axis(r, *step.get("rotate"), v);
       p.transform.push_back({true, v[0], v[1], v[2], v[3]});
     }
   }
 }
-
-// The grid points an edit touches, from its reference point: columns
-// x + left .. x + right, rows y + low .. y + high.
-struct Reach {
-  int left, right, low, high;
-};
 
 void point(const toml::node& node, std::string_view what, Reach reach, Edit& e) {
   const toml::array& a = array_in(node, 2, what, "integers");
@@ -187,121 +268,266 @@ Edit read_edit(const toml::node& node) {
   if (operations != 1) broken(node, "an edit needs exactly one of octagon, door, window, stair, remove and move");
   if (!t.contains("move") && (t.contains("offset") || t.contains("height")))
     broken(node, "'offset' and 'height' go with 'move' only");
-  if (const toml::node* n = t.get("octagon")) {
-    e.kind = EditKind::OCTAGON;
-    point(*n, "octagon", {-1, 1, -1, 1}, e);
-  } else if (const toml::node* n = t.get("door")) {
-    e.kind = EditKind::DOOR;
-    point(*n, "door", {0, 1, -5, 0}, e);
-  } else if (const toml::node* n = t.get("window")) {
-    e.kind = EditKind::WINDOW;
-    point(*n, "window", {0, 1, -5, -3}, e);
-  } else if (const toml::node* n = t.get("remove")) {
-    e.kind = EditKind::REMOVE;
-    point(*n, "remove", {0, 0, 0, 0}, e);
-  } else if (const toml::node* n = t.get("stair")) {
+  for (const EditKind kind : {EditKind::OCTAGON, EditKind::DOOR, EditKind::WINDOW, EditKind::REMOVE}) {
+    if (const toml::node* n = t.get(name_of(kind))) {
+      e.kind = kind;
+      point(*n, name_of(kind), reach_of(kind), e);
+      return e;
+    }
+  }
+  if (const toml::node* n = t.get("stair")) {
     e.kind = EditKind::STAIR;
     const toml::array& a = array_in(*n, 4, "stair", "values: X, Y, H, D");
     e.x = grid_index(a[0], "stair", -248, 248);
     e.y = grid_index(a[1], "stair", -249, 250);
     e.h = single(a[2], "stair");
     e.d = single(a[3], "stair");
-  } else {
-    e.kind = EditKind::MOVE;
-    point(*t.get("move"), "move", {0, 0, 0, 0}, e);
-    for (auto [key, out] : {std::pair{"offset", e.offset}, std::pair{"height", e.height}}) {
-      const toml::array& a = array_in(required(t, key, "a move"), 3, key, "numbers");
-      for (size_t i = 0; i < 3; ++i) out[i] = single(a[i], key);
-    }
+    return e;
+  }
+  e.kind = EditKind::MOVE;
+  point(*t.get("move"), "move", reach_of(EditKind::MOVE), e);
+  for (auto [key, out] : {std::pair{"offset", e.offset}, std::pair{"height", e.height}}) {
+    const toml::array& a = array_in(required(t, key, "a move"), 3, key, "numbers");
+    for (size_t i = 0; i < 3; ++i) out[i] = single(a[i], key);
   }
   return e;
 }
 
-void read_placements(const toml::node& node, Model& m) {
+void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
+  Model& m = r.m;
+  const toml::table& t = table_in(entry, "a placement");
+  only(t, {"element", "transform", "bounds", "textures", "depth", "scale", "edits"}, "[[placement]]");
+  Placement p{};
+  const toml::node& element = required(t, "element", "[[placement]]");
+  const std::string_view name = identifier(element, "element");
+  const auto known = std::find(m.elements.begin(), m.elements.end(), name);
+  if (known == m.elements.end()) {
+    if (m.elements.size() == MAX_ELEMENTS) broken(element, "more than " + std::to_string(MAX_ELEMENTS) + " elements");
+    m.elements.emplace_back(name);
+  }
+  p.element = static_cast<size_t>(std::find(m.elements.begin(), m.elements.end(), name) - m.elements.begin());
+  // Each key on its own: a broken one hides none of the others' errors.
+  if (const toml::node* n = t.get("transform")) r.part([&] { read_transform(r, *n, p); });
+  r.part([&] {
+    const toml::node& bounds_node = required(t, "bounds", "[[placement]]");
+    const toml::array& bounds = array_in(bounds_node, 4, "bounds", "integers");
+    p.minx = grid_index(bounds[0], "bounds");
+    p.miny = grid_index(bounds[1], "bounds");
+    p.maxx = grid_index(bounds[2], "bounds");
+    p.maxy = grid_index(bounds[3], "bounds");
+    if (p.minx > p.maxx || p.miny > p.maxy)
+      r.warn(bounds_node.source().begin, std::string("'bounds' are inverted (") +
+                                             (p.minx > p.maxx ? "MINX above MAXX" : "MINY above MAXY") +
+                                             "): nothing of this placement is drawn");
+  });
+  if (const toml::node* n = t.get("textures"))
+    r.part([&] {
+      const toml::array& names = array_in(*n, 3, "textures", "texture names");
+      for (size_t i = 0; i < 3; ++i) p.textures[i] = texture_index(r, names[i]);
+    });
+  if (const toml::node* n = t.get("depth")) r.part([&] { p.depth = single(*n, "depth"); });
+  if (const toml::node* n = t.get("scale")) r.part([&] { singles(*n, "scale", p.scales); });
+  if (const toml::node* n = t.get("edits")) {
+    const toml::array* list_of_edits = n->as_array();
+    if (list_of_edits == nullptr) broken(*n, "'edits' must be an array of edits");
+    for (const toml::node& edit : *list_of_edits) {
+      if (++edits > MAX_EDITS) broken(edit, "more than " + std::to_string(MAX_EDITS) + " edits");
+      r.part([&] {
+        p.edits.push_back(read_edit(edit));
+        r.edits.push_back({m.placements.size(), p.edits.size() - 1, edit.source().begin});
+      });
+    }
+  }
+  m.placements.push_back(std::move(p));
+}
+
+void read_placements(Reader& r, const toml::node& node) {
   const toml::array* list = node.as_array();
   if (list == nullptr || !list->is_array_of_tables())
     broken(node, "'placement' must be an array of tables ([[placement]])");
   size_t edits = 0;
   for (const toml::node& entry : *list) {
-    if (m.placements.size() == MAX_PLACEMENTS)
+    if (r.m.placements.size() == MAX_PLACEMENTS)
       broken(entry, "more than " + std::to_string(MAX_PLACEMENTS) + " placements");
-    const toml::table& t = table_in(entry, "a placement");
-    only(t, {"element", "transform", "bounds", "textures", "depth", "scale", "edits"}, "[[placement]]");
-    Placement p{};
-    const toml::node& element = required(t, "element", "[[placement]]");
-    const std::string_view name = identifier(element, "element");
-    const auto known = std::find(m.elements.begin(), m.elements.end(), name);
-    if (known == m.elements.end()) {
-      if (m.elements.size() == MAX_ELEMENTS) broken(element, "more than " + std::to_string(MAX_ELEMENTS) + " elements");
-      m.elements.emplace_back(name);
+    bool stop = false;
+    try {
+      read_placement(r, entry, edits);
+    } catch (const Broken& b) {
+      r.error(b);
+      // Past a limit, every entry that follows would say so again.
+      stop = b.what.starts_with("more than");
     }
-    p.element = static_cast<size_t>(std::find(m.elements.begin(), m.elements.end(), name) - m.elements.begin());
-    if (const toml::node* n = t.get("transform")) read_transform(*n, p);
-    const toml::array& bounds = array_in(required(t, "bounds", "[[placement]]"), 4, "bounds", "integers");
-    p.minx = grid_index(bounds[0], "bounds");
-    p.miny = grid_index(bounds[1], "bounds");
-    p.maxx = grid_index(bounds[2], "bounds");
-    p.maxy = grid_index(bounds[3], "bounds");
-    if (const toml::node* n = t.get("textures")) {
-      const toml::array& names = array_in(*n, 3, "textures", "texture names");
-      for (size_t i = 0; i < 3; ++i) p.textures[i] = texture_index(names[i], m);
-    }
-    if (const toml::node* n = t.get("depth")) p.depth = single(*n, "depth");
-    if (const toml::node* n = t.get("scale")) singles(*n, "scale", p.scales);
-    if (const toml::node* n = t.get("edits")) {
-      const toml::array* list_of_edits = n->as_array();
-      if (list_of_edits == nullptr) broken(*n, "'edits' must be an array of edits");
-      for (const toml::node& edit : *list_of_edits) {
-        if (++edits > MAX_EDITS) broken(edit, "more than " + std::to_string(MAX_EDITS) + " edits");
-        p.edits.push_back(read_edit(edit));
-      }
-    }
-    m.placements.push_back(std::move(p));
+    if (stop) return;
   }
 }
 
-void read_document(const toml::table& doc, const std::string& file, Model& m) {
-  only(doc, {"format", "view", "light", "texture", "placement"}, "the model");
+// An edit whose points all lie outside every placement of its element
+// changes nothing that is drawn.
+void check_edits(Reader& r) {
+  const Model& m = r.m;
+  for (const Reader::Site& site : r.edits) {
+    const Placement& owner = m.placements[site.placement];
+    const Edit& e = owner.edits[site.edit];
+    const Reach reach = reach_of(e.kind);
+    bool inside = false;
+    for (const Placement& p : m.placements)
+      if (p.element == owner.element && e.x + reach.right >= p.minx && e.x + reach.left <= p.maxx &&
+          e.y + reach.high >= p.miny && e.y + reach.low <= p.maxy)
+        inside = true;
+    if (!inside)
+      r.warn(site.at, quoted(name_of(e.kind)) + " at (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
+                          ") lies outside the bounds of every placement of " +
+                          quoted(m.elements[owner.element]) + ": it changes nothing");
+  }
+}
+
+void check_unused_textures(Reader& r) {
+  for (size_t i = 0; i < r.texture_used.size(); ++i)
+    if (!r.texture_used[i]) {
+      const Texture& t = r.m.textures[i];
+      r.found.warnings.push_back({t.at, "texture " + quoted(t.name) + " is never used", t.line, t.column});
+    }
+}
+
+// A 4 x 4 matrix, column-major as GL's, for following a corner through the
+// frame's transforms.
+struct Matrix {
+  double a[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  Matrix operator*(const Matrix& o) const {
+    Matrix r;
+    for (int c = 0; c < 4; ++c)
+      for (int row = 0; row < 4; ++row) {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * o.a[c * 4 + k];
+        r.a[c * 4 + row] = sum;
+      }
+    return r;
+  }
+  static Matrix translation(double x, double y, double z) {
+    Matrix m;
+    m.a[12] = x, m.a[13] = y, m.a[14] = z;
+    return m;
+  }
+  static Matrix scaling(double x, double y, double z) {
+    Matrix m;
+    m.a[0] = x, m.a[5] = y, m.a[10] = z;
+    return m;
+  }
+  // As glRotatef: degrees about an axis, which it normalises; no axis, no rotation.
+  static Matrix rotation(double degrees, double x, double y, double z) {
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0) return Matrix();
+    x /= length, y /= length, z /= length;
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180), t = 1 - c;
+    Matrix m;
+    const double r[9] = {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, t * x * y - s * z, t * y * y + c,
+                         t * y * z + s * x, t * x * z + s * y, t * y * z - s * x, t * z * z + c};
+    for (int col = 0; col < 3; ++col)
+      for (int row = 0; row < 3; ++row) m.a[col * 4 + row] = r[col * 3 + row];
+    return m;
+  }
+  // The distance in front of the camera of a point, in eye space.
+  double depth_of(double x, double y, double z) const { return -(a[2] * x + a[6] * y + a[10] * z + a[14]); }
+};
+
+// The frame's projection reaches this far (and starts this near).
+constexpr double FAR_PLANE = 100.0, NEAR_PLANE = 0.1;
+
+// Whether the camera at rest sees none of the model: every corner of every
+// placement's slab lies beyond the far plane, or behind the camera.
+void check_far_plane(Reader& r) {
+  const Model& m = r.m;
+  if (m.placements.empty()) return;
+  const Matrix view = Matrix::translation(m.translate[0], m.translate[1], m.translate[2]) *
+                      Matrix::rotation(m.rotate[0], m.rotate[1], m.rotate[2], m.rotate[3]) *
+                      Matrix::scaling(m.scale[0], m.scale[1], m.scale[2]);
+  double nearest = std::numeric_limits<double>::infinity(), farthest = -nearest;
+  for (const Placement& p : m.placements) {
+    Matrix to_eye = view;
+    for (const Step& step : p.transform)
+      to_eye = to_eye * (step.rotate ? Matrix::rotation(step.angle, step.x, step.y, step.z)
+                                     : Matrix::translation(step.x, step.y, step.z));
+    // An element's point (i, j) stands at (i, height, j).
+    for (const int32_t i : {p.minx, p.maxx})
+      for (const float h : {0.0f, p.depth})
+        for (const int32_t j : {p.miny, p.maxy}) {
+          const double d = to_eye.depth_of(i, h, j);
+          nearest = std::min(nearest, d);
+          farthest = std::max(farthest, d);
+        }
+  }
+  if (nearest > FAR_PLANE)
+    r.warn(r.view_at, "the whole model lies beyond the far plane of the camera at rest (its nearest point is " +
+                          std::to_string(static_cast<int>(nearest)) + " away, the picture reaches " +
+                          std::to_string(static_cast<int>(FAR_PLANE)) + "): nothing is drawn");
+  else if (farthest < NEAR_PLANE)
+    r.warn(r.view_at, "the whole model lies behind the camera at rest: nothing is drawn");
+}
+
+void read_document(Reader& r, const toml::table& doc) {
+  r.part([&] { only(doc, {"format", "view", "light", "texture", "placement"}, "the model"); });
   const toml::node& format = required(doc, "format", "the model");
   const auto* version = format.as_integer();
   if (version == nullptr || version->get() != FORMAT)
     broken(format, "'format' must be " + std::to_string(FORMAT) + ", the version this program reads");
-  if (const toml::node* n = doc.get("view")) read_view(table_in(*n, "[view]"), m);
-  if (const toml::node* n = doc.get("light")) {
-    const toml::table& light = table_in(*n, "[light]");
-    only(light, {"position"}, "[light]");
-    if (const toml::node* position = light.get("position")) singles(*position, "position", m.light);
-  }
-  if (const toml::node* n = doc.get("texture")) read_textures(*n, folder_of(file), m);
-  if (const toml::node* n = doc.get("placement")) read_placements(*n, m);
-}
-
-std::string at(const std::string& file, uint32_t line, uint32_t column) {
-  return file + ":" + std::to_string(std::max(line, 1u)) + ":" + std::to_string(std::max(column, 1u)) + ": ";
+  if (const toml::node* n = doc.get("view")) r.part([&] { read_view(r, table_in(*n, "[view]")); });
+  if (const toml::node* n = doc.get("light"))
+    r.part([&] {
+      const toml::table& light = table_in(*n, "[light]");
+      only(light, {"position"}, "[light]");
+      if (const toml::node* position = light.get("position")) singles(*position, "position", r.m.light);
+    });
+  if (const toml::node* n = doc.get("texture")) r.part([&] { read_textures(r, *n, folder_of(r.file)); });
+  if (const toml::node* n = doc.get("placement")) r.part([&] { read_placements(r, *n); });
+  if (!r.found.errors.empty()) return;
+  check_edits(r);
+  check_unused_textures(r);
+  check_far_plane(r);
 }
 
 }  // namespace
 
-bool read_model_text(const std::string& text, const std::string& file, Model& model, std::string& error) {
+void sort_by_position(std::vector<Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+}
+
+bool check_model_text(const std::string& text, const std::string& file, Model& model, Findings& found) {
   model = Model();
+  found = Findings();
+  Reader r{file, model, found, {}, {}, {1, 1}};
   try {
     const toml::table doc = toml::parse(text, file);
-    read_document(doc, file, model);
-    return true;
+    read_document(r, doc);
   } catch (const toml::parse_error& e) {
-    error = at(file, e.source().begin.line, e.source().begin.column) + std::string(e.description());
+    found.errors.push_back({at(file, e.source().begin.line, e.source().begin.column), std::string(e.description())});
   } catch (const Broken& b) {
-    error = at(file, b.at.line, b.at.column) + b.what;
+    r.error(b);
   }
+  sort_by_position(found.errors);
+  sort_by_position(found.warnings);
+  if (found.errors.empty()) return true;
   model = Model();
   return false;
+}
+
+bool read_model_text(const std::string& text, const std::string& file, Model& model, std::string& error,
+                     std::vector<std::string>* warnings) {
+  Findings found;
+  const bool good = check_model_text(text, file, model, found);
+  if (!good) error = found.errors[0].text();
+  if (warnings != nullptr)
+    for (const Finding& w : found.warnings) warnings->push_back(w.warning());
+  return good;
 }
 
 bool read_model_bytes(const std::string& path, std::string& text, std::string& error) {
   text.clear();
   FILE* f = platform::open_regular_file(path.c_str());
   if (f == nullptr) {
-    error = at(path, 1, 1) + "cannot read the model: " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    error = at(path, 1, 1) + ": cannot read the model: " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return false;
   }
   struct stat info;
@@ -311,14 +537,14 @@ bool read_model_bytes(const std::string& path, std::string& text, std::string& e
     ok = std::fread(text.data(), 1, text.size(), f) == text.size() && std::fgetc(f) == EOF;
   }
   std::fclose(f);
-  if (!ok) error = at(path, 1, 1) + "cannot read the model: larger than 16 MiB, or it changed while being read";
+  if (!ok) error = at(path, 1, 1) + ": cannot read the model: larger than 16 MiB, or it changed while being read";
   return ok;
 }
 
-bool read_model_file(const std::string& path, Model& model, std::string& error) {
+bool read_model_file(const std::string& path, Model& model, std::string& error, std::vector<std::string>* warnings) {
   model = Model();
   std::string text;
-  return read_model_bytes(path, text, error) && read_model_text(text, path, model, error);
+  return read_model_bytes(path, text, error) && read_model_text(text, path, model, error, warnings);
 }
 
 }  // namespace model

@@ -34,6 +34,8 @@ struct Texture {
   std::string name;
   std::string path;  // the file, relative to where the program runs
   bool tga;          // a ".tga" name (any case): read as TGA, anything else as BMP
+  std::string at;    // where the model names the file: "FILE:LINE:COLUMN"
+  uint32_t line = 0, column = 0;
 };
 
 struct Placement {
@@ -57,15 +59,40 @@ struct Model {
   std::vector<Placement> placements;
 };
 
-// Reads and checks a model file. False, with one line in error
-// ("FILE:LINE:COLUMN: what is wrong", the position of the offending value),
-// when the file cannot be read or breaks any rule.
-bool read_model_file(const std::string& path, Model& model, std::string& error);
+// Something a reading found: where ("FILE:LINE:COLUMN", the position of the
+// value concerned) and what.
+struct Finding {
+  std::string at;
+  std::string what;
+  uint32_t line = 0, column = 0;
+  std::string text() const { return at + ": " + what; }
+  std::string warning() const { return at + ": warning: " + what; }
+};
+
+// In the file's order, as an editor lists them.
+void sort_by_position(std::vector<Finding>& findings);
+
+// Errors break a rule: the model is refused. Warnings are what loads but is
+// almost surely a mistake (an edit that changes nothing, a view that shows
+// nothing, a rotation about no axis ...).
+struct Findings {
+  std::vector<Finding> errors, warnings;
+};
+
+// Reads and checks a model's text: every error it finds (after a TOML
+// syntax error, that one alone) and, when there is none, every warning.
+// True when there is no error. file names the file in messages and is where
+// texture paths are taken from.
+bool check_model_text(const std::string& text, const std::string& file, Model& model, Findings& found);
+
+// The same with only the first error ("FILE:LINE:COLUMN: what is wrong"),
+// and the warnings, when asked for, as "FILE:LINE:COLUMN: warning: what".
+bool read_model_text(const std::string& text, const std::string& file, Model& model, std::string& error,
+                     std::vector<std::string>* warnings = nullptr);
+// The same for a file; one that cannot be read is an error at FILE:1:1.
+bool read_model_file(const std::string& path, Model& model, std::string& error,
+                     std::vector<std::string>* warnings = nullptr);
 // Only the bytes of a model file, with read_model_file's errors.
 bool read_model_bytes(const std::string& path, std::string& text, std::string& error);
-
-// The same for a model's text; file names the file in messages and is where
-// texture paths are taken from.
-bool read_model_text(const std::string& text, const std::string& file, Model& model, std::string& error);
 
 }  // namespace model

@@ -40,8 +40,9 @@ bool ModelSession::open(const std::string& path, std::string& error) {
   model_stamp_ = stamp_of(path_);
   std::string text;
   Model next;
-  if (!read_model_bytes(path_, text, error) || !read_model_text(text, path_, next, error)) return false;
+  if (!read_model_bytes(path_, text, error) || !read_model_text(text, path_, next, error, &warnings_)) return false;
   model_stamp_.hash = content_hash(text);
+  for (const std::string& w : warnings_) std::fprintf(stderr, "%s\n", w.c_str());
   CURRENT = std::move(next);
   arm();
   state_ = "loaded";
@@ -55,7 +56,7 @@ void ModelSession::start() {
 
 bool ModelSession::polling() const { return retry_ || !watching_ || watch_.missing_folders() || !watch_.error().empty(); }
 
-void ModelSession::follow() {
+bool ModelSession::follow() {
   bool look = watching_ && watch_.changed();
   if (watching_ && watch_.rearm_needed()) arm();
   if (polling() && platform::get_tick_count() - last_look_ >= LOOK_EVERY_MS) {
@@ -69,7 +70,9 @@ void ModelSession::follow() {
   const bool f5 = window::SETKEY[platform::VK_F5] != 0;
   const bool pressed = f5 && !f5_down_;
   f5_down_ = f5;
-  if (pressed || (look && differs())) reload();
+  if (!pressed && !(look && differs())) return false;
+  reload();
+  return true;
 }
 
 // Whether any file differs from what was last read of it.
@@ -97,11 +100,12 @@ void ModelSession::reload() {
     return;
   }
   std::string text, error;
+  std::vector<std::string> warnings;
   Model next;
   bool read = read_model_bytes(path_, text, error);
   stamp.hash = read ? content_hash(text) : 0;
   model_stamp_ = stamp;
-  if (!read || !read_model_text(text, path_, next, error)) {
+  if (!read || !read_model_text(text, path_, next, error, &warnings)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     show(error);
     return;
@@ -116,6 +120,8 @@ void ModelSession::reload() {
     return;
   }
   retry_ = false;
+  warnings_ = std::move(warnings);
+  for (const std::string& w : warnings_) std::fprintf(stderr, "%s\n", w.c_str());
   glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data());
   CURRENT = std::move(next);
   load_textures();
@@ -159,14 +165,17 @@ void ModelSession::load_textures() {
   platform::set_message_box_hook(previous);
 }
 
+// The state, then what the watch could not do, then the first problem and
+// how many there are: a model's warnings, its textures' errors.
 void ModelSession::show(std::string state) {
   state_ = std::move(state);
   std::string shown = state_;
   if (state_ == "loaded" || state_ == "reloaded") {
     if (!watch_.error().empty()) shown += "; " + watch_.error();
-    if (!texture_problems_.empty()) {
-      shown += "; " + texture_problems_[0];
-      if (texture_problems_.size() > 1) shown += " (and " + std::to_string(texture_problems_.size() - 1) + " more)";
+    const size_t count = warnings_.size() + texture_problems_.size();
+    if (count > 0) {
+      shown += "; " + (warnings_.empty() ? texture_problems_[0] : warnings_[0]);
+      if (count > 1) shown += " (and " + std::to_string(count - 1) + " more)";
     }
   }
   if (window::HSTATUS == 0) return;

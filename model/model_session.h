@@ -26,8 +26,8 @@ class ModelSession {
   // the model at once, with fresh records already edited; a bad or missing
   // one leaves the last good model on the screen and says why in the status
   // bar and on standard error. Reads nothing and allocates nothing while
-  // nothing changes.
-  void follow();
+  // nothing changes. True when it changed what is shown.
+  bool follow();
   // Reads the model again now, as F5 does.
   void reload();
   // Whether follow() may change the picture without any input: it has a
@@ -49,6 +49,7 @@ class ModelSession {
   bool watching_ = false;
   FileStamp model_stamp_;
   std::vector<FileStamp> texture_stamps_;
+  std::vector<std::string> warnings_;  // the model's, as "FILE:LINE:COL: warning: what"
   std::vector<std::string> texture_problems_;
   std::string state_;
   bool retry_ = false;      // a change could not be applied: look again

@@ -365,6 +365,14 @@ bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max) {
   return msg.message != WM_QUIT;
 }
 
+bool wait_message(uint32_t timeout_ms) {
+  Message m;
+  if (peek_message(m, 0, 0, 0, PM_NOREMOVE)) return true;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms)) == 0)
+    return false;
+  return peek_message(m, 0, 0, 0, PM_NOREMOVE);
+}
+
 bool translate_message(const Message& msg) {
   if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
   const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;

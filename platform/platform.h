@@ -111,6 +111,9 @@ int release_dc(Handle window, Handle dc);
 bool peek_message(Message& msg, Handle filter, uint32_t min, uint32_t max, uint32_t remove);
 // Blocks until a message arrives; false once it takes WM_QUIT.
 bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max);
+// Waits up to timeout_ms for a message (or a native event that makes one)
+// without taking it; true when one waits.
+bool wait_message(uint32_t timeout_ms);
 bool translate_message(const Message& msg);
 int32_t dispatch_message(const Message& msg);
 int32_t send_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam);

@@ -23,6 +23,13 @@ namespace {
 
 constexpr int APP_WIDTH = 800;
 constexpr int APP_HEIGHT = 600;
+// How long a resting window waits for input before it looks at its files.
+constexpr uint32_t REST_MS = 100;
+
+bool has_message() {
+  platform::Message m;
+  return platform::peek_message(m, 0, 0, 0, platform::PM_NOREMOVE);
+}
 
 // From the cursor settings to the textures, in the order the library needs them.
 void start_up(const Content& content) {
@@ -62,10 +69,20 @@ int run_program(ScreenChoice choice, const Content& content) {
   else
     window::FULLSCREEN = choice == ScreenChoice::FULLSCREEN;
   start_up(content);
+  int unchanged = 0;  // frames drawn since anything last changed the picture
   do {
-    if (content.each_frame != nullptr) content.each_frame();
+    if (content.each_frame != nullptr) {
+      if (content.each_frame() || has_message()) unchanged = 0;
+      // A model's edits show from its second frame on: after that the same
+      // picture would only be drawn again.
+      if (unchanged >= 2) {
+        if (!platform::wait_message(REST_MS)) continue;
+        unchanged = 0;
+      }
+    }
     draw_frame(content);
     platform::swap_buffers(window::DCWINDOW);
+    ++unchanged;
   } while (window::ACTIVE);
   window::DELETEOGLWINDOW();
   return 0;

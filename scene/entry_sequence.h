@@ -14,12 +14,15 @@ constexpr const char* TITLE = "Sistema per la creazione di modelli";
 
 // What the program shows: what start-up makes (the textures) once the GL
 // set-up is done, how a frame is drawn, what the window does before each
-// frame (nothing when null), and the window's title (TITLE when empty).
-// The house, unless a model is given.
+// frame, and the window's title (TITLE when empty). The house, unless a
+// model is given. With each_frame (true when it changed the picture), the
+// window rests once its picture has settled: it waits for input, a window
+// event or a change instead of drawing the same picture again. Without it,
+// every turn of the loop draws a frame, as the house always has.
 struct Content {
   void (*create)();
   void (*draw)();
-  void (*each_frame)();
+  bool (*each_frame)();
   std::string title;
 };
 extern const Content HOUSE;

@@ -34,7 +34,12 @@ echo "ok: the status bar shows its text"
 
 # The button sits at (40, 40) with the pictures' size; (20, 24) of it is blue.
 bx=$((40 + 20)) by=$((40 + 24))
-[[ "$(pixel "$E2E_DIR/before.png" $bx $by)" == "$(pixel N.BMP 20 24)" ]] || fail "the normal picture is not shown"
+normal_shown() {
+  import -window "$win" "$E2E_DIR/before.png" 2>/dev/null &&
+    [[ "$(pixel "$E2E_DIR/before.png" $bx $by)" == "$(pixel N.BMP 20 24)" ]]
+}
+wait_until 30 normal_shown ||
+  fail "the normal picture is not shown: $(pixel "$E2E_DIR/before.png" $bx $by) against $(pixel N.BMP 20 24)"
 xdotool mousemove $((x0 + bx)) $((y0 + by))
 hover_shown() {
   import -window "$win" "$E2E_DIR/hover.png" 2>/dev/null &&

@@ -4,7 +4,7 @@
 # link pointed elsewhere; 100 saves good and bad, in place and renamed over
 # the file; two saves in immediate succession again and again on a loaded
 # machine; a texture caught half-written. Every time the window ends showing
-# the last save, and no box stops it.
+# the last save, and no box stops it; left alone, it rests.
 # Usage: reload_e2e.sh PROGRAM ASSETS_FOLDER
 set -uo pipefail
 PROGRAM=$(realpath "$1")
@@ -54,6 +54,16 @@ cp near.toml store/model.toml
 xdotool windowfocus --sync "$box" key n
 win=$(wait_window "$TITLE - model.toml") || fail "no window titled with the model: $(cat "$E2E_DIR/stderr")"
 expect near "a save made while the question was up is shown"
+
+# Left alone, the window rests: over 5 s it uses well under a tenth of a core
+# (drawing the same picture again and again would take all of one).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$(pgrep -P "$APP_PID" modelli)/stat"; }
+sleep 1
+before=$(cpu_ticks)
+sleep 5
+used=$(( ($(cpu_ticks) - before) * 1000 / $(getconf CLK_TCK) ))
+(( used < 500 )) || fail "the untouched window used $used ms of CPU in 5 s"
+echo "ok: the untouched window rests ($used ms of CPU in 5 s)"
 
 cp far.toml store/model.toml
 expect far "a save to the target of the symlink is shown"

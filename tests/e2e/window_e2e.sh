@@ -64,9 +64,14 @@ drag_changes_picture() {
   xdotool mousemove 400 300 mousedown "$button"
   for step in 1 2 3 4 5; do xdotool mousemove 400 $((300 + step * 10)); done
   xdotool mouseup "$button"
+  # A loaded machine may take a while to draw it: wait for the change itself.
+  moved() {
+    import -window "$win" "$E2E_DIR/after.png" 2>/dev/null || return 1
+    changed=$(compare -metric AE "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1)
+    [[ "$changed" -gt 10000 ]]
+  }
+  wait_until 30 moved || fail "a drag with button $button changed only $changed pixels"
   settled_screenshot "$win" "$E2E_DIR/after.png" || fail "the picture does not settle after a drag"
-  changed=$(compare -metric AE "$E2E_DIR/before.png" "$E2E_DIR/after.png" null: 2>&1)
-  [[ "$changed" -gt 10000 ]] || fail "a drag with button $button changed only $changed pixels"
 }
 drag_changes_picture 1
 echo "ok: a left drag turns the house"

@@ -254,3 +254,41 @@ TEST(CommandLine, TheHouseAsAModelIsTheHouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// --check lists every error and warning of each file on standard output, as
+// editors read them, with no display and no box; status 2 when any file has
+// an error. Warnings also reach standard error in a snapshot, and change no
+// exit status.
+TEST(CommandLine, CheckListsEveryFindingAsEditorsReadThem) {
+  const fs::path dir = OUT / "check";
+  fs::create_directories(dir);
+  std::ofstream(dir / "warned.toml") << "format = 1\n[view]\nrotate = [45, 0, 0, 0]\n"
+                                        "[[texture]]\nname = \"rock\"\nfile = \"rock.tga\"\n"
+                                        "[[placement]]\nelement = \"W\"\nbounds = [-2, -2, 2, 2]\n"
+                                        "textures = [\"rock\", \"\", \"\"]\nedits = [{ door = [9, 0] }]\n";
+  std::ofstream(dir / "rock.tga") << std::string(18, '\0');
+  std::ofstream(dir / "broken.toml") << "format = 1\n[view]\ntranslate = 3\nscale = [1]\n";
+  const std::string files = "warned.toml broken.toml missing.toml";
+  const Outcome o = run("(unset DISPLAY WAYLAND_DISPLAY; timeout 20 PROGRAM --check " + files + " 2>/dev/null)", dir);
+  EXPECT_EQ(o.status, 2) << o.output;
+  EXPECT_EQ(o.output,
+            "warned.toml:3:10: warning: 'rotate' has no axis (0, 0, 0): the rotation is left out\n"
+            "warned.toml:6:8: warning: texture 'rock' (rock.tga): TGA file be type 2 or type 10\n"
+            "warned.toml:11:10: warning: 'door' at (9, 0) lies outside the bounds of every placement of 'W': it "
+            "changes nothing\n"
+            "broken.toml:3:13: error: 'translate' must be an array of 3 numbers\n"
+            "broken.toml:4:9: error: 'scale' must be an array of 3 numbers\n"
+            "missing.toml:1:1: error: cannot read the model: No such file or directory\n");
+  EXPECT_EQ(run("PROGRAM --check warned.toml >/dev/null", dir).status, 0);
+  const Outcome usage = run("PROGRAM --check warned.toml --snapshot x.png", dir);
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.output, "modelli: --check and --snapshot go one at a time (try --help)\n");
+
+  const Outcome snapshot = run("PROGRAM --model warned.toml --snapshot x.png", dir);
+  EXPECT_EQ(snapshot.status, 0) << snapshot.output;
+  EXPECT_NE(snapshot.output.find("warned.toml:11:10: warning: 'door' at (9, 0)"), std::string::npos) << snapshot.output;
+}
+
+}  // namespace

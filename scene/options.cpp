@@ -1,0 +1,184 @@
+#include "scene/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "export/export_command.h"
+
+namespace scene {
+
+const char* const USAGE =
+    "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen]\n"
+    "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
+    "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N]\n"
+    "       modelli --check FILE.toml...\n"
+    "\n"
+    "An OpenGL viewer of a small two-storey house, or of a model file. Without\n"
+    "options it asks whether to run full screen.\n"
+    "\n"
+    "  --model FILE      show the model in FILE instead of the house\n"
+    "  --windowed        open an 800 x 600 window without asking\n"
+    "  --fullscreen      cover the screen without asking\n"
+    "  --snapshot FILE   render without a display and write the picture as PNG\n"
+    "  --export FILE     write the geometry as glTF binary (.glb) or OBJ (.obj)\n"
+    "  --frames N        frames to render for the snapshot or export (default 2)\n"
+    "  --view X,Y,D      camera angles in degrees and distance for the snapshot\n"
+    "  --check FILE...   list every error and warning of each model, as FILE:LINE:COL\n"
+    "  -h, --help        show this text\n"
+    "  --version         show the version\n"
+    "  --                what follows is a file name, even if it begins with --\n"
+    "                    (the model, or the files to check)\n"
+    "\n"
+    "Each option may also be written --option=VALUE.\n"
+    "\n"
+    "Left drag turns the house, right drag moves it nearer or farther,\n"
+    "F5 reads the model again, Escape ends the program.\n";
+
+namespace {
+
+bool parse_int(std::string_view text, int& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parse_float(std::string_view text, float& out) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out - out == 0;  // finite
+}
+
+// "--name" or "-h"; a lone "-" or a negative number is a value.
+bool is_option(std::string_view arg) { return arg.starts_with("--") || arg == "-h"; }
+
+// "XROT,YROT,DEPTH"
+bool parse_view(std::string_view text, Snapshot& s) {
+  float* fields[] = {&s.xrot, &s.yrot, &s.depth};
+  for (int i = 0; i < 3; ++i) {
+    const size_t comma = i < 2 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos || !parse_float(text.substr(0, comma), *fields[i])) return false;
+    text = i < 2 ? text.substr(comma + 1) : std::string_view();
+  }
+  return true;
+}
+
+bool takes_value(std::string_view name) {
+  return name == "--snapshot" || name == "--frames" || name == "--view" || name == "--model" || name == "--export";
+}
+
+bool known(std::string_view name) {
+  return takes_value(name) || name == "--windowed" || name == "--fullscreen" || name == "--check" ||
+         name == "--help" || name == "-h" || name == "--version";
+}
+
+}  // namespace
+
+bool parse_options(int argc, const char* const* argv, Options& o, std::string& error) {
+  o = Options();
+  const auto fail = [&](const std::string& what) {
+    error = what;
+    return false;
+  };
+  std::vector<std::string> given;  // options as named, in order
+  std::vector<std::string> files;  // after "--", or --check's
+  const auto has = [&](std::string_view name) { return std::find(given.begin(), given.end(), name) != given.end(); };
+  bool ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (ended || (has("--check") && !is_option(arg))) {
+      files.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      ended = true;
+      continue;
+    }
+    // "--name=value" gives any value, one that begins with "--" too.
+    const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+    const std::string name(arg.substr(0, equals));
+    if (!is_option(arg)) return fail("'" + std::string(arg) + "' is no option: give a model with --model, or after --");
+    if (!known(name)) return fail("unknown option '" + std::string(arg) + "'");
+    std::string value;
+    if (equals != std::string_view::npos) {
+      if (!takes_value(name)) return fail(name + " takes no value");
+      value = arg.substr(equals + 1);
+    } else if (takes_value(name)) {
+      // An option where the value belongs means the value was left out.
+      if (i + 1 >= argc || is_option(argv[i + 1])) return fail("missing value after '" + name + "'");
+      value = argv[++i];
+    }
+    if (name == "--help" || name == "-h") {
+      o.mode = Mode::HELP;
+      return true;
+    }
+    if (name == "--version") {
+      o.mode = Mode::VERSION;
+      return true;
+    }
+    if (has(name)) return fail(name + " is given twice");
+    given.push_back(name);
+    if (name == "--windowed") {
+      o.choice = ScreenChoice::WINDOWED;
+    } else if (name == "--fullscreen") {
+      o.choice = ScreenChoice::FULLSCREEN;
+    } else if (name == "--model") {
+      o.model = value;
+    } else if (name == "--snapshot") {
+      o.snapshot.file = value;
+      if (value.empty()) return fail("--snapshot needs a file name");
+    } else if (name == "--export") {
+      o.export_file = value;
+      if (!exporter::export_format_known(value)) return fail("--export writes .glb or .obj files, not '" + value + "'");
+    } else if (name == "--frames") {
+      if (!parse_int(value, o.snapshot.frames) || o.snapshot.frames < 1)
+        return fail("--frames needs a whole number of at least 1, not '" + value + "'");
+    } else if (name == "--view") {
+      o.snapshot.set_view = true;
+      if (!parse_view(value, o.snapshot)) return fail("--view needs XROT,YROT,DEPTH, not '" + value + "'");
+    }
+  }
+  // Options that cannot go together: the first named with the other.
+  const struct {
+    const char* one;
+    const char* other;
+    const char* why;
+  } conflicts[] = {
+      {"--windowed", "--fullscreen", ""},
+      {"--snapshot", "--export", ""},
+      {"--check", "--snapshot", ""},
+      {"--check", "--export", ""},
+      {"--check", "--windowed", ""},
+      {"--check", "--fullscreen", ""},
+      {"--check", "--model", " (--check reads the files that follow it)"},
+      {"--check", "--frames", ""},
+      {"--check", "--view", ""},
+      {"--snapshot", "--windowed", " (a snapshot opens no window)"},
+      {"--snapshot", "--fullscreen", " (a snapshot opens no window)"},
+      {"--export", "--windowed", " (an export opens no window)"},
+      {"--export", "--fullscreen", " (an export opens no window)"},
+      {"--export", "--view", " (--view goes with --snapshot)"},
+  };
+  for (const auto& c : conflicts)
+    if (has(c.one) && has(c.other)) {
+      const bool one_first = std::find(given.begin(), given.end(), c.one) < std::find(given.begin(), given.end(), c.other);
+      return fail(std::string(one_first ? c.one : c.other) + " and " + (one_first ? c.other : c.one) +
+                  " go one at a time" + c.why);
+    }
+  const bool headless = has("--snapshot") || has("--export");
+  if (!headless && (has("--frames") || has("--view")))
+    return fail(std::string(has("--frames") ? "--frames" : "--view") + " goes with --snapshot or --export");
+  if (has("--check")) {
+    if (files.empty()) return fail("--check needs the model files to check");
+    o.checked = files;
+    o.mode = Mode::CHECK;
+    return true;
+  }
+  if (files.size() > 1) return fail("one model at a time: '" + files[0] + "' and '" + files[1] + "'");
+  if (!files.empty()) {
+    if (has("--model")) return fail("the model is given twice: --model and '" + files[0] + "'");
+    o.model = files[0];
+  }
+  o.mode = has("--snapshot") ? Mode::SNAPSHOT : has("--export") ? Mode::EXPORT : Mode::WINDOW;
+  return true;
+}
+
+}  // namespace scene

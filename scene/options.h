@@ -1,0 +1,28 @@
+// The command line, read into one record before anything runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene/entry_sequence.h"
+
+namespace scene {
+
+enum class Mode { WINDOW, SNAPSHOT, EXPORT, CHECK, HELP, VERSION };
+
+struct Options {
+  Mode mode = Mode::WINDOW;
+  ScreenChoice choice = ScreenChoice::ASK;
+  std::string model;                // "" for the house
+  Snapshot snapshot;                // the snapshot's file, frames and view; its frames for an export too
+  std::string export_file;
+  std::vector<std::string> checked;  // --check's files
+};
+
+// What the options say. False, with one line that says what is wrong (and
+// names both options where two conflict), on a usage error.
+bool parse_options(int argc, const char* const* argv, Options& options, std::string& error);
+
+extern const char* const USAGE;
+
+}  // namespace scene

@@ -1,0 +1,107 @@
+// The command line, read into its record: what each combination means, and
+// the usage errors that name what conflicts.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scene/options.h"
+
+namespace {
+
+using scene::Mode;
+using scene::ScreenChoice;
+
+// Parses a command line written as one string, words split at spaces.
+bool parse(const std::string& line, scene::Options& o, std::string& error) {
+  std::vector<std::string> words = {"modelli"};
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  return scene::parse_options(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(Options, WhatACommandLineMeans) {
+  const struct {
+    const char* line;
+    Mode mode;
+    ScreenChoice choice;
+    const char* model;
+    const char* output;
+    int frames;
+  } cases[] = {
+      {"", Mode::WINDOW, ScreenChoice::ASK, "", "", 2},
+      {"--windowed --model m.toml", Mode::WINDOW, ScreenChoice::WINDOWED, "m.toml", "", 2},
+      {"--fullscreen", Mode::WINDOW, ScreenChoice::FULLSCREEN, "", "", 2},
+      {"--snapshot s.png --frames 3", Mode::SNAPSHOT, ScreenChoice::ASK, "", "s.png", 3},
+      {"--export=x.glb --frames=1 --model=m.toml", Mode::EXPORT, ScreenChoice::ASK, "m.toml", "x.glb", 1},
+      {"--windowed -- --odd.toml", Mode::WINDOW, ScreenChoice::WINDOWED, "--odd.toml", "", 2},
+      {"--model=--odd.toml", Mode::WINDOW, ScreenChoice::ASK, "--odd.toml", "", 2},
+      {"--snapshot s.png --view -10,-20,-3", Mode::SNAPSHOT, ScreenChoice::ASK, "", "s.png", 2},
+      {"--bogus --help", Mode::HELP, ScreenChoice::ASK, "", "", 2},
+  };
+  for (const auto& c : cases) {
+    scene::Options o;
+    std::string error;
+    if (c.mode == Mode::HELP) {
+      EXPECT_FALSE(parse(c.line, o, error)) << c.line << ": an unknown option comes first";
+      EXPECT_TRUE(parse("--help --bogus", o, error));
+      EXPECT_EQ(o.mode, Mode::HELP);
+      continue;
+    }
+    ASSERT_TRUE(parse(c.line, o, error)) << c.line << ": " << error;
+    EXPECT_EQ(o.mode, c.mode) << c.line;
+    EXPECT_EQ(o.choice, c.choice) << c.line;
+    EXPECT_EQ(o.model, c.model) << c.line;
+    EXPECT_EQ(o.mode == Mode::EXPORT ? o.export_file : o.snapshot.file, c.output) << c.line;
+    EXPECT_EQ(o.snapshot.frames, c.frames) << c.line;
+  }
+  scene::Options o;
+  std::string error;
+  ASSERT_TRUE(parse("--check a.toml b.toml -- --c.toml", o, error)) << error;
+  EXPECT_EQ(o.mode, Mode::CHECK);
+  EXPECT_EQ(o.checked, (std::vector<std::string>{"a.toml", "b.toml", "--c.toml"}));
+}
+
+TEST(Options, UsageErrorsNameWhatIsWrong) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"--windowed --fullscreen", "--windowed and --fullscreen go one at a time"},
+      {"--fullscreen --windowed", "--fullscreen and --windowed go one at a time"},
+      {"--model a.toml --model b.toml", "--model is given twice"},
+      {"--snapshot a.png --snapshot b.png", "--snapshot is given twice"},
+      {"--export a.glb --export b.obj", "--export is given twice"},
+      {"--windowed --windowed", "--windowed is given twice"},
+      {"--snapshot a.png --export b.glb", "--snapshot and --export go one at a time"},
+      {"--snapshot a.png --windowed", "--snapshot and --windowed go one at a time (a snapshot opens no window)"},
+      {"--fullscreen --export a.glb", "--fullscreen and --export go one at a time (an export opens no window)"},
+      {"--export a.glb --view 1,2,3", "--export and --view go one at a time (--view goes with --snapshot)"},
+      {"--check a.toml --snapshot s.png", "--check and --snapshot go one at a time"},
+      {"--windowed --check a.toml", "--windowed and --check go one at a time"},
+      {"--model m.toml --check a.toml", "--model and --check go one at a time (--check reads the files that follow it)"},
+      {"--check", "--check needs the model files to check"},
+      {"--frames 3", "--frames goes with --snapshot or --export"},
+      {"--view 1,2,3", "--view goes with --snapshot or --export"},
+      {"--snapshot s.png --frames 0", "--frames needs a whole number of at least 1, not '0'"},
+      {"--snapshot s.png --view 1,2", "--view needs XROT,YROT,DEPTH, not '1,2'"},
+      {"--export x.stl", "--export writes .glb or .obj files, not 'x.stl'"},
+      {"--snapshot --help", "missing value after '--snapshot'"},
+      {"--windowed=yes", "--windowed takes no value"},
+      {"--bogus", "unknown option '--bogus'"},
+      {"m.toml", "'m.toml' is no option: give a model with --model, or after --"},
+      {"--model a.toml -- b.toml", "the model is given twice: --model and 'b.toml'"},
+      {"-- a.toml b.toml", "one model at a time: 'a.toml' and 'b.toml'"},
+  };
+  for (const auto& c : cases) {
+    scene::Options o;
+    std::string error;
+    EXPECT_FALSE(parse(c.line, o, error)) << c.line;
+    EXPECT_EQ(error, c.error) << c.line;
+  }
+}
+
+}  // namespace
