@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,11 +67,14 @@ bool ModelSession::follow() {
   }
   if (check_) look = true;
   check_ = false;
+  // The status bar's parts follow the window's width.
+  const bool resized = window::HSTATUS != 0 && window::WIDTH != shown_width_;
+  if (resized) show(state_);
   // F5 reloads on its press, once.
   const bool f5 = window::SETKEY[platform::VK_F5] != 0;
   const bool pressed = f5 && !f5_down_;
   f5_down_ = f5;
-  if (!pressed && !(look && differs())) return false;
+  if (!pressed && !(look && differs())) return resized;
   reload();
   return true;
 }
@@ -165,8 +169,42 @@ void ModelSession::load_textures() {
   platform::set_message_box_hook(previous);
 }
 
+namespace {
+
+constexpr int32_t PART_PADDING = 12;  // the bar's own margins around a part's text
+
+// The path as wide as room allows: the folder shortened from the left
+// ("…/models/casa.toml"), never the file's name.
+std::string fitted_path(const std::string& path, int32_t room) {
+  if (platform::status_text_width(path.c_str()) <= room) return path;
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string shorter = "\u2026" + path.substr(slash);
+    if (platform::status_text_width(shorter.c_str()) <= room) return shorter;
+  }
+  const size_t last = path.find_last_of('/');
+  return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+// The text as wide as room allows, shortened at its end ("…"), so that an
+// error keeps the position it starts with.
+std::string fitted_end(const std::string& text, int32_t room) {
+  if (platform::status_text_width(text.c_str()) <= room) return text;
+  size_t low = 0, high = text.size();  // low fits, high does not
+  while (high - low > 1) {
+    const size_t middle = (low + high) / 2;
+    const std::string tried = text.substr(0, middle) + "\u2026";
+    (platform::status_text_width(tried.c_str()) <= room ? low : high) = middle;
+  }
+  // Never inside a character.
+  while (low > 0 && (static_cast<unsigned char>(text[low]) & 0xC0) == 0x80) --low;
+  return text.substr(0, low) + "\u2026";
+}
+
+}  // namespace
+
 // The state, then what the watch could not do, then the first problem and
-// how many there are: a model's warnings, its textures' errors.
+// how many there are: a model's warnings, its textures' errors. The file's
+// part is as wide as its name, the state's takes the rest.
 void ModelSession::show(std::string state) {
   state_ = std::move(state);
   std::string shown = state_;
@@ -179,8 +217,16 @@ void ModelSession::show(std::string state) {
     }
   }
   if (window::HSTATUS == 0) return;
-  platform::status_set_text(window::HSTATUS, 0, path_.c_str());
-  platform::status_set_text(window::HSTATUS, 1, shown.c_str());
+  // The first part names the file: a position in it needs only its name,
+  // which leaves the line and column room to show.
+  const size_t slash = path_.find_last_of('/');
+  if (slash != std::string::npos && shown.starts_with(path_ + ":")) shown.erase(0, slash + 1);
+  shown_width_ = window::WIDTH;
+  const std::string file = fitted_path(path_, window::WIDTH / 2 - PART_PADDING);
+  const int32_t edges[2] = {std::min(platform::status_text_width(file.c_str()) + PART_PADDING, window::WIDTH), -1};
+  platform::status_set_parts(window::HSTATUS, 2, edges);
+  platform::status_set_text(window::HSTATUS, 0, file.c_str());
+  platform::status_set_text(window::HSTATUS, 1, fitted_end(shown, window::WIDTH - edges[0] - PART_PADDING).c_str());
 }
 
 }  // namespace model

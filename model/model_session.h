@@ -56,6 +56,7 @@ class ModelSession {
   bool check_ = false;      // armed anew: compare before trusting events
   bool f5_down_ = false;
   uint32_t last_look_ = 0;  // tick of the last look without an event
+  int32_t shown_width_ = 0; // the window's width when the status bar was laid out
 };
 
 extern ModelSession SESSION;

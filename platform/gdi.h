@@ -119,5 +119,7 @@ bool status_set_parts(Handle status, int count, const int32_t* right_edges);
 bool status_set_text(Handle status, int part, const char* text);
 // The text of a part, as the bar shows it.
 const char* status_text(Handle status, int part);
+// How wide the bar's font draws a text, in pixels; 0 without a font.
+int32_t status_text_width(const char* text);
 
 }  // namespace platform

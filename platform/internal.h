@@ -75,6 +75,9 @@ void composite_children(Handle window);
 void forget_composited(Handle window);
 // Forgets a window's status-bar state.
 void forget_status(Handle window);
+// A status bar stays along the bottom of its parent, full width, whatever
+// size the parent is given (a tiling window manager, full screen).
+void status_follow_parent(Handle parent, int32_t width, int32_t height);
 
 // The font of the status bar and the message boxes (DejaVu Sans, 12 points),
 // opened at first use; null when it cannot be opened.

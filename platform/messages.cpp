@@ -256,6 +256,7 @@ void translate_window_event(const SDL_WindowEvent& e, WindowRecord& window) {
       if (width == window.client_width && height == window.client_height) break;
       window.client_width = width;
       window.client_height = height;
+      status_follow_parent(window.handle, width, height);
       enqueue(window.handle, WM_SIZE, SIZE_RESTORED, pack_point(width, height));
       break;
     }

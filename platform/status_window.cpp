@@ -123,4 +123,18 @@ const char* status_text(Handle status, int part) {
 
 void forget_status(Handle window) { bars.erase(window); }
 
+void status_follow_parent(Handle parent, int32_t width, int32_t height) {
+  for (const auto& [bar, status] : bars) {
+    WindowRecord* w = find_window(bar);
+    if (w != nullptr && w->parent == parent) move_window(bar, 0, height - BAR_HEIGHT, width, BAR_HEIGHT, true);
+  }
+}
+
+int32_t status_text_width(const char* text) {
+  int width = 0, height = 0;
+  TTF_Font* f = ui_font();
+  if (f == nullptr || text == nullptr || *text == '\0' || TTF_SizeUTF8(f, text, &width, &height) != 0) return 0;
+  return width;
+}
+
 }  // namespace platform

@@ -117,5 +117,16 @@ cp rock.tga work/rock.tga
 cp far.toml work/model.toml
 expect far "a half-written texture raises no box, and the saves after it are shown"
 
+# With no window manager, a new size given to the window: the status bar
+# follows it, along the bottom and across the whole width.
+xdotool windowsize --sync "$win" 1000 700
+colour_at() { convert shown.png -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 {print $3}'; }
+bar_follows() {
+  import -window "$win" shown.png 2>/dev/null || return 1
+  [[ "$(colour_at 990 690)" == "#F0F0F0" && "$(colour_at 400 590)" != "#F0F0F0" ]]
+}
+wait_until 30 bar_follows || fail "the status bar does not follow the window's new size"
+echo "ok: the status bar follows the window's size"
+
 xdotool windowfocus --sync "$win" key Escape
 [[ "$(wait_exit)" == 0 ]] || fail "the viewer did not end with status 0"
