@@ -106,6 +106,14 @@ Handle create_window(uint32_t /*ex_style*/, const char* class_name, const char* 
     if (y == CW_USEDEFAULT) y = 0;
     uint32_t flags = SDL_WINDOW_HIDDEN;
     if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+    // A borderless window over the whole screen is how a Win32 program goes
+    // full screen. A window manager would keep it a window (a title bar, a
+    // tiling slot); asked as SDL's desktop full screen does, it gives the
+    // whole screen, the display mode unchanged. Without one, the window is
+    // already where it should be.
+    if ((style & WS_CAPTION) != WS_CAPTION && x == 0 && y == 0 && width == get_system_metrics(SM_CXSCREEN) &&
+        height == get_system_metrics(SM_CYSCREEN) && !headless_video())
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     record.native = create_native_gl_window(title != nullptr ? title : "", x, y, width, height, flags);
     if (record.native == nullptr) return 0;
     SDL_GL_GetDrawableSize(record.native, &record.client_width, &record.client_height);
