@@ -13,6 +13,7 @@
 #include "model/model_session.h"
 #include "model/model_watch.h"
 #include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/gl_fake.h"
 #include "tests/support/image_fixtures.h"
@@ -176,6 +177,18 @@ TEST(ModelSession, ShowsTheLastSave) {
   session.follow();
   EXPECT_EQ(session.state(), "reloaded");
   EXPECT_EQ(model::CURRENT.translate[2], -50.0f);
+
+  // Following while nothing changes reads nothing and allocates nothing.
+  EXPECT_FALSE(session.follow());
+  const size_t before = allocation_counter::count();
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(session.follow());
+  EXPECT_EQ(allocation_counter::count(), before);
+
+  // F5 reads the file again on its press, once, with or without a change.
+  window::SETKEY[platform::VK_F5] = -1;
+  EXPECT_TRUE(session.follow());
+  EXPECT_FALSE(session.follow()) << "held down, it reads the file once";
+  window::SETKEY[platform::VK_F5] = 0;
 }
 
 TEST(ModelFrame, AFrameOfAModelAllocatesNothing) {
