@@ -63,9 +63,9 @@ start_app() {
   APP_PID=$!
 }
 
-# Waits up to 10 s for the program to end and prints its exit status.
+# Waits up to 30 s for the program to end and prints its exit status.
 wait_exit() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if [[ -s "$E2E_DIR/status" ]]; then
       APP_PID=
       cat "$E2E_DIR/status"

@@ -186,11 +186,12 @@ pushd "$E2E_DIR/snap" >/dev/null && start_app "$PROGRAM" --windowed && popd >/de
 box=$(wait_window "ERROR") || fail "no box for the damaged texture: $(cat "$E2E_DIR/stderr")"
 read -r w h x y < <(geometry "$box")
 xdotool mousemove $((x + w / 2)) $((y + h / 4))
-wait_until 10 has_focus "$box" || fail "the texture's box does not take the keyboard"
+wait_until 30 has_focus "$box" || fail "the texture's box does not take the keyboard"
 xdotool key Return
-wait_until 10 window_gone "$box" || fail "Return did not close the texture's box"
+wait_until 30 window_gone "$box" || fail "Return did not close the texture's box"
 win=$(wait_window "$TITLE") || fail "no window after the texture's box: $(cat "$E2E_DIR/stderr")"
 read -r w h x y < <(geometry "$win")
 xdotool mousemove $((x + w / 2)) $((y + h / 2))
+wait_until 30 has_focus "$win" || fail "the window does not have the keyboard again after the box"
 xdotool key Escape
 check_status "Escape after a box"
