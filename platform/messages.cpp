@@ -369,9 +369,12 @@ bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max) {
 bool wait_message(uint32_t timeout_ms) {
   Message m;
   if (peek_message(m, 0, 0, 0, PM_NOREMOVE)) return true;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms)) == 0)
+  // Without video no event can come: the wait is all there is.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    SDL_Delay(timeout_ms);
     return false;
-  return peek_message(m, 0, 0, 0, PM_NOREMOVE);
+  }
+  return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms)) != 0 && peek_message(m, 0, 0, 0, PM_NOREMOVE);
 }
 
 bool translate_message(const Message& msg) {

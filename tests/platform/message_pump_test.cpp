@@ -1,9 +1,11 @@
 // The pump: one message per call, never a wait.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "modelli/window/gl_window.h"
+#include "modelli/platform/internal.h"
 #include "modelli/window/message_pump.h"
 #include "scene/scene_composition.h"
 #include "tests/platform/test_window.h"
@@ -58,6 +60,25 @@ TEST_F(MessagePump, AQuitMessageIsDispatchedLikeAnyOther) {
   EXPECT_TRUE(ACTIVE);
   Message none;
   EXPECT_FALSE(peek_message(none, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+// A resting window's wait: it ends with a message, a native event that
+// makes one, or the time limit, and takes nothing from the queue.
+TEST_F(MessagePump, WaitingEndsWithAMessageOrTheLimit) {
+  test_window::drain();
+  EXPECT_FALSE(wait_message(20));
+  ASSERT_TRUE(post_message(HWINDOW, WM_KEYDOWN, 'W', 0));
+  EXPECT_TRUE(wait_message(0));
+  Message m;
+  ASSERT_TRUE(peek_message(m, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.wparam, 'W');
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(find_window(HWINDOW)->native);
+  e.key.keysym.sym = SDLK_w;
+  SDL_PushEvent(&e);
+  EXPECT_TRUE(wait_message(30000));
+  test_window::drain();
 }
 
 TEST_F(MessagePump, TheFrameLoopAllocatesNothing) {
