@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/summary.h"
+#include "summary.h"
 #include "modelli/images/bmp_reader.h"
 #include "modelli/images/bmp_textures.h"
 #include "modelli/images/tga_reader.h"
 #include "modelli/platform/platform.h"
-#include "tools/image_files.h"
+#include "image_files.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 
 #include <cstdio>
 
-#include "bench/gl_switch.h"
-#include "bench/headless_window.h"
-#include "bench/summary.h"
+#include "gl_switch.h"
+#include "headless_window.h"
+#include "summary.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
-#include "scene/scene_composition.h"
-#include "scene/scene_textures.h"
+#include "app/scene_composition.h"
+#include "app/scene_textures.h"
 
 namespace {
 

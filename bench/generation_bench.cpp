@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/gl_switch.h"
-#include "bench/summary.h"
+#include "gl_switch.h"
+#include "summary.h"
 #include "modelli/elements/element_generation.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"

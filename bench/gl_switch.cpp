@@ -1,4 +1,4 @@
-#include "bench/gl_switch.h"
+#include "gl_switch.h"
 
 #include <GL/gl.h>
 #include <dlfcn.h>

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "export/frame_geometry.h"
-#include "export/gltf_file.h"
-#include "export/obj_file.h"
-#include "export/texture_pictures.h"
-#include "scene/file_replacement.h"
+#include "frame_geometry.h"
+#include "gltf_file.h"
+#include "obj_file.h"
+#include "texture_pictures.h"
+#include "io/file_replacement.h"
 
 namespace exporter {
 
@@ -32,7 +32,7 @@ bool export_format_known(const std::string& file) { return ends_with(file, ".glb
 int export_model(const model::Model& m, const std::string& file, int frame) {
   const bool glb = ends_with(file, ".glb");
   // Made before any work, so that a file that cannot be written is known at once.
-  scene::FileReplacement out;
+  io::FileReplacement out;
   if (glb && !out.begin(file)) return failed(file, out.error());
   const TexturePictures textures = read_texture_pictures(m);
   FrameGeometry geometry;

@@ -1,9 +1,9 @@
-#include "export/frame_geometry.h"
+#include "frame_geometry.h"
 
 #include <cmath>
 
 #include "model/element_store.h"
-#include "model/model_scene.h"
+#include "model/model_frame.h"
 
 namespace exporter {
 

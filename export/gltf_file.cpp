@@ -1,4 +1,4 @@
-#include "export/gltf_file.h"
+#include "gltf_file.h"
 
 #include <tiny_gltf.h>
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "export/frame_geometry.h"
-#include "export/texture_pictures.h"
+#include "frame_geometry.h"
+#include "texture_pictures.h"
 
 namespace exporter {
 

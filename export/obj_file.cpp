@@ -1,4 +1,4 @@
-#include "export/obj_file.h"
+#include "obj_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "scene/file_replacement.h"
+#include "io/file_replacement.h"
 
 namespace exporter {
 
@@ -27,7 +27,7 @@ std::string without_extension(const std::string& name) { return name.substr(0, n
 // Writes a whole file safely; false with the reason in error.
 template <class Write>
 bool replace_file(const std::string& path, std::string& error, Write write) {
-  scene::FileReplacement out;
+  io::FileReplacement out;
   if (!out.begin(path)) {
     error = path + ": " + out.error();
     return false;

@@ -1,4 +1,4 @@
-#include "export/texture_pictures.h"
+#include "texture_pictures.h"
 
 #include <png.h>
 

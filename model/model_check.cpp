@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "model/texture_check.h"
+#include "texture_check.h"
 
 namespace model {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/model_scene.h"
-#include "model/texture_check.h"
+#include "model/model_frame.h"
+#include "texture_check.h"
 #include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"

@@ -1,4 +1,4 @@
-#include "model/texture_check.h"
+#include "texture_check.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

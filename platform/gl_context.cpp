@@ -1,7 +1,7 @@
 // Pixel format, rendering contexts and buffer swap.
 #include <vector>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Mouse capture, cursor position and the foreground window.
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

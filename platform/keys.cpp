@@ -1,5 +1,5 @@
 // Native keys to virtual-key codes.
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

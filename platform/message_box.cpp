@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

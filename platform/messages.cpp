@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

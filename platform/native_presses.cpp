@@ -1,7 +1,7 @@
 // Mouse presses as the display sent them, for the one case SDL hides them.
 #include <SDL_syswm.h>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

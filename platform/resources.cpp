@@ -1,7 +1,7 @@
 // Standard cursors and icons, cursors from picture files, brushes.
 #include <vector>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

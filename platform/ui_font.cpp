@@ -1,5 +1,5 @@
 // The one font the platform draws text with.
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

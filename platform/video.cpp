@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "tools/image_files.h"
+#include "image_files.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/image_files.h"
+#include "image_files.h"
 
 namespace {
 

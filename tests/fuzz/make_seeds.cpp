@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/image_files.h"
+#include "image_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -11,9 +11,9 @@
 #include "modelli/window/gl_window.h"
 #include "modelli/window/status_bar.h"
 #include "modelli/platform/gdi.h"
-#include "modelli/platform/internal.h"
-#include "tests/platform/test_window.h"
-#include "tests/support/image_fixtures.h"
+#include "internal.h"
+#include "platform/test_window.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <chrono>
 
 #include "modelli/window/gl_window.h"
-#include "modelli/platform/internal.h"
+#include "internal.h"
 #include "modelli/window/message_pump.h"
-#include "scene/scene_composition.h"
-#include "tests/platform/test_window.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/gl_fake.h"
+#include "app/scene_composition.h"
+#include "platform/test_window.h"
+#include "support/allocation_counter.h"
+#include "support/gl_fake.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "modelli/window/gl_window.h"
-#include "modelli/platform/internal.h"
-#include "tests/platform/test_window.h"
+#include "internal.h"
+#include "platform/test_window.h"
 
 namespace {
 

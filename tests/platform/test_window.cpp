@@ -1,4 +1,4 @@
-#include "tests/platform/test_window.h"
+#include "platform/test_window.h"
 
 #include <gtest/gtest.h>
 

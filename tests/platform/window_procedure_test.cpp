@@ -5,8 +5,8 @@
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "modelli/window/mouse_camera.h"
-#include "modelli/platform/internal.h"
-#include "tests/platform/test_window.h"
+#include "internal.h"
+#include "platform/test_window.h"
 
 namespace {
 

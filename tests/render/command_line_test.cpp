@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/support/png_image.h"
+#include "support/png_image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "modelli/window/gl_window.h"
-#include "modelli/platform/internal.h"
+#include "internal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/support/gl_fake.h"
+#include "support/gl_fake.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

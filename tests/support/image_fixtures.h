@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "modelli/platform/platform.h"
-#include "tools/image_files.h"
+#include "image_files.h"
 
 namespace fixtures {
 

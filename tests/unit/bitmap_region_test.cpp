@@ -6,7 +6,7 @@
 #include "modelli/buttons/bitmap_region.h"
 #include "modelli/buttons/palette_bitmap.h"
 #include "modelli/platform/gdi.h"
-#include "tests/support/image_fixtures.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "modelli/images/bmp_reader.h"
-#include "tests/support/image_fixtures.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

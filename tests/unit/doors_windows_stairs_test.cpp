@@ -5,12 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "scene/doors_windows_stairs.h"
+#include "modelli/elements/doors_windows_stairs.h"
 
 namespace {
 
-using namespace scene;
-using elements::TGLELEMENTBUILDING;
+using namespace elements;
 using Points = std::vector<std::pair<int, int>>;
 
 std::unique_ptr<TGLELEMENTBUILDING> fresh() { return std::make_unique<TGLELEMENTBUILDING>(); }

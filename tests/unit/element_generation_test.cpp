@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "modelli/elements/element_generation.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/gl_fake.h"
+#include "support/allocation_counter.h"
+#include "support/gl_fake.h"
 
 namespace {
 

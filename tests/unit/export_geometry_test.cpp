@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "export/frame_geometry.h"
-#include "model/model_scene.h"
+#include "frame_geometry.h"
+#include "model/model_frame.h"
 #include "modelli/window/gl_window.h"
-#include "tests/support/gl_fake.h"
-#include "tests/support/image_fixtures.h"
+#include "support/gl_fake.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

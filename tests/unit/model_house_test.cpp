@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "model/model_scene.h"
+#include "model/model_frame.h"
 #include "modelli/window/gl_window.h"
-#include "scene/scene_composition.h"
-#include "scene/scene_textures.h"
-#include "tests/support/gl_fake.h"
-#include "tests/support/image_fixtures.h"
+#include "app/scene_composition.h"
+#include "app/scene_textures.h"
+#include "support/gl_fake.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <fstream>
 #include <string>
 
-#include "model/model_scene.h"
+#include "model/model_frame.h"
 #include "model/model_session.h"
 #include "model/model_watch.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/gl_fake.h"
-#include "tests/support/image_fixtures.h"
+#include "support/allocation_counter.h"
+#include "support/gl_fake.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

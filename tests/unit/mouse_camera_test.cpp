@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "modelli/window/mouse_camera.h"
-#include "tests/support/gl_fake.h"
+#include "support/gl_fake.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/window/gl_window.h"
-#include "tests/support/gl_fake.h"
+#include "support/gl_fake.h"
 
 namespace {
 

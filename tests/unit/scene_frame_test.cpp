@@ -9,9 +9,9 @@
 
 #include "modelli/window/gl_window.h"
 #include "modelli/window/mouse_camera.h"
-#include "scene/scene_composition.h"
-#include "tests/support/allocation_counter.h"
-#include "tests/support/gl_fake.h"
+#include "app/scene_composition.h"
+#include "support/allocation_counter.h"
+#include "support/gl_fake.h"
 
 namespace {
 

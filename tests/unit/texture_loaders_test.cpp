@@ -13,10 +13,10 @@
 #include "modelli/images/bmp_textures.h"
 #include "modelli/images/tga_reader.h"
 #include "modelli/images/tga_textures.h"
-#include "scene/scene_composition.h"
-#include "scene/scene_textures.h"
-#include "tests/support/gl_fake.h"
-#include "tests/support/image_fixtures.h"
+#include "app/scene_composition.h"
+#include "app/scene_textures.h"
+#include "support/gl_fake.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "modelli/images/tga_reader.h"
-#include "tests/support/image_fixtures.h"
+#include "support/image_fixtures.h"
 
 extern "C" {
 void* __libc_malloc(size_t);

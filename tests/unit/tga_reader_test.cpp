@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "modelli/images/tga_reader.h"
-#include "tests/support/image_fixtures.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "modelli/render/vectors.h"
-#include "tests/support/gl_fake.h"
+#include "support/gl_fake.h"
 
 namespace {
 

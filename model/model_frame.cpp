@@ -1,4 +1,4 @@
-#include "model/model_scene.h"
+#include "model/model_frame.h"
 
 #include <GL/gl.h>
 
@@ -12,7 +12,7 @@
 #include "modelli/render/vectors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/mouse_camera.h"
-#include "scene/doors_windows_stairs.h"
+#include "modelli/elements/doors_windows_stairs.h"
 
 namespace model {
 
@@ -31,9 +31,9 @@ render::TGLVECTOR vector_of(const double (&v)[3]) { return render::GLVECTOR(v[0]
 void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
   switch (edit.kind) {
     case EditKind::OCTAGON: elements::SUBOCTAGONFROMELEMENT(e, edit.x, edit.y); break;
-    case EditKind::DOOR: scene::ADDDOOR(e, edit.x, edit.y); break;
-    case EditKind::WINDOW: scene::ADDWINDOW(e, edit.x, edit.y); break;
-    case EditKind::STAIR: scene::ADDSTAIR(e, edit.x, edit.y, edit.h, edit.d); break;
+    case EditKind::DOOR: elements::ADDDOOR(e, edit.x, edit.y); break;
+    case EditKind::WINDOW: elements::ADDWINDOW(e, edit.x, edit.y); break;
+    case EditKind::STAIR: elements::ADDSTAIR(e, edit.x, edit.y, edit.h, edit.d); break;
     case EditKind::REMOVE: elements::SUBQUADFROMELEMENT(e, edit.x, edit.y); break;
     case EditKind::MOVE:
       elements::MOVEPOINTFROMELEMENT(e, edit.x, edit.y, vector_of(edit.offset), vector_of(edit.height));

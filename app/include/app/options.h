@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/entry_sequence.h"
+#include "app/entry_sequence.h"
 
 namespace scene {
 

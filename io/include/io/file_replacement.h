@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace scene {
+namespace io {
 
 class FileReplacement {
  public:
@@ -33,4 +33,4 @@ class FileReplacement {
   FILE* stream_ = nullptr;
 };
 
-}  // namespace scene
+}  // namespace io

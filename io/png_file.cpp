@@ -1,8 +1,8 @@
-#include "scene/png_file.h"
+#include "io/png_file.h"
 
 #include <png.h>
 
-namespace scene {
+namespace io {
 
 bool write_png(FILE* file, int width, int height, const uint8_t* rgb_bottom_up) {
   png_image image = {};
@@ -17,4 +17,4 @@ bool write_png(FILE* file, int width, int height, const uint8_t* rgb_bottom_up) 
   return written && std::ferror(file) == 0;
 }
 
-}  // namespace scene
+}  // namespace io

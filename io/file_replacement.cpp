@@ -1,4 +1,4 @@
-#include "scene/file_replacement.h"
+#include "io/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace scene {
+namespace io {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool FileReplacement::commit() {
   return true;
 }
 
-}  // namespace scene
+}  // namespace io

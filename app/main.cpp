@@ -8,12 +8,12 @@
 #include "export/export_command.h"
 #include "house_model.h"
 #include "model/model_check.h"
-#include "model/model_scene.h"
+#include "model/model_frame.h"
 #include "model/model_session.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/status_bar.h"
-#include "scene/entry_sequence.h"
-#include "scene/options.h"
+#include "app/entry_sequence.h"
+#include "app/options.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scene/entry_sequence.h"
+#include "app/entry_sequence.h"
 
 #include <GL/gl.h>
 
@@ -12,10 +12,10 @@
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "modelli/window/mouse_camera.h"
-#include "scene/file_replacement.h"
-#include "scene/png_file.h"
-#include "scene/scene_composition.h"
-#include "scene/scene_textures.h"
+#include "io/file_replacement.h"
+#include "io/png_file.h"
+#include "app/scene_composition.h"
+#include "app/scene_textures.h"
 
 namespace scene {
 
@@ -92,7 +92,7 @@ int take_snapshot(const Snapshot& snapshot, const Content& content) {
   // Made before anything is rendered, so that a file that cannot be written
   // is known at once. Static, so that a fatal set-up error, which leaves
   // through std::exit, still takes the temporary file away.
-  static FileReplacement out;
+  static io::FileReplacement out;
   const auto cannot_write = [&](const std::string& why) {
     std::fprintf(stderr, "modelli: cannot write %s: %s\n", snapshot.file.c_str(), why.c_str());
     return 1;
@@ -116,7 +116,7 @@ int take_snapshot(const Snapshot& snapshot, const Content& content) {
     platform::swap_buffers(window::DCWINDOW);
   }
   window::DELETEOGLWINDOW();
-  if (!write_png(out.stream(), window::WIDTH, window::HEIGHT, pixels.data())) return cannot_write(std::strerror(errno));
+  if (!io::write_png(out.stream(), window::WIDTH, window::HEIGHT, pixels.data())) return cannot_write(std::strerror(errno));
   if (!out.commit()) return cannot_write(out.error());
   return 0;
 }

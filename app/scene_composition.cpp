@@ -1,4 +1,4 @@
-#include "scene/scene_composition.h"
+#include "app/scene_composition.h"
 
 #include <GL/gl.h>
 
@@ -8,10 +8,13 @@
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/window/mouse_camera.h"
-#include "scene/doors_windows_stairs.h"
+#include "modelli/elements/doors_windows_stairs.h"
 
 namespace scene {
 
+using elements::ADDDOOR;
+using elements::ADDSTAIR;
+using elements::ADDWINDOW;
 using elements::TGLELEMENTBUILDING;
 using render::GLVECTOR;
 using render::TGLVECTOR;

@@ -5,14 +5,14 @@
 
 #include "modelli/elements/element_record.h"
 
-namespace scene {
+namespace elements {
 
 // Removes the points X..X+1 by Y-5..Y: an opening 3 cells wide, 7 high.
-void ADDDOOR(elements::TGLELEMENTBUILDING& ELEMENT, int32_t X, int32_t Y);
+void ADDDOOR(TGLELEMENTBUILDING& ELEMENT, int32_t X, int32_t Y);
 // Removes the points X..X+1 by Y-5..Y-3: an opening 3 wide, 4 high, sharing a door's top.
-void ADDWINDOW(elements::TGLELEMENTBUILDING& ELEMENT, int32_t X, int32_t Y);
+void ADDWINDOW(TGLELEMENTBUILDING& ELEMENT, int32_t X, int32_t Y);
 // Lifts the points X-2..X+2 of rows Y and Y-1 by H and shifts them by D along
 // the grid's Y direction: one step of a flight.
-void ADDSTAIR(elements::TGLELEMENTBUILDING& ELEMENT, int32_t X, int32_t Y, float H, float D);
+void ADDSTAIR(TGLELEMENTBUILDING& ELEMENT, int32_t X, int32_t Y, float H, float D);
 
-}  // namespace scene
+}  // namespace elements

@@ -1,4 +1,4 @@
-#include "scene/options.h"
+#include "app/options.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "scene/scene_textures.h"
+#include "app/scene_textures.h"
 
 #include "modelli/images/bmp_textures.h"
 #include "modelli/images/tga_textures.h"
-#include "scene/scene_composition.h"
+#include "app/scene_composition.h"
 
 namespace scene {
 

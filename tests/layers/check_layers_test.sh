@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The layers' check finds each kind of breach in a small tree, and lets a
+# tree that keeps the rule pass. Usage: check_layers_test.sh CHECK_LAYERS
+set -uo pipefail
+CHECK=$(realpath "$1")
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+mkdir -p "$tree"/{platform,library,include/modelli/window,io/include/io,model/include/model,export,app/include/app}
+echo '#include "modelli/window/w.h"' >"$tree/model/m.cpp"
+echo '#pragma once' >"$tree/include/modelli/window/w.h"
+echo '#pragma once' >"$tree/model/include/model/m.h"
+echo '#pragma once' >"$tree/io/include/io/f.h"
+echo '#pragma once' >"$tree/app/include/app/a.h"
+printf '#include "model/m.h"\n#include "io/f.h"\n#include <vector>\n#include "house_model.h"\n' >"$tree/app/main.cpp"
+echo 'target_link_libraries(modelli_app PUBLIC modelli_model modelli_io)' >"$tree/app/CMakeLists.txt"
+out=$("$CHECK" "$tree") || fail "a tree that keeps the rule is refused: $out"
+echo "ok: a tree that keeps the rule passes"
+
+while IFS='|' read -r what file text expected; do
+  cp -r "$tree" "$tree.bad"
+  printf '%b' "$text" >>"$tree.bad/$file"
+  out=$("$CHECK" "$tree.bad")
+  status=$?
+  rm -rf "$tree.bad"
+  [[ $status == 1 ]] || fail "$what: status $status"
+  [[ "$out" == *"$expected"* ]] || fail "$what: said $out"
+  echo "ok: $what is found"
+done <<'CASES'
+a model file including the program's header|model/m.cpp|#include "app/a.h"\n|model/m.cpp:2: model includes "app/a.h" of app
+the library including a model header|include/modelli/window/w.h|#include "model/m.h"\n|include/modelli/window/w.h:2: library includes "model/m.h" of model
+io including model, beside it|io/include/io/f.h|#include "model/m.h"\n|io/include/io/f.h:2: io includes "model/m.h" of model
+a link upwards|model/CMakeLists.txt|target_link_libraries(modelli_model\n  PUBLIC modelli_library modelli_export)\n|model/CMakeLists.txt:2: model links modelli_export
+the source root on an include path|export/CMakeLists.txt|target_include_directories(modelli_export PRIVATE ${PROJECT_SOURCE_DIR})\n|export/CMakeLists.txt:1: puts the whole source tree
+CASES
