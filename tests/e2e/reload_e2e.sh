@@ -89,9 +89,15 @@ for i in $(seq 100); do
   fi
 done
 [[ -s "$E2E_DIR/status" ]] && fail "the viewer ended during the saves: $(cat "$E2E_DIR/stderr")"
-grep -q "model.toml:4:17: 'bounds' reaches off the lattice" "$E2E_DIR/stderr" ||
-  fail "a bad save said nothing: $(head -5 "$E2E_DIR/stderr")"
 expect far "after 100 saves, good and bad, the last is shown"
+
+# A bad save on its own (one that a good save replaces at once may never be
+# read): it says where and why, and the last good model stays.
+cp bad.toml work/model.toml
+wait_until 30 grep -q "model.toml:4:17: 'bounds' reaches off the lattice" "$E2E_DIR/stderr" ||
+  fail "a bad save said nothing: $(tail -5 "$E2E_DIR/stderr")"
+shows far || fail "a bad save took the last good model away"
+echo "ok: a bad save says where and why, and the last good model stays"
 
 # Two saves in immediate succession, the second of the same size as the
 # first, while two busy processes load the machine.
