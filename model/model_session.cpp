@@ -23,13 +23,6 @@ namespace {
 // retry), the files are looked at this often.
 constexpr uint32_t LOOK_EVERY_MS = 1000;
 
-// What a texture's reader would have put in a box, while a texture loads.
-std::string* box_text = nullptr;
-int capture_box(const char* text, const char*, uint32_t) {
-  if (box_text != nullptr && box_text->empty()) *box_text = text;
-  return platform::IDOK;
-}
-
 }  // namespace
 
 bool ModelSession::open(const std::string& path, std::string& error) {
@@ -154,19 +147,18 @@ void ModelSession::load_textures() {
   TEXTURES.assign(CURRENT.textures.size(), 0);
   texture_stamps_.assign(CURRENT.textures.size(), FileStamp());
   texture_problems_.clear();
-  const platform::MessageBoxHook previous = platform::set_message_box_hook(capture_box);
+  BoxCapture box;
   for (size_t i = 0; i < CURRENT.textures.size(); ++i) {
     const Texture& t = CURRENT.textures[i];
     texture_stamps_[i] = stamp_of(t.path);
     std::string problem = t.tga ? file_problem(t.path) : texture_problem(t);
     // The reader's own box already left its line on standard error.
     if (!problem.empty()) std::fprintf(stderr, "modelli: %s: %s\n", t.path.c_str(), problem.c_str());
-    box_text = &problem;
     load_texture(i);
-    box_text = nullptr;
+    const std::string reader_said = box.take();
+    if (problem.empty()) problem = reader_said;
     if (!problem.empty()) texture_problems_.push_back(t.path + ": " + problem);
   }
-  platform::set_message_box_hook(previous);
 }
 
 namespace {

@@ -14,14 +14,28 @@ namespace model {
 
 namespace {
 
-// The TGA reader's message, taken instead of its box.
-std::string* reader_message = nullptr;
-int take_message(const char* text, const char*, uint32_t) {
-  if (reader_message != nullptr && reader_message->empty()) *reader_message = text;
+// The first box's text while a capture lives.
+std::string captured;
+
+int capture(const char* text, const char*, uint32_t) {
+  if (captured.empty()) captured = text;
   return platform::IDOK;
 }
 
 }  // namespace
+
+BoxCapture::BoxCapture() {
+  captured.clear();
+  replaced_ = platform::set_message_box_hook(capture);
+}
+
+BoxCapture::~BoxCapture() { platform::set_message_box_hook(replaced_); }
+
+std::string BoxCapture::take() {
+  std::string text;
+  text.swap(captured);
+  return text;
+}
 
 std::string file_problem(const std::string& path) {
   FILE* f = platform::open_regular_file(path.c_str());
@@ -35,14 +49,12 @@ std::string texture_problem(const Texture& t) {
   if (!problem.empty()) return problem;
   if (t.tga) {
     images::TGATEXTURE image = {};
-    reader_message = &problem;
-    const platform::MessageBoxHook previous = platform::set_message_box_hook(take_message);
+    BoxCapture box;
     const bool loaded = images::LOADTGA(image, t.path.c_str());
-    platform::set_message_box_hook(previous);
-    reader_message = nullptr;
     std::free(image.IMAGEDATA);
-    if (!loaded && problem.empty()) problem = "not a TGA picture the loader can read";
-    return loaded ? "" : problem;
+    if (loaded) return "";
+    problem = box.take();
+    return problem.empty() ? "not a TGA picture the loader can read" : problem;
   }
   // As the BMP loader decides: a picture it reads, of the depth its headers give, in 24 or 32 bits.
   const int32_t depth = images::GETBMPDEPTH(t.path.c_str());

@@ -5,8 +5,25 @@
 #include <string>
 
 #include "model/model_file.h"
+#include "modelli/platform/platform.h"
 
 namespace model {
+
+// While it lives, message boxes are not shown: the first one's text is kept
+// instead (the texture readers report through boxes). Restores the hook it
+// found.
+class BoxCapture {
+ public:
+  BoxCapture();
+  BoxCapture(const BoxCapture&) = delete;
+  BoxCapture& operator=(const BoxCapture&) = delete;
+  ~BoxCapture();
+  // The first box's text since the last take, or ""; forgets it.
+  std::string take();
+
+ private:
+  platform::MessageBoxHook replaced_;
+};
 
 // What keeps a file from being read at all ("No such file or directory",
 // "not a regular file"), or "".
