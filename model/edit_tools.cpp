@@ -1,0 +1,98 @@
+#include "model/edit_tools.h"
+
+#include <cmath>
+
+namespace model {
+
+const char* tool_name(Tool tool) {
+  switch (tool) {
+    case Tool::LOOK: return "look";
+    case Tool::DOOR: return "door";
+    case Tool::WINDOW: return "window";
+    case Tool::STAIR: return "stair";
+    case Tool::REMOVE: return "remove";
+    case Tool::OCTAGON: return "octagon";
+  }
+  return "";
+}
+
+namespace {
+
+// The points an edit removes or moves, inclusive.
+Cells points_of(const Edit& e) {
+  const int32_t x = e.x, y = e.y;
+  switch (e.kind) {
+    case EditKind::DOOR: return {x, y - 5, x + 1, y};
+    case EditKind::WINDOW: return {x, y - 5, x + 1, y - 3};
+    case EditKind::STAIR: return {x - 2, y - 1, x + 2, y};
+    case EditKind::OCTAGON: return {x - 1, y - 1, x + 1, y + 1};
+    case EditKind::REMOVE:
+    case EditKind::MOVE: return {x, y, x, y};
+  }
+  return {x, y, x, y};
+}
+
+// The height of an element point in the model, after the placement's transform.
+double model_height(const Placement& p, double x, double y) {
+  const Matrix t = placement_matrix(p);
+  return t.m[1] * x + t.m[13] + t.m[9] * y;
+}
+
+}  // namespace
+
+Cells footprint(const Edit& edit) {
+  // A point belongs to the four cells around it.
+  const Cells p = points_of(edit);
+  return {p.x0 - 1, p.y0 - 1, p.x1, p.y1};
+}
+
+bool covers(const Cells& c, int32_t x, int32_t y) { return x >= c.x0 && x <= c.x1 + 1 && y >= c.y0 && y <= c.y1 + 1; }
+
+bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edit, std::string& why) {
+  const Placement& p = m.placements[pick.placement];
+  const int32_t x = pick.point_x, y = pick.point_y;
+  edit = {};
+  edit.x = x, edit.y = y;
+  switch (tool) {
+    case Tool::LOOK: why = "the look tool edits nothing"; return false;
+    case Tool::OCTAGON: edit.kind = EditKind::OCTAGON; break;
+    case Tool::REMOVE: edit.kind = EditKind::REMOVE; break;
+    case Tool::WINDOW:
+      // Its two columns of points either side of the pointed cell's middle,
+      // its opening's rows Y-5..Y-3 around the point.
+      edit.kind = EditKind::WINDOW;
+      edit.x = pick.i;
+      edit.y = y + 4;
+      break;
+    case Tool::DOOR: {
+      edit.kind = EditKind::DOOR;
+      edit.x = pick.i;
+      const double middle = (static_cast<double>(p.minx) + p.maxx) / 2;
+      const double first = model_height(p, middle, p.miny), last = model_height(p, middle, p.maxy);
+      // The opening, rows Y-5..Y, stands on whichever edge is lower.
+      if (std::fabs(first - last) < 1e-6)
+        edit.y = y;
+      else
+        edit.y = last < first ? p.maxy : p.miny + 5;
+      break;
+    }
+    case Tool::STAIR: {
+      edit.kind = EditKind::STAIR;
+      edit.h = rise, edit.d = 0;
+      for (auto e = p.edits.rbegin(); e != p.edits.rend(); ++e) {
+        if (e->kind != EditKind::STAIR) continue;
+        if (e->x == x && (e->y == y - 2 || e->y == y + 2)) edit.h = e->h + rise, edit.d = e->d + 1;
+        break;
+      }
+      break;
+    }
+  }
+  const Cells reach = points_of(edit);
+  if (!elements::on_lattice(reach.x0, reach.y0) || !elements::on_lattice(reach.x1, reach.y1)) {
+    why = std::string("the ") + tool_name(tool) + " would reach off the lattice";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace model

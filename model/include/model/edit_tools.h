@@ -1,0 +1,40 @@
+// The window's tools: which edit a click on a picked point makes, and the
+// cells that edit opens or moves, so that it can be shown before the click.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/model_file.h"
+#include "model/model_pick.h"
+
+namespace model {
+
+enum class Tool { LOOK, DOOR, WINDOW, STAIR, REMOVE, OCTAGON };
+
+// The tool's name as the status bar and the toolbar show it.
+const char* tool_name(Tool tool);
+
+// A rectangle of cells, inclusive: cell (x, y) lies between the points
+// (x, y) and (x + 1, y + 1).
+struct Cells {
+  int32_t x0, y0, x1, y1;
+};
+
+// The cells an edit opens or moves.
+Cells footprint(const Edit& edit);
+// Whether a grid point lies on the cells' outline or inside it: on the rim
+// of the opening an edit made.
+bool covers(const Cells& cells, int32_t x, int32_t y);
+
+// The edit a click with an edit tool on the picked point of a placement
+// makes, centred where the pointer is: an octagon or a removal at the point;
+// a window with its opening centred on it; a door standing on the
+// placement's lower edge as the model places it (on a floor, at the pointed
+// row); a stair step at the point, the next of the placement's flight when
+// the point lies two rows past its last step in the same column, rise higher
+// and one deeper, else the first of a flight, rise high and no deeper.
+// False, with why, when the edit would reach off the lattice.
+bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edit, std::string& why);
+
+}  // namespace model

@@ -1,0 +1,81 @@
+// What lies under the pointer: a ray through the pointer's pixel, through
+// the projection, the model's view, the mouse camera and each placement's
+// transform exactly as a frame sets them up, met with the faces generation
+// makes of each placement's element. No extra render pass: the faces are
+// the element's own, computed from its record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/element_store.h"
+#include "model/model_file.h"
+#include "modelli/elements/element_record.h"
+
+namespace model {
+
+// A matrix as GL keeps one: column-major.
+struct Matrix {
+  double m[16];
+};
+
+struct Ray {
+  double origin[3], direction[3];
+};
+
+// The faces generation makes: the height surface, the side faces along x
+// (at a row of points) and along y (at a column), the offset surface.
+enum class Face { HEIGHT, SIDE_X, SIDE_Y, OFFSET };
+
+// The four corners of a face in element space, as generation gives them to
+// GL: a cell (i, j) of a surface, a side face from point (i, j) to (i + 1, j)
+// (SIDE_X) or to (i, j + 1) (SIDE_Y).
+void face_corners(const elements::TGLELEMENTBUILDING& e, float depth, Face face, int32_t i, int32_t j,
+                  double (&corners)[4][3]);
+
+// What a pick found.
+struct Pick {
+  bool hit = false;
+  size_t placement = 0;
+  Face face = Face::HEIGHT;
+  int32_t i = 0, j = 0;              // the face, as face_corners names it
+  int32_t point_x = 0, point_y = 0;  // the grid point nearest the hit: a corner of the face
+  double distance = 0;               // along the ray, in model space
+};
+
+// The camera a frame applies after the model's view.
+struct Camera {
+  float xrot = 0, yrot = 0, depth = 0;
+};
+
+// The model-view matrix of the model's view and the camera, before any
+// placement; the projection of a window of that size.
+Matrix view_matrix(const Model& m, const Camera& camera);
+Matrix projection_matrix(int32_t width, int32_t height);
+// A placement's transform, in the order the frame applies it.
+Matrix placement_matrix(const Placement& p);
+
+// The ray through the centre of pixel (x, y) of a window, y counted from the
+// top, in model space.
+Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t height, int32_t x, int32_t y);
+
+// Picks against the current records. Each placement's bounds in element
+// space are kept between picks and made again on refresh(), which the
+// records' owner calls whenever they change.
+class Picker {
+ public:
+  void refresh(const Model& m, ElementStore& records);
+  // The nearest face the ray meets; allocates nothing.
+  Pick pick(const Model& m, ElementStore& records, const Ray& ray) const;
+
+ private:
+  struct Bounds {
+    double low[3], high[3];
+    double spread;  // how far a point's displacement takes it from its grid position, along x or z
+    bool empty;
+  };
+  std::vector<Bounds> bounds_;
+};
+
+}  // namespace model

@@ -1,0 +1,333 @@
+#include "model/model_pick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace model {
+
+using elements::LATTICE_HIGH;
+using elements::LATTICE_LOW;
+using elements::TGLELEMENTBUILDING;
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+Matrix identity() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
+
+Matrix multiply(const Matrix& a, const Matrix& b) {
+  Matrix r;
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[column * 4 + k];
+      r.m[column * 4 + row] = sum;
+    }
+  return r;
+}
+
+// As glTranslatef, glRotatef and glScalef multiply the current matrix.
+void translate(Matrix& m, double x, double y, double z) {
+  Matrix t = identity();
+  t.m[12] = x, t.m[13] = y, t.m[14] = z;
+  m = multiply(m, t);
+}
+
+void rotate(Matrix& m, double angle, double x, double y, double z) {
+  const double length = std::sqrt(x * x + y * y + z * z);
+  // GL leaves out a rotation about no axis.
+  if (length == 0) return;
+  x /= length, y /= length, z /= length;
+  const double c = std::cos(angle * PI / 180), s = std::sin(angle * PI / 180), k = 1 - c;
+  Matrix r = identity();
+  r.m[0] = x * x * k + c, r.m[4] = x * y * k - z * s, r.m[8] = x * z * k + y * s;
+  r.m[1] = y * x * k + z * s, r.m[5] = y * y * k + c, r.m[9] = y * z * k - x * s;
+  r.m[2] = x * z * k - y * s, r.m[6] = y * z * k + x * s, r.m[10] = z * z * k + c;
+  m = multiply(m, r);
+}
+
+void scale(Matrix& m, double x, double y, double z) {
+  Matrix s = identity();
+  s.m[0] = x, s.m[5] = y, s.m[10] = z;
+  m = multiply(m, s);
+}
+
+// The inverse by cofactors; false for a matrix without one.
+bool invert(const Matrix& a, Matrix& out) {
+  const double* m = a.m;
+  double inv[16];
+  inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+           m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+  inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
+           m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+  inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+           m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+  inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
+            m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+  inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
+           m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+  inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+           m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+  inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+           m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+  inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+            m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+           m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+  inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+           m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+  inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+            m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+  inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+            m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+           m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+           m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+            m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+            m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+  const double det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+  if (det == 0 || !std::isfinite(det)) return false;
+  for (int i = 0; i < 16; ++i) out.m[i] = inv[i] / det;
+  return true;
+}
+
+// m times (x, y, z, w), divided through by the result's w when w is 1.
+void apply(const Matrix& m, const double (&in)[3], double w, double (&out)[3]) {
+  double r[4];
+  for (int row = 0; row < 4; ++row)
+    r[row] = m.m[row] * in[0] + m.m[4 + row] * in[1] + m.m[8 + row] * in[2] + m.m[12 + row] * w;
+  const double divide = w != 0 && r[3] != 0 ? r[3] : 1;
+  for (int k = 0; k < 3; ++k) out[k] = r[k] / divide;
+}
+
+bool present(const TGLELEMENTBUILDING& e, int x, int y) { return e.MAP[x][y] > -1.0f; }
+
+// A point of the height surface and of the offset surface, as generation
+// computes them.
+void height_point(const TGLELEMENTBUILDING& e, int i, int j, double (&p)[3]) {
+  const elements::TGLVECTOR& d = e.POS2[i][j];
+  p[0] = i + static_cast<double>(d.X), p[1] = static_cast<double>(e.MAP[i][j]) + d.Y, p[2] = j + static_cast<double>(d.Z);
+}
+
+void offset_point(const TGLELEMENTBUILDING& e, float depth, int i, int j, double (&p)[3]) {
+  const elements::TGLVECTOR& d = e.POS[i][j];
+  p[0] = i + static_cast<double>(d.X), p[1] = static_cast<double>(depth) + e.MAP[i][j] + d.Y;
+  p[2] = j + static_cast<double>(d.Z);
+}
+
+// Where a ray meets a triangle, on either side: its distance and the
+// weights of the second and third corner.
+bool meet(const Ray& r, const double (&a)[3], const double (&b)[3], const double (&c)[3], double& t, double& u,
+          double& v) {
+  const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const double* d = r.direction;
+  const double p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+  const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+  if (std::fabs(det) < 1e-15) return false;
+  const double s[3] = {r.origin[0] - a[0], r.origin[1] - a[1], r.origin[2] - a[2]};
+  u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
+  if (u < 0 || u > 1) return false;
+  const double q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+  v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) / det;
+  if (v < 0 || u + v > 1) return false;
+  t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+  return true;
+}
+
+// Where a ray meets a quad split as GL splits it, (0, 1, 2) and (0, 2, 3):
+// its distance and where on the quad, 0..1 from the first corner towards
+// the second (s) and towards the fourth (r).
+bool meet_quad(const Ray& ray, const double (&c)[4][3], double& t, double& s, double& r) {
+  double u, v;
+  if (meet(ray, c[0], c[1], c[2], t, u, v)) {
+    s = u + v, r = v;
+    return true;
+  }
+  if (meet(ray, c[0], c[2], c[3], t, u, v)) {
+    s = u, r = u + v;
+    return true;
+  }
+  return false;
+}
+
+// The index range of the placement's window that lies on the lattice.
+struct Span {
+  int first, last;
+};
+
+Span cells_of(int32_t low, int32_t high) {
+  return {std::max<int>(low, LATTICE_LOW), static_cast<int>(std::min<int64_t>(int64_t{high} - 1, LATTICE_HIGH - 1))};
+}
+
+Span points_of(int32_t low, int32_t high) { return {std::max<int>(low, LATTICE_LOW), std::min<int>(high, LATTICE_HIGH)}; }
+
+bool in(const Span& s, int v) { return v >= s.first && v <= s.last; }
+
+}  // namespace
+
+void face_corners(const TGLELEMENTBUILDING& e, float depth, Face face, int32_t i, int32_t j, double (&c)[4][3]) {
+  switch (face) {
+    case Face::HEIGHT:
+      height_point(e, i, j, c[0]), height_point(e, i + 1, j, c[1]);
+      height_point(e, i + 1, j + 1, c[2]), height_point(e, i, j + 1, c[3]);
+      break;
+    case Face::OFFSET:
+      offset_point(e, depth, i, j, c[0]), offset_point(e, depth, i + 1, j, c[1]);
+      offset_point(e, depth, i + 1, j + 1, c[2]), offset_point(e, depth, i, j + 1, c[3]);
+      break;
+    case Face::SIDE_X:
+      height_point(e, i, j, c[0]), height_point(e, i + 1, j, c[1]);
+      offset_point(e, depth, i + 1, j, c[2]), offset_point(e, depth, i, j, c[3]);
+      break;
+    case Face::SIDE_Y:
+      height_point(e, i, j, c[0]), height_point(e, i, j + 1, c[1]);
+      offset_point(e, depth, i, j + 1, c[2]), offset_point(e, depth, i, j, c[3]);
+      break;
+  }
+}
+
+Matrix projection_matrix(int32_t width, int32_t height) {
+  // As the frame's gluPerspective(45, WIDTH / HEIGHT, 0.1, 100).
+  const double aspect = static_cast<double>(width) / height, near = 0.1, far = 100;
+  const double f = 1 / std::tan(45.0 / 2 * PI / 180);
+  Matrix p = {};
+  p.m[0] = f / aspect, p.m[5] = f, p.m[10] = (far + near) / (near - far), p.m[11] = -1;
+  p.m[14] = 2 * far * near / (near - far);
+  return p;
+}
+
+Matrix view_matrix(const Model& m, const Camera& camera) {
+  Matrix v = identity();
+  translate(v, m.translate[0], m.translate[1], m.translate[2]);
+  rotate(v, m.rotate[0], m.rotate[1], m.rotate[2], m.rotate[3]);
+  scale(v, m.scale[0], m.scale[1], m.scale[2]);
+  // The mouse camera, as the frame applies it.
+  translate(v, 0, 0, -static_cast<double>(camera.depth));
+  rotate(v, camera.xrot, 1, 0, 0);
+  rotate(v, camera.yrot, 0, 1, 0);
+  return v;
+}
+
+Matrix placement_matrix(const Placement& p) {
+  Matrix t = identity();
+  for (const Step& s : p.transform) {
+    if (s.rotate)
+      rotate(t, s.angle, s.x, s.y, s.z);
+    else
+      translate(t, s.x, s.y, s.z);
+  }
+  return t;
+}
+
+Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t height, int32_t x, int32_t y) {
+  Ray ray = {};
+  Matrix inverse;
+  if (width <= 0 || height <= 0 ||
+      !invert(multiply(projection_matrix(width, height), view_matrix(m, camera)), inverse))
+    return ray;
+  const double nx = 2 * (x + 0.5) / width - 1, ny = 1 - 2 * (y + 0.5) / height;
+  double near[3], far[3];
+  apply(inverse, {nx, ny, -1}, 1, near);
+  apply(inverse, {nx, ny, 1}, 1, far);
+  for (int k = 0; k < 3; ++k) ray.origin[k] = near[k], ray.direction[k] = far[k] - near[k];
+  return ray;
+}
+
+void Picker::refresh(const Model& m, ElementStore& records) {
+  bounds_.resize(m.placements.size());
+  for (size_t n = 0; n < m.placements.size(); ++n) {
+    const Placement& p = m.placements[n];
+    const TGLELEMENTBUILDING& e = records[p.element];
+    Bounds& b = bounds_[n];
+    b = {{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}, 0, true};
+    const Span xs = points_of(p.minx, p.maxx), ys = points_of(p.miny, p.maxy);
+    for (int x = xs.first; x <= xs.last; ++x)
+      for (int y = ys.first; y <= ys.last; ++y) {
+        if (!present(e, x, y)) continue;
+        double points[2][3];
+        height_point(e, x, y, points[0]);
+        offset_point(e, p.depth, x, y, points[1]);
+        for (const auto& q : points)
+          for (int k = 0; k < 3; ++k) b.low[k] = std::min(b.low[k], q[k]), b.high[k] = std::max(b.high[k], q[k]);
+        b.spread = std::max({b.spread, std::fabs(points[0][0] - x), std::fabs(points[0][2] - y),
+                             std::fabs(points[1][0] - x), std::fabs(points[1][2] - y)});
+        b.empty = false;
+      }
+  }
+}
+
+Pick Picker::pick(const Model& m, ElementStore& records, const Ray& model_ray) const {
+  Pick best;
+  best.distance = std::numeric_limits<double>::infinity();
+  for (size_t n = 0; n < m.placements.size() && n < bounds_.size(); ++n) {
+    const Bounds& b = bounds_[n];
+    if (b.empty) continue;
+    const Placement& p = m.placements[n];
+    Matrix inverse;
+    if (!invert(placement_matrix(p), inverse)) continue;
+    Ray ray;
+    apply(inverse, model_ray.origin, 1, ray.origin);
+    apply(inverse, model_ray.direction, 0, ray.direction);
+    // The part of the ray inside the bounds, and not beyond what is already hit.
+    double t0 = 0, t1 = std::min(1.0, best.distance);
+    for (int k = 0; k < 3 && t0 <= t1; ++k) {
+      const double o = ray.origin[k], d = ray.direction[k];
+      if (d == 0) {
+        if (o < b.low[k] || o > b.high[k]) t0 = 2;
+        continue;
+      }
+      double a = (b.low[k] - o) / d, c = (b.high[k] - o) / d;
+      if (a > c) std::swap(a, c);
+      t0 = std::max(t0, a), t1 = std::min(t1, c);
+    }
+    if (t0 > t1) continue;
+    const TGLELEMENTBUILDING& e = records[p.element];
+    const Span cells_x = cells_of(p.minx, p.maxx), cells_y = cells_of(p.miny, p.maxy);
+    const Span points_x = points_of(p.minx, p.maxx), points_y = points_of(p.miny, p.maxy);
+    // Only the columns and rows the ray passes over can hold a face it meets;
+    // a displaced point widens that by the largest displacement.
+    const double margin = b.spread + 1;
+    const auto along = [&](int k, double t) { return ray.origin[k] + ray.direction[k] * t; };
+    const double x_low = std::min(along(0, t0), along(0, t1)) - margin, x_high = std::max(along(0, t0), along(0, t1)) + margin;
+    const int first_x = std::max(points_x.first, static_cast<int>(std::floor(x_low)));
+    const int last_x = std::min(points_x.last, static_cast<int>(std::ceil(x_high)));
+    for (int x = first_x; x <= last_x; ++x) {
+      double ta = t0, tb = t1;
+      if (ray.direction[0] != 0) {
+        double a = (x - margin - ray.origin[0]) / ray.direction[0], c = (x + 1 + margin - ray.origin[0]) / ray.direction[0];
+        if (a > c) std::swap(a, c);
+        ta = std::max(ta, a), tb = std::min(tb, c);
+        if (ta > tb) continue;
+      }
+      const double y_low = std::min(along(2, ta), along(2, tb)) - margin, y_high = std::max(along(2, ta), along(2, tb)) + margin;
+      const int first_y = std::max(points_y.first, static_cast<int>(std::floor(y_low)));
+      const int last_y = std::min(points_y.last, static_cast<int>(std::ceil(y_high)));
+      for (int y = first_y; y <= last_y; ++y) {
+        const bool here = present(e, x, y);
+        if (!here) continue;
+        const bool right = in(cells_x, x) && present(e, x + 1, y), up = in(cells_y, y) && present(e, x, y + 1);
+        const bool cell = right && up && present(e, x + 1, y + 1);
+        const auto test = [&](Face face) {
+          double corners[4][3], t, s, r;
+          face_corners(e, p.depth, face, x, y, corners);
+          if (!meet_quad(ray, corners, t, s, r) || t < 0 || t > 1 || t >= best.distance) return;
+          best.hit = true, best.placement = n, best.face = face, best.i = x, best.j = y, best.distance = t;
+          const int ds = s < 0.5 ? 0 : 1, dr = r < 0.5 ? 0 : 1;
+          best.point_x = x + (face == Face::SIDE_Y ? 0 : ds);
+          best.point_y = y + (face == Face::SIDE_Y ? ds : face == Face::SIDE_X ? 0 : dr);
+        };
+        if (cell) test(Face::HEIGHT), test(Face::OFFSET);
+        if (right && in(points_y, y)) test(Face::SIDE_X);
+        if (up && in(points_x, x)) test(Face::SIDE_Y);
+      }
+    }
+  }
+  if (!best.hit) best.distance = 0;
+  return best;
+}
+
+}  // namespace model
