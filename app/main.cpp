@@ -1,7 +1,6 @@
 // modelli: the command line in front of the entry sequence.
 #include <cfenv>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,25 +9,9 @@
 #include "model/model_check.h"
 #include "model/model_frame.h"
 #include "model/model_session.h"
-#include "modelli/window/gl_window.h"
-#include "modelli/window/status_bar.h"
 #include "app/entry_sequence.h"
+#include "app/model_editor.h"
 #include "app/options.h"
-
-namespace {
-
-// The model's window: a status bar with the file and its state, and the
-// model following its file's saves.
-scene::Content model_window(const std::string& file) {
-  window::SHOWSTATUSBAR = true;
-  window::MAXSTATUSITEM = 2;
-  window::STATUSITEM[1] = 480;
-  window::STATUSITEM[2] = -1;
-  return {[] { model::SESSION.start(); }, model::draw, [] { return model::SESSION.follow(); },
-          std::string(scene::TITLE) + " - " + std::filesystem::path(file).filename().string()};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Floating-point exceptions stay masked for the whole run: a division by
@@ -71,7 +54,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());
       return 1;
     }
-    content = in_window ? model_window(o.model) : scene::Content{model::load_textures, model::draw, nullptr, ""};
+    content = in_window ? scene::model_editor(o.model) : scene::Content{model::load_textures, model::draw, nullptr, ""};
   }
   if (in_window) return scene::run_program(o.choice, content);
   return scene::take_snapshot(o.snapshot, content);

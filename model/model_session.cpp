@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "io/file_replacement.h"
 #include "model/model_frame.h"
 #include "texture_check.h"
 #include "modelli/platform/gdi.h"
@@ -36,6 +41,9 @@ bool ModelSession::open(const std::string& path, std::string& error) {
   Model next;
   if (!read_model_bytes(path_, text, error) || !read_model_text(text, path_, next, error, &warnings_)) return false;
   model_stamp_.hash = content_hash(text);
+  text_ = std::move(text);
+  text_good_ = true;
+  ++revision_;
   for (const std::string& w : warnings_) std::fprintf(stderr, "%s\n", w.c_str());
   CURRENT = std::move(next);
   arm();
@@ -102,7 +110,10 @@ void ModelSession::reload() {
   bool read = read_model_bytes(path_, text, error);
   stamp.hash = read ? content_hash(text) : 0;
   model_stamp_ = stamp;
-  if (!read || !read_model_text(text, path_, next, error, &warnings)) {
+  ++outside_revision_;
+  if (read) text_ = text;
+  text_good_ = read && read_model_text(text, path_, next, error, &warnings);
+  if (!text_good_) {
     std::fprintf(stderr, "%s\n", error.c_str());
     show(error);
     return;
@@ -119,14 +130,80 @@ void ModelSession::reload() {
   retry_ = false;
   warnings_ = std::move(warnings);
   for (const std::string& w : warnings_) std::fprintf(stderr, "%s\n", w.c_str());
-  glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data());
-  CURRENT = std::move(next);
-  load_textures();
-  for (const Placement& p : CURRENT.placements)
-    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
+  use(next, false);
   // Its textures may lie in other folders now.
   arm();
   show("reloaded");
+}
+
+// The model shown from now on, in records already made fresh.
+void ModelSession::use(Model& next, bool keep_textures) {
+  if (!keep_textures) glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data());
+  CURRENT = std::move(next);
+  if (!keep_textures) load_textures();
+  for (const Placement& p : CURRENT.placements)
+    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
+  ++revision_;
+}
+
+namespace {
+
+bool same_textures(const Model& a, const Model& b) {
+  if (a.textures.size() != b.textures.size()) return false;
+  for (size_t i = 0; i < a.textures.size(); ++i)
+    if (a.textures[i].path != b.textures[i].path || a.textures[i].tga != b.textures[i].tga) return false;
+  return true;
+}
+
+// The file a path names at the end of its links.
+std::string link_target(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(path, error);
+  return error ? path : target.string();
+}
+
+}  // namespace
+
+ModelSession::Write ModelSession::write(const std::string& text, std::string& why) {
+  // Another program's save is never overwritten: it is shown instead.
+  std::string on_disk, error;
+  if (!read_model_bytes(path_, on_disk, error) || content_hash(on_disk) != content_hash(text_)) {
+    reload();
+    return Write::OUTSIDE_SAVE;
+  }
+  if (!text_good_) {
+    why = "the file has an error: fix it in the editor first";
+    return Write::REFUSED;
+  }
+  Model next;
+  std::vector<std::string> warnings;
+  if (!read_model_text(text, path_, next, error, &warnings)) {
+    why = "not written: " + error;
+    return Write::REFUSED;
+  }
+  const std::string target = link_target(path_);
+  if (access(target.c_str(), W_OK) != 0) {
+    why = "not written: " + target + ": " + std::strerror(errno);
+    return Write::REFUSED;
+  }
+  if (!RECORDS.make(next.elements.size())) {
+    why = "not written: no memory for the model's elements";
+    return Write::REFUSED;
+  }
+  io::FileReplacement out;
+  if (!out.begin(target) || std::fwrite(text.data(), 1, text.size(), out.stream()) != text.size() || !out.commit()) {
+    why = "not written: " + target + ": " + out.error();
+    // The records were made fresh: the model shown is made again in them.
+    Model same = CURRENT;
+    use(same, true);
+    return Write::REFUSED;
+  }
+  model_stamp_ = stamp_of(path_);
+  model_stamp_.hash = content_hash(text);
+  text_ = text;
+  warnings_ = std::move(warnings);
+  use(next, same_textures(CURRENT, next));
+  return Write::WRITTEN;
 }
 
 // Watches the model and its textures as they are named now; whatever changed
@@ -196,7 +273,8 @@ std::string fitted_end(const std::string& text, int32_t room) {
 
 // The state, then what the watch could not do, then the first problem and
 // how many there are: a model's warnings, its textures' errors. The file's
-// part is as wide as its name, the state's takes the rest.
+// part is as wide as its name; what the pointer points at, when anything
+// is said of it, takes the last two fifths; the state's the rest.
 void ModelSession::show(std::string state) {
   state_ = std::move(state);
   std::string shown = state_;
@@ -214,11 +292,28 @@ void ModelSession::show(std::string state) {
   const size_t slash = path_.find_last_of('/');
   if (slash != std::string::npos && shown.starts_with(path_ + ":")) shown.erase(0, slash + 1);
   shown_width_ = window::WIDTH;
-  const std::string file = fitted_path(path_, window::WIDTH / 2 - PART_PADDING);
-  const int32_t edges[2] = {std::min(platform::status_text_width(file.c_str()) + PART_PADDING, window::WIDTH), -1};
-  platform::status_set_parts(window::HSTATUS, 2, edges);
+  const int32_t pointer_width = pointer_.empty() ? 0 : window::WIDTH * 2 / 5;
+  const std::string file = fitted_path(path_, (window::WIDTH - pointer_width) / 2 - PART_PADDING);
+  const int32_t file_edge = std::min(platform::status_text_width(file.c_str()) + PART_PADDING, window::WIDTH);
+  const int32_t edges[3] = {file_edge, pointer_.empty() ? -1 : std::max(file_edge, window::WIDTH - pointer_width), -1};
+  platform::status_set_parts(window::HSTATUS, pointer_.empty() ? 2 : 3, edges);
   platform::status_set_text(window::HSTATUS, 0, file.c_str());
-  platform::status_set_text(window::HSTATUS, 1, fitted_end(shown, window::WIDTH - edges[0] - PART_PADDING).c_str());
+  const int32_t state_room = (pointer_.empty() ? window::WIDTH : edges[1]) - file_edge - PART_PADDING;
+  platform::status_set_text(window::HSTATUS, 1, fitted_end(shown, state_room).c_str());
+  if (!pointer_.empty())
+    platform::status_set_text(window::HSTATUS, 2, fitted_end(pointer_, pointer_width - PART_PADDING).c_str());
+}
+
+void ModelSession::show_pointer(std::string text) {
+  if (text == pointer_) return;
+  const bool parts_change = text.empty() != pointer_.empty();
+  pointer_ = std::move(text);
+  if (parts_change) {
+    show(state_);
+  } else if (window::HSTATUS != 0) {
+    const int32_t room = window::WIDTH * 2 / 5 - PART_PADDING;
+    platform::status_set_text(window::HSTATUS, 2, fitted_end(pointer_, room).c_str());
+  }
 }
 
 }  // namespace model

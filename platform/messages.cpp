@@ -190,6 +190,19 @@ void translate_button(const SDL_MouseButtonEvent& e, Handle top) {
   }
 }
 
+// A notch away from the user is +WHEEL_DELTA, whichever way the system
+// turns the wheel's numbers.
+void translate_wheel(const SDL_MouseWheelEvent& e, Handle top) {
+  int32_t notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+  notches = std::clamp(notches, -INT16_MAX / WHEEL_DELTA, INT16_MAX / WHEEL_DELTA);
+  if (notches == 0) return;
+  const int32_t flags = mouse_key_flags(held(SDL_GetMouseState(nullptr, nullptr)));
+  const uint32_t turn = static_cast<uint16_t>(static_cast<int16_t>(notches * WHEEL_DELTA));
+  const Point at = cursor_now();
+  enqueue(top, WM_MOUSEWHEEL, static_cast<int32_t>((turn << 16) | (static_cast<uint32_t>(flags) & 0xFFFF)),
+          pack_point(at.X, at.Y));
+}
+
 // A message of this kind for this window with this wParam that waits in the
 // queue, or null.
 Message* find_queued(Handle window, uint32_t message, int32_t wparam) {
@@ -270,6 +283,7 @@ uint32_t native_window_id(const SDL_Event& e) {
     case SDL_MOUSEMOTION: return e.motion.windowID;
     case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return e.button.windowID;
     case SDL_KEYDOWN: case SDL_KEYUP: return e.key.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
     case SDL_WINDOWEVENT: return e.window.windowID;
     default: return 0;
   }
@@ -299,6 +313,9 @@ void pump_native_events() {
         break;
       case SDL_KEYDOWN: case SDL_KEYUP:
         translate_key(e.key, window->handle);
+        break;
+      case SDL_MOUSEWHEEL:
+        translate_wheel(e.wheel, window->handle);
         break;
       case SDL_WINDOWEVENT:
         translate_window_event(e.window, *window);

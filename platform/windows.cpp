@@ -184,6 +184,14 @@ bool destroy_window(Handle window) {
 
 bool is_window(Handle window) { return find_window(window) != nullptr; }
 
+WndProc set_window_procedure(Handle window, WndProc procedure) {
+  WindowRecord* w = find_window(window);
+  if (w == nullptr || procedure == nullptr) return nullptr;
+  const WndProc previous = w->procedure;
+  w->procedure = procedure;
+  return previous;
+}
+
 bool get_client_size(Handle window, int32_t& width, int32_t& height) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;

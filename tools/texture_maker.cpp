@@ -1,5 +1,6 @@
-// Draws the scene's six textures and the example button's three pictures and
-// writes them, in the formats that the loaders read, into the folder given:
+// Draws the scene's six textures, the example button's three pictures and the
+// pictures of a model window's toolbar, and writes them, in the formats that
+// the loaders read, into the folder given:
 // texture_maker FOLDER
 #include <algorithm>
 #include <cmath>
@@ -203,6 +204,70 @@ Picture button(double light, int shift) {
   return p;
 }
 
+// A toolbar button's picture: a rounded square, lit as the state asks
+// (0 normal, 1 hover, 2 pressed, a pixel down and right), with the tool's
+// sign in white, on magenta, which the button leaves out of its shape.
+Picture tool_button(char tool, int state) {
+  constexpr int S = 32;
+  Picture p(S, S);
+  const double light = state == 1 ? 1.2 : state == 2 ? 0.6 : 0.9;
+  const int shift = state == 2 ? 1 : 0;
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) {
+      const double cx = std::clamp(x + 0.5, 7.0, 25.0), cy = std::clamp(y + 0.5, 7.0, 25.0);
+      const double edge = std::hypot(x + 0.5 - cx, y + 0.5 - cy) - 7;
+      if (edge > 0) {
+        set(p, x, y, 255, 0, 255);
+        continue;
+      }
+      // The sign, in a 20 x 20 square from (6, 6).
+      const double u = x + 0.5 - 6 - shift, v = y + 0.5 - 6 - shift;
+      const auto line = [&](double x0, double y0, double x1, double y1) {
+        const double dx = x1 - x0, dy = y1 - y0;
+        const double t = std::clamp(((u - x0) * dx + (v - y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(u - x0 - t * dx, v - y0 - t * dy) < 1.3;
+      };
+      bool sign = false;
+      switch (tool) {
+        case 'V':  // an arrow pointer
+          sign = line(4, 2, 4, 17) || line(4, 2, 15, 13) || line(4, 17, 8, 13) || line(8, 13, 15, 13) ||
+                 line(8, 13, 12, 19);
+          break;
+        case 'D':  // a door in a wall's bottom edge
+          sign = line(5, 19, 5, 3) || line(5, 3, 15, 3) || line(15, 3, 15, 19) || line(1, 19, 19, 19) ||
+                 (u > 11 && u < 13 && v > 10 && v < 12);
+          break;
+        case 'W':  // a window with its cross
+          sign = line(3, 4, 17, 4) || line(17, 4, 17, 16) || line(17, 16, 3, 16) || line(3, 16, 3, 4) ||
+                 line(10, 4, 10, 16) || line(3, 10, 17, 10);
+          break;
+        case 'S':  // three steps
+          sign = line(1, 18, 6, 18) || line(6, 18, 6, 12) || line(6, 12, 12, 12) || line(12, 12, 12, 6) ||
+                 line(12, 6, 18, 6) || line(18, 6, 18, 18) || line(1, 18, 18, 18);
+          break;
+        case 'R':  // one point taken out
+          sign = line(4, 4, 16, 16) || line(16, 4, 4, 16);
+          break;
+        case 'O': {  // an octagon
+          const double r = 8, c = 10, k = r * 0.4142;
+          const double pts[9][2] = {{c - k, c - r}, {c + k, c - r}, {c + r, c - k}, {c + r, c + k}, {c + k, c + r},
+                                    {c - k, c + r}, {c - r, c + k}, {c - r, c - k}, {c - k, c - r}};
+          for (int i = 0; i < 8 && !sign; ++i) sign = line(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1]);
+          break;
+        }
+        default: break;
+      }
+      const double shade = light * (0.8 + 0.2 * (1 - (y + shift) / double(S))) * (edge > -1.5 ? 0.6 : 1);
+      if (sign)
+        set(p, x, y, 250, 250, 250);
+      else if (state == 2 && edge > -2)  // the chosen tool's button is framed in the outline's colour
+        set(p, x, y, 255, 217, 26);
+      else
+        set(p, x, y, 70 * shade, 90 * shade, 120 * shade);
+    }
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,5 +299,18 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The toolbar of a model's window: "tool_door_N.BMP" and so on.
+  const struct {
+    char key;
+    const char* name;
+  } tools[] = {{'V', "look"}, {'D', "door"}, {'W', "window"}, {'S', "stair"}, {'R', "remove"}, {'O', "octagon"}};
+  for (const auto& t : tools)
+    for (int state = 0; state < 3; ++state) {
+      const std::string name = std::string("tool_") + t.name + "_" + "NHP"[state] + ".BMP";
+      if (!image_files::write_file(folder + name, encode_bmp(tool_button(t.key, state)))) {
+        std::fprintf(stderr, "texture_maker: cannot write %s%s\n", folder.c_str(), name.c_str());
+        return 1;
+      }
+    }
   return 0;
 }

@@ -33,7 +33,7 @@ while IFS='|' read -r what file text expected; do
 done <<'CASES'
 a model file including the program's header|model/m.cpp|#include "app/a.h"\n|model/m.cpp:2: model includes "app/a.h" of app
 the library including a model header|include/modelli/window/w.h|#include "model/m.h"\n|include/modelli/window/w.h:2: library includes "model/m.h" of model
-io including model, beside it|io/include/io/f.h|#include "model/m.h"\n|io/include/io/f.h:2: io includes "model/m.h" of model
+io including model, above it|io/include/io/f.h|#include "model/m.h"\n|io/include/io/f.h:2: io includes "model/m.h" of model
 a link upwards|model/CMakeLists.txt|target_link_libraries(modelli_model\n  PUBLIC modelli_library modelli_export)\n|model/CMakeLists.txt:2: model links modelli_export
 the source root on an include path|export/CMakeLists.txt|target_include_directories(modelli_export PRIVATE ${PROJECT_SOURCE_DIR})\n|export/CMakeLists.txt:1: puts the whole source tree
 CASES

@@ -99,6 +99,10 @@ bool update_window(Handle window);
 // window that is gone.
 bool destroy_window(Handle window);
 bool is_window(Handle window);
+// Gives the window a procedure of its own in place of its class's, and the
+// one it replaces (null for a window that is gone), which the new one calls
+// for whatever it leaves to it.
+WndProc set_window_procedure(Handle window, WndProc procedure);
 // Size of the drawable area in pixels.
 bool get_client_size(Handle window, int32_t& width, int32_t& height);
 const char* get_window_text(Handle window);

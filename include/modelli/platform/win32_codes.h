@@ -30,6 +30,10 @@ constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
+// wParam: the turn in its high word (WHEEL_DELTA a notch, away from the
+// user positive), the MK_* flags in its low word; lParam: the pointer on the screen.
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr int32_t WHEEL_DELTA = 120;
 
 // WM_SIZE's wParam for a window shown at a size of its own.
 constexpr int32_t SIZE_RESTORED = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model_file.h"
 #include "model/model_watch.h"
 
 namespace model {
@@ -34,15 +35,32 @@ class ModelSession {
   // change to retry or a folder to look for.
   bool polling() const;
 
+  // Replaces the model's file with text, a change of the text last read or
+  // written: only when the file on disk still holds that text (else it is
+  // read again and OUTSIDE_SAVE given), the text is a good model, and the
+  // file can be written; through a symlink, the file it points to. A written
+  // text becomes the model at once, with the textures kept when it names
+  // the same ones. REFUSED says why.
+  enum class Write { WRITTEN, OUTSIDE_SAVE, REFUSED };
+  Write write(const std::string& text, std::string& why);
+
   const std::string& path() const { return path_; }
+  // The text last read or written.
+  const std::string& text() const { return text_; }
+  // Counts the changes of the model shown, and of the text from outside.
+  uint64_t revision() const { return revision_; }
+  uint64_t outside_revision() const { return outside_revision_; }
   // The state shown in the status bar: "loaded", "reloaded", an error.
   const std::string& state() const { return state_; }
+  // Shows a new state, or what the pointer points at in the bar's last part.
+  void show(std::string state);
+  void show_pointer(std::string text);
 
  private:
   bool differs();
   void arm();
   void load_textures();
-  void show(std::string state);
+  void use(Model& next, bool keep_textures);
 
   std::string path_;
   ModelWatch watch_;
@@ -51,7 +69,10 @@ class ModelSession {
   std::vector<FileStamp> texture_stamps_;
   std::vector<std::string> warnings_;  // the model's, as "FILE:LINE:COL: warning: what"
   std::vector<std::string> texture_problems_;
-  std::string state_;
+  std::string state_, pointer_;
+  std::string text_;
+  bool text_good_ = false;  // text_ is a model the reader takes
+  uint64_t revision_ = 0, outside_revision_ = 0;
   bool retry_ = false;      // a change could not be applied: look again
   bool check_ = false;      // armed anew: compare before trusting events
   bool f5_down_ = false;

@@ -1,0 +1,68 @@
+#include "app/toolbar.h"
+
+#include "modelli/buttons/hover_button.h"
+#include "modelli/platform/gdi.h"
+
+namespace scene {
+
+namespace {
+
+constexpr int32_t MARGIN = 6, SIZE = 32, STEP = SIZE + 4;
+// The button's own modes, as its procedure keeps them.
+constexpr platform::Handle HOVER = 2, PRESSED = 3;
+
+platform::Handle BUTTONS[TOOL_COUNT] = {};
+int32_t MARKED = -1;
+
+// The marked button shows its pressed picture as its normal one: its two
+// pictures change places, and change back when another is marked.
+void swap_pictures(int32_t index) {
+  const platform::Handle b = BUTTONS[index];
+  if (b == 0) return;
+  const platform::Handle normal = platform::remove_prop(b, buttons::NORMALBMP);
+  const platform::Handle pressed = platform::remove_prop(b, buttons::PRESSBMP);
+  platform::set_prop(b, buttons::NORMALBMP, pressed);
+  platform::set_prop(b, buttons::PRESSBMP, normal);
+  platform::invalidate_rect(b, nullptr, false);
+}
+
+}  // namespace
+
+void make_toolbar(platform::Handle parent) {
+  buttons::register_hover_button_class();
+  for (int32_t i = 0; i < TOOL_COUNT; ++i) {
+    buttons::BMPTYPE = TOOL_BUTTONS[i].prefix;
+    const int32_t x = MARGIN + i * STEP;
+    BUTTONS[i] = platform::create_window(0, buttons::SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x,
+                                         MARGIN, SIZE, SIZE, parent, FIRST_TOOL_ID + static_cast<uint32_t>(i));
+    // The button places itself as if its parent had a caption and a frame;
+    // a full-screen window has neither: it goes where it belongs.
+    if (BUTTONS[i] != 0) platform::move_window(BUTTONS[i], x, MARGIN, SIZE, SIZE, true);
+  }
+  buttons::BMPTYPE.clear();
+  MARKED = -1;
+}
+
+void mark_tool(model::Tool tool) {
+  for (int32_t i = 0; i < TOOL_COUNT; ++i) {
+    if (TOOL_BUTTONS[i].tool != tool) continue;
+    if (i == MARKED) return;
+    if (MARKED >= 0) swap_pictures(MARKED);
+    swap_pictures(i);
+    MARKED = i;
+  }
+}
+
+int32_t hovered_tool() {
+  for (int32_t i = 0; i < TOOL_COUNT; ++i) {
+    const platform::Handle mode = BUTTONS[i] != 0 ? platform::get_prop(BUTTONS[i], buttons::HOVERMODE) : 0;
+    if (mode == HOVER || mode == PRESSED) return i;
+  }
+  return -1;
+}
+
+bool in_toolbar(int32_t x, int32_t y) {
+  return x >= 0 && y >= 0 && x < MARGIN + TOOL_COUNT * STEP && y < MARGIN + SIZE + MARGIN / 2;
+}
+
+}  // namespace scene

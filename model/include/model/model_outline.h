@@ -1,0 +1,17 @@
+// The outline of what a click would change, drawn over a model's frame: the
+// cells of an edit's footprint, or the one face pointed at, traced on the
+// faces themselves. Drawn after the placements, pulled towards the eye by a
+// polygon offset, so that its own face never hides it while nearer faces do.
+#pragma once
+
+#include "model/edit_tools.h"
+#include "model/model_pick.h"
+
+namespace model {
+
+// The cells of the footprint that are still there, on both surfaces of the
+// picked placement; with cells null, the picked face alone. Leaves GL's
+// state as it found it and allocates nothing.
+void draw_outline(const Pick& pick, const Cells* cells);
+
+}  // namespace model
