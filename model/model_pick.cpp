@@ -167,6 +167,18 @@ Span points_of(int32_t low, int32_t high) { return {std::max<int>(low, LATTICE_L
 
 bool in(const Span& s, int v) { return v >= s.first && v <= s.last; }
 
+// Faces nearer to each other than this, along the ray, are as one to the
+// depth buffer.
+constexpr double TIE = 1e-5;
+
+// Whether a face is drawn after the one picked so far: placements in file
+// order, then the face groups in generation's order, then its cells.
+bool drawn_later(size_t placement, Face face, int i, int j, const Pick& best) {
+  if (placement != best.placement) return placement > best.placement;
+  if (face != best.face) return face > best.face;
+  return i != best.i ? i > best.i : j > best.j;
+}
+
 }  // namespace
 
 void face_corners(const TGLELEMENTBUILDING& e, float depth, Face face, int32_t i, int32_t j, double (&c)[4][3]) {
@@ -273,7 +285,7 @@ Pick Picker::pick(const Model& m, ElementStore& records, const Ray& model_ray) c
     apply(inverse, model_ray.origin, 1, ray.origin);
     apply(inverse, model_ray.direction, 0, ray.direction);
     // The part of the ray inside the bounds, and not beyond what is already hit.
-    double t0 = 0, t1 = std::min(1.0, best.distance);
+    double t0 = 0, t1 = std::min(1.0, best.distance + TIE);
     for (int k = 0; k < 3 && t0 <= t1; ++k) {
       const double o = ray.origin[k], d = ray.direction[k];
       if (d == 0) {
@@ -314,7 +326,9 @@ Pick Picker::pick(const Model& m, ElementStore& records, const Ray& model_ray) c
         const auto test = [&](Face face) {
           double corners[4][3], t, s, r;
           face_corners(e, p.depth, face, x, y, corners);
-          if (!meet_quad(ray, corners, t, s, r) || t < 0 || t > 1 || t >= best.distance) return;
+          if (!meet_quad(ray, corners, t, s, r) || t < 0 || t > 1) return;
+          // As the depth test keeps the face drawn last of those at one depth.
+          if (t > best.distance + TIE || (t >= best.distance - TIE && !drawn_later(n, face, x, y, best))) return;
           best.hit = true, best.placement = n, best.face = face, best.i = x, best.j = y, best.distance = t;
           const int ds = s < 0.5 ? 0 : 1, dr = r < 0.5 ? 0 : 1;
           best.point_x = x + (face == Face::SIDE_Y ? 0 : ds);

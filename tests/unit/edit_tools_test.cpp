@@ -1,0 +1,139 @@
+// Where each tool puts its edit: centred where the pointer is, a door on its
+// wall's lower edge however the wall stands, a stair continuing its flight,
+// nothing off the lattice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/edit_tools.h"
+#include "model/model_file.h"
+
+namespace {
+
+using model::EditKind;
+using model::Tool;
+
+// One placement of bounds [-10, -20, 10, 0] with the transform given, and
+// the edits given.
+model::Model one_placement(const char* transform, const char* edits = "") {
+  const std::string text = std::string("format = 1\n[[placement]]\nelement = \"W\"\nbounds = [-10, -20, 10, 0]\n") +
+                           "transform = " + transform + "\nedits = [" + edits + "]\n";
+  model::Model m;
+  std::string error;
+  EXPECT_TRUE(model::read_model_text(text, "m.toml", m, error)) << error;
+  return m;
+}
+
+constexpr const char* UPRIGHT = "[{ rotate = [90.0, 1.0, 0.0, 0.0] }]";
+constexpr const char* UPRIGHT_ACROSS = "[{ rotate = [90.0, 0.0, 1.0, 0.0] }, { rotate = [90.0, 1.0, 0.0, 0.0] }]";
+constexpr const char* UPSIDE_DOWN = "[{ rotate = [-90.0, 1.0, 0.0, 0.0] }]";
+constexpr const char* FLOOR = "[{ translate = [0.0, 10.0, 0.0] }]";
+
+model::Pick pick(int32_t cell_x, int32_t cell_y, int32_t point_x, int32_t point_y, model::Face face = model::Face::OFFSET) {
+  model::Pick p;
+  p.hit = true, p.face = face, p.i = cell_x, p.j = cell_y, p.point_x = point_x, p.point_y = point_y;
+  return p;
+}
+
+TEST(EditTools, EachToolPutsItsEditWhereThePointerIs) {
+  const struct {
+    const char* what;
+    const char* transform;
+    const char* edits;
+    Tool tool;
+    model::Pick at;
+    EditKind kind;
+    int32_t x, y;
+    float h = 0, d = 0;
+  } cases[] = {
+      {"a door in a wall stood up as the house's", UPRIGHT, "", Tool::DOOR, pick(3, -9, 4, -9), EditKind::DOOR, 3, 0},
+      {"a door in a wall stood up across", UPRIGHT_ACROSS, "", Tool::DOOR, pick(-4, -2, -4, -2), EditKind::DOOR, -4, 0},
+      {"a door in a wall standing on its head", UPSIDE_DOWN, "", Tool::DOOR, pick(3, -9, 4, -9), EditKind::DOOR, 3, -15},
+      {"a door in a floor, at the pointed row", FLOOR, "", Tool::DOOR, pick(3, -9, 4, -8), EditKind::DOOR, 3, -8},
+      {"a door pointed at on a side face", UPRIGHT, "", Tool::DOOR, pick(6, -20, 7, -20, model::Face::SIDE_X),
+       EditKind::DOOR, 6, 0},
+      {"a window's opening centred on the point", UPRIGHT, "", Tool::WINDOW, pick(3, -9, 4, -9), EditKind::WINDOW, 3, -5},
+      {"an octagon at the point", FLOOR, "", Tool::OCTAGON, pick(3, -9, 4, -9), EditKind::OCTAGON, 4, -9},
+      {"a removal at the point", FLOOR, "", Tool::REMOVE, pick(3, -9, 3, -10), EditKind::REMOVE, 3, -10},
+      {"the first step of a flight", FLOOR, "", Tool::STAIR, pick(0, -2, 0, -2), EditKind::STAIR, 0, -2, 1, 0},
+      {"the next step, two rows on", FLOOR, "{ stair = [0, -2, 1.0, 0.0] }, { stair = [0, -4, 2.0, 1.0] }", Tool::STAIR,
+       pick(0, -6, 0, -6), EditKind::STAIR, 0, -6, 3, 2},
+      {"the next step, the other way along y", FLOOR, "{ stair = [0, -8, 4.0, 3.0] }", Tool::STAIR,
+       pick(0, -6, 0, -6), EditKind::STAIR, 0, -6, 5, 4},
+      {"another column starts a flight", FLOOR, "{ stair = [0, -8, 4.0, 3.0] }", Tool::STAIR, pick(2, -6, 2, -6),
+       EditKind::STAIR, 2, -6, 1, 0},
+  };
+  for (const auto& c : cases) {
+    const model::Model m = one_placement(c.transform, c.edits);
+    model::Edit e;
+    std::string why;
+    ASSERT_TRUE(model::edit_for(m, c.at, c.tool, 1.0f, e, why)) << c.what << ": " << why;
+    EXPECT_EQ(e.kind, c.kind) << c.what;
+    EXPECT_EQ(e.x, c.x) << c.what;
+    EXPECT_EQ(e.y, c.y) << c.what;
+    EXPECT_EQ(e.h, c.h) << c.what;
+    EXPECT_EQ(e.d, c.d) << c.what;
+  }
+}
+
+TEST(EditTools, TheRiseSetsTheNextStep) {
+  const model::Model m = one_placement(FLOOR, "{ stair = [0, -2, 1.0, 0.0] }");
+  model::Edit e;
+  std::string why;
+  ASSERT_TRUE(model::edit_for(m, pick(0, -4, 0, -4), Tool::STAIR, 3.0f, e, why));
+  EXPECT_EQ(e.h, 4.0f);
+  EXPECT_EQ(e.d, 1.0f);
+}
+
+TEST(EditTools, NothingOffTheLatticeNorWithTheLookTool) {
+  const struct {
+    const char* what;
+    Tool tool;
+    model::Pick at;
+    const char* why;
+  } cases[] = {
+      {"an octagon at the lattice's edge", Tool::OCTAGON, pick(249, 0, 250, 0), "the octagon would reach off the lattice"},
+      {"a window at the lattice's first rows", Tool::WINDOW, pick(0, -250, 0, -250), "the window would reach off the lattice"},
+      {"a door at the last column", Tool::DOOR, pick(250, -9, 250, -9), "the door would reach off the lattice"},
+      {"a stair at the first column", Tool::STAIR, pick(-250, 0, -249, 0), "the stair would reach off the lattice"},
+      {"the look tool", Tool::LOOK, pick(0, 0, 0, 0), "the look tool edits nothing"},
+  };
+  const model::Model m = one_placement(FLOOR);
+  for (const auto& c : cases) {
+    model::Edit e;
+    std::string why;
+    EXPECT_FALSE(model::edit_for(m, c.at, c.tool, 1.0f, e, why)) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
+  }
+  // At the very edge, a removal still fits.
+  model::Edit e;
+  std::string why;
+  EXPECT_TRUE(model::edit_for(m, pick(249, 249, 250, 250), Tool::REMOVE, 1.0f, e, why)) << why;
+}
+
+TEST(EditTools, FootprintsAreTheCellsAnEditChanges) {
+  const struct {
+    model::Edit edit;
+    model::Cells cells;
+  } cases[] = {
+      {{EditKind::DOOR, 3, 0}, {2, -6, 4, 0}},
+      {{EditKind::WINDOW, 3, 0}, {2, -6, 4, -3}},
+      {{EditKind::OCTAGON, 3, 0}, {1, -2, 4, 1}},
+      {{EditKind::REMOVE, 3, 0}, {2, -1, 3, 0}},
+      {{EditKind::STAIR, 0, -2}, {-3, -4, 2, -2}},
+  };
+  for (const auto& c : cases) {
+    const model::Cells f = model::footprint(c.edit);
+    EXPECT_EQ(f.x0, c.cells.x0);
+    EXPECT_EQ(f.y0, c.cells.y0);
+    EXPECT_EQ(f.x1, c.cells.x1);
+    EXPECT_EQ(f.y1, c.cells.y1);
+  }
+  // The rim of a door's opening is covered; a point beyond it is not.
+  const model::Cells door = model::footprint({EditKind::DOOR, 3, 0});
+  EXPECT_TRUE(model::covers(door, 2, -3));
+  EXPECT_TRUE(model::covers(door, 5, 1));
+  EXPECT_FALSE(model::covers(door, 6, -3));
+}
+
+}  // namespace
