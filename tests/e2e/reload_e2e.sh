@@ -29,13 +29,13 @@ printf 'format = 1\n[[placement]]\nelement = "A"\nbounds = [0, 0, 300, 1]\n' >ba
 for m in near far close; do
   cp $m.toml work/picture.toml
   "$PROGRAM" --model work/picture.toml --snapshot $m.png --frames 2 || fail "no snapshot of $m.toml"
-  convert $m.png -crop 800x570+0+0 +repage ${m}_top.png
+  convert $m.png -crop 800x520+0+50 +repage ${m}_top.png
 done
 rm work/picture.toml
 
 shows() {
   import -window "$win" shown.png 2>/dev/null || return 1
-  convert shown.png -crop 800x570+0+0 +repage shown_top.png
+  convert shown.png -crop 800x520+0+50 +repage shown_top.png
   (( $(compare -metric AE -fuzz 5% "$1_top.png" shown_top.png null: 2>&1) < 2000 ))
 }
 # Waits for the window to show model $1 (up to 60 s: the machine may be loaded).

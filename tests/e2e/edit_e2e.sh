@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Making a model in its window, as a person does, with the mouse and the
+# keys: the footprint shows on hover; a tool key and a still click add the
+# edit to the file and the window shows it; a drag and a click on the
+# background edit nothing; the toolbar's buttons choose tools; Ctrl+Z and
+# Ctrl+Y take back and make again, byte for byte; another program's save is
+# kept whole and a later click adds to it; F12 writes the picture; Escape
+# ends the program with status 0.
+# Usage: edit_e2e.sh PROGRAM ASSETS_FOLDER
+set -uo pipefail
+PROGRAM=$(realpath "$1")
+ASSETS=$(realpath "$2")
+TITLE="Sistema per la creazione di modelli"
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+
+cd "$E2E_DIR" || fail "no folder"
+cp "$ASSETS"/*.bmp "$ASSETS"/*.BMP "$ASSETS"/*.tga .
+cp "$ASSETS/house.toml" model.toml
+cp model.toml original.toml
+
+# The pixels of the outline's colour, below the toolbar.
+outline_pixels() {
+  import -window "$win" shot.png 2>/dev/null || { echo 0; return; }
+  convert shot.png -crop 800x500+0+50 +repage -fill black +opaque '#FFD91A' -fill white -opaque '#FFD91A' \
+    -format '%[fx:int(mean * w * h)]' info:
+}
+outline_shows() { (( $(outline_pixels) > 100 )); }
+# Whether the window, below the toolbar and above the status bar, shows the
+# model file as the snapshot of it does.
+shows_file() {
+  "$PROGRAM" --model model.toml --snapshot expected.png --frames 2 2>/dev/null || return 1
+  import -window "$win" shown.png 2>/dev/null || return 1
+  convert expected.png -crop 800x520+0+50 +repage expected_part.png
+  convert shown.png -crop 800x520+0+50 +repage shown_part.png
+  (( $(compare -metric AE -fuzz 5% expected_part.png shown_part.png null: 2>&1) < 300 ))
+}
+changed_from() { ! cmp -s model.toml "$1"; }
+same_as() { cmp -s model.toml "$1"; }
+# The lines of model.toml not in file $1.
+added_lines() { diff "$1" model.toml | sed -n 's/^> //p'; }
+
+start_app "$PROGRAM" --model model.toml --windowed
+win=$(wait_window "$TITLE - model.toml") || fail "no window: $(cat "$E2E_DIR/stderr")"
+xdotool windowfocus --sync "$win"
+xdotool mousemove 790 40
+
+# The front wall, left of its first window on the ground floor.
+xdotool key d
+xdotool mousemove 400 300
+wait_until 20 outline_shows || fail "no footprint shows on hover with the door tool: $(cat "$E2E_DIR/stderr")"
+echo "ok: the door's footprint shows on hover"
+
+xdotool click 1
+wait_until 20 changed_from original.toml || fail "a click with the door tool changed nothing"
+[[ "$(added_lines original.toml)" == "  { door = [-10, 0] }," ]] ||
+  fail "the click did not insert one door line: $(diff original.toml model.toml)"
+(( $(wc -c <model.toml) == $(wc -c <original.toml) + $(added_lines original.toml | wc -c) )) ||
+  fail "the file changed by more than the inserted line"
+cp model.toml door.toml
+xdotool mousemove 40 120
+wait_until 30 shows_file || fail "the window does not show the door the click added"
+echo "ok: a click adds the door to the file, and the window shows it"
+
+# A drag turns the camera and edits nothing.
+import -window "$win" before_drag.png
+xdotool mousemove 560 300
+sleep 0.5
+xdotool mousedown 1
+for x in 570 580 600 620 640; do xdotool mousemove "$x" 320; sleep 0.05; done
+xdotool mouseup 1
+sleep 1
+same_as door.toml || fail "a drag edited the file: $(diff door.toml model.toml)"
+import -window "$win" after_drag.png
+(( $(compare -metric AE -fuzz 5% before_drag.png after_drag.png null: 2>&1) > 10000 )) ||
+  fail "the drag did not turn the camera"
+xdotool key Home
+echo "ok: a drag turns the camera and edits nothing"
+
+# The background, left of the house, below the toolbar.
+xdotool mousemove 40 120 click 1
+sleep 1
+same_as door.toml || fail "a click on the background edited the file"
+echo "ok: a click on the background edits nothing"
+
+# The window tool's button, third in the row, then a click on the wall.
+xdotool mousemove 94 22 click 1
+sleep 0.5
+xdotool mousemove 560 200 click 1
+wait_until 20 changed_from door.toml || fail "no edit after the window button and a click"
+[[ "$(added_lines door.toml)" == *"{ window = ["* ]] || fail "the button did not choose the window tool: $(added_lines door.toml)"
+cp model.toml window.toml
+echo "ok: the toolbar's button chooses the window tool"
+
+xdotool key ctrl+z
+wait_until 20 same_as door.toml || fail "Ctrl+Z did not give back the text before the window"
+xdotool key ctrl+z
+wait_until 20 same_as original.toml || fail "a second Ctrl+Z did not give back the original text"
+xdotool key ctrl+y
+wait_until 20 same_as door.toml || fail "Ctrl+Y did not make the door again"
+xdotool key ctrl+shift+z
+wait_until 20 same_as window.toml || fail "Ctrl+Shift+Z did not make the window again"
+echo "ok: undo and redo, byte for byte"
+
+# Another program saves: the save is kept whole, and a click adds to it.
+sed -e 's/^# The house that modelli shows/# Saved by another program. The house that modelli shows/' \
+  -e 's/^translate = \[0.0, -2.5, -32.5\]/translate = [0.0, -2.5, -31.0]/' window.toml >outside.tmp
+mv outside.tmp model.toml
+cp model.toml outside.toml
+xdotool mousemove 40 120
+wait_until 30 shows_file || fail "the window does not show the other program's save"
+xdotool key o mousemove 400 300 click 1
+wait_until 20 changed_from outside.toml || fail "a click after the other save changed nothing"
+[[ "$(added_lines outside.toml)" == *"{ octagon = ["* ]] || fail "the click did not add its octagon: $(added_lines outside.toml)"
+grep -q "Saved by another program" model.toml || fail "the other program's save was overwritten"
+xdotool key ctrl+z
+wait_until 20 same_as outside.toml || fail "Ctrl+Z did not take back the octagon"
+xdotool key ctrl+z
+sleep 1
+same_as outside.toml || fail "Ctrl+Z reached back past the other program's save"
+echo "ok: another program's save is kept whole, and a later click adds to it"
+
+xdotool key F12
+wait_until 20 test -s model-1.png || fail "F12 wrote no picture"
+[[ "$(identify -format '%wx%h' model-1.png)" == 800x600 ]] || fail "the picture is not the window's size"
+echo "ok: F12 writes the window's picture beside the model"
+
+xdotool key Escape
+status=$(wait_exit) || fail "Escape did not end the program"
+[[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
+echo "ok: Escape ends the program with status 0"
