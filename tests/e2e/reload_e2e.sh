@@ -24,7 +24,7 @@ cmp -s near.toml far.toml && fail "the models are the same"
 (( $(stat -c %s near.toml) == $(stat -c %s far.toml) )) || fail "near.toml and far.toml differ in size"
 printf 'format = 1\n[[placement]]\nelement = "A"\nbounds = [0, 0, 300, 1]\n' >bad.toml
 
-# The picture each model gives, above the status bar, rendered headless with
+# The picture each model gives, between the toolbar and the status bar, rendered headless with
 # the same textures.
 for m in near far close; do
   cp $m.toml work/picture.toml
