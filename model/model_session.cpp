@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -184,6 +185,12 @@ ModelSession::Write ModelSession::write(const std::string& text, std::string& wh
   const std::string target = link_target(path_);
   if (access(target.c_str(), W_OK) != 0) {
     why = "not written: " + target + ": " + std::strerror(errno);
+    return Write::REFUSED;
+  }
+  // Marked read-only: kept so even for those whom the system lets write it.
+  struct stat mode;
+  if (stat(target.c_str(), &mode) == 0 && (mode.st_mode & 0222) == 0) {
+    why = "not written: " + target + ": the file is read-only";
     return Write::REFUSED;
   }
   if (!RECORDS.make(next.elements.size())) {

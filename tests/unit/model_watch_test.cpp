@@ -23,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST(ModelWatch, SeesWritesRenamesAndRemovalsOfItsFilesOnly) {
   fixtures::TempDir dir;
@@ -189,6 +193,54 @@ TEST(ModelSession, ShowsTheLastSave) {
   EXPECT_TRUE(session.follow());
   EXPECT_FALSE(session.follow()) << "held down, it reads the file once";
   window::SETKEY[platform::VK_F5] = 0;
+}
+
+// The window's writes: only over the text last read or written, only a good
+// model, only a file that may be written, through a link to its file.
+TEST(ModelSession, WritesOnlyOverItsOwnText) {
+  fixtures::TempDir dir;
+  const fs::path target = dir.path() / "store.toml", link = dir.path() / "m.toml";
+  const std::string first = "format = 1\n[[placement]]\nelement = \"W\"\nbounds = [-5, -5, 5, 5]\n";
+  write(target, first);
+  fs::create_symlink("store.toml", link);
+  gl_fake::reset(false);
+  model::ModelSession session;
+  std::string error, why;
+  ASSERT_TRUE(session.open(link.string(), error)) << error;
+  session.start();
+  using Write = model::ModelSession::Write;
+
+  const std::string second = first + "edits = [{ remove = [1, 1] }]\n";
+  ASSERT_EQ(session.write(second, why), Write::WRITTEN) << why;
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link is kept";
+  EXPECT_EQ(read(target), second) << "the file it points to is written";
+  EXPECT_EQ(session.text(), second);
+  ASSERT_EQ(model::CURRENT.placements[0].edits.size(), 1u) << "the written text is the model at once";
+  EXPECT_FALSE(session.follow()) << "its own write is no change to read";
+
+  EXPECT_EQ(session.write("format = 1\n[view]\ntranslate = 3\n", why), Write::REFUSED);
+  EXPECT_NE(why.find("'translate' must be"), std::string::npos) << why;
+  EXPECT_EQ(read(target), second);
+
+  // Another program's save is shown, never written over.
+  const std::string outside = second + "# theirs\n";
+  write(target, outside);
+  EXPECT_EQ(session.write(first, why), Write::OUTSIDE_SAVE);
+  EXPECT_EQ(read(target), outside);
+  EXPECT_EQ(session.text(), outside);
+
+  fs::permissions(target, fs::perms::owner_read);
+  EXPECT_EQ(session.write(first, why), Write::REFUSED);
+  EXPECT_NE(why.find(target.string()), std::string::npos) << why;
+  EXPECT_EQ(read(target), outside);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+
+  // A text with an error on disk is shown as an error, and not written over.
+  write(target, "format = \n");
+  session.follow();
+  EXPECT_EQ(session.write(first, why), Write::REFUSED);
+  EXPECT_NE(why.find("the file has an error"), std::string::npos) << why;
+  EXPECT_EQ(read(target), "format = \n");
 }
 
 TEST(ModelFrame, AFrameOfAModelAllocatesNothing) {
