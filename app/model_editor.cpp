@@ -76,13 +76,9 @@ Editor E;
 
 void say(const std::string& text) { model::SESSION.show(text); }
 
+// "door (12, 0)".
 std::string describe(const model::Edit& e) {
-  return std::string(model::tool_name(e.kind == model::EditKind::DOOR      ? Tool::DOOR
-                                      : e.kind == model::EditKind::WINDOW  ? Tool::WINDOW
-                                      : e.kind == model::EditKind::STAIR   ? Tool::STAIR
-                                      : e.kind == model::EditKind::OCTAGON ? Tool::OCTAGON
-                                                                           : Tool::REMOVE)) +
-         " (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ")";
+  return std::string(model::edit_key(e.kind)) + " (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ")";
 }
 
 std::string placement_name(size_t n) {
@@ -237,8 +233,7 @@ void step_history(std::vector<model::TextChange>& from, std::vector<model::TextC
     }
     const model::TextChange change = undoing ? model::reversed(from.back()) : from.back();
     const std::string left = std::to_string(from.size() - 1);
-    if (!write(change, std::string(undoing ? "undone (" + left + " more to undo)" : "redone (" + left + " more to redo)")))
-      return;
+    if (!write(change, undoing ? "undone; " + left + " more to undo" : "redone; " + left + " more to redo")) return;
     to.push_back(std::move(from.back()));
     from.pop_back();
   }
@@ -401,6 +396,7 @@ int32_t procedure(Handle window, uint32_t message, int32_t wparam, int32_t lpara
 void start() {
   model::SESSION.start();
   E.previous = platform::set_window_procedure(window::HWINDOW, procedure);
+  if (E.previous == nullptr) return;
   make_toolbar(window::HWINDOW);
   mark_tool(E.tool);
   E.outside_revision = model::SESSION.outside_revision();

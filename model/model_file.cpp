@@ -131,18 +131,6 @@ Reach reach_of(EditKind kind) {
   return {0, 0, 0, 0};
 }
 
-const char* name_of(EditKind kind) {
-  switch (kind) {
-    case EditKind::OCTAGON: return "octagon";
-    case EditKind::DOOR: return "door";
-    case EditKind::WINDOW: return "window";
-    case EditKind::STAIR: return "stair";
-    case EditKind::REMOVE: return "remove";
-    case EditKind::MOVE: return "move";
-  }
-  return "";
-}
-
 // One reading of a model: what it found wrong, what it warns of, and where
 // each edit was, for the warnings that need the whole file.
 struct Reader {
@@ -269,9 +257,9 @@ Edit read_edit(const toml::node& node) {
   if (!t.contains("move") && (t.contains("offset") || t.contains("height")))
     broken(node, "'offset' and 'height' go with 'move' only");
   for (const EditKind kind : {EditKind::OCTAGON, EditKind::DOOR, EditKind::WINDOW, EditKind::REMOVE}) {
-    if (const toml::node* n = t.get(name_of(kind))) {
+    if (const toml::node* n = t.get(edit_key(kind))) {
       e.kind = kind;
-      point(*n, name_of(kind), reach_of(kind), e);
+      point(*n, edit_key(kind), reach_of(kind), e);
       return e;
     }
   }
@@ -375,7 +363,7 @@ void check_edits(Reader& r) {
           e.y + reach.high >= p.miny && e.y + reach.low <= p.maxy)
         inside = true;
     if (!inside)
-      r.warn(site.at, quoted(name_of(e.kind)) + " at (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
+      r.warn(site.at, quoted(edit_key(e.kind)) + " at (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
                           ") lies outside the bounds of every placement of " +
                           quoted(m.elements[owner.element]) + ": it changes nothing");
   }
@@ -487,6 +475,18 @@ void read_document(Reader& r, const toml::table& doc) {
 }
 
 }  // namespace
+
+const char* edit_key(EditKind kind) {
+  switch (kind) {
+    case EditKind::OCTAGON: return "octagon";
+    case EditKind::DOOR: return "door";
+    case EditKind::WINDOW: return "window";
+    case EditKind::STAIR: return "stair";
+    case EditKind::REMOVE: return "remove";
+    case EditKind::MOVE: return "move";
+  }
+  return "";
+}
 
 void sort_by_position(std::vector<Finding>& findings) {
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {

@@ -27,18 +27,6 @@ std::string number(double v) {
   return std::string(buffer, end);
 }
 
-const char* key_of(EditKind kind) {
-  switch (kind) {
-    case EditKind::OCTAGON: return "octagon";
-    case EditKind::DOOR: return "door";
-    case EditKind::WINDOW: return "window";
-    case EditKind::STAIR: return "stair";
-    case EditKind::REMOVE: return "remove";
-    case EditKind::MOVE: return "move";
-  }
-  return "";
-}
-
 std::string vector_text(const double (&v)[3]) {
   return std::string("[").append(number(v[0])).append(", ").append(number(v[1])).append(", ").append(number(v[2])).append("]");
 }
@@ -47,7 +35,7 @@ std::string vector_text(const double (&v)[3]) {
 std::string edit_keys(const Edit& e, const std::string& sep) {
   std::string point = std::to_string(e.x) + ", " + std::to_string(e.y);
   if (e.kind == EditKind::STAIR) point += ", " + number(e.h) + ", " + number(e.d);
-  std::string keys = std::string(key_of(e.kind)) + " = [" + point + "]";
+  std::string keys = std::string(edit_key(e.kind)) + " = [" + point + "]";
   if (e.kind == EditKind::MOVE) keys += sep + "offset = " + vector_text(e.offset) + sep + "height = " + vector_text(e.height);
   return keys;
 }

@@ -23,6 +23,9 @@ struct Step {
 
 enum class EditKind { OCTAGON, DOOR, WINDOW, STAIR, REMOVE, MOVE };
 
+// The key that names an edit of this kind in a file: "door", "stair" ...
+const char* edit_key(EditKind kind);
+
 struct Edit {
   EditKind kind;
   int32_t x, y;
