@@ -73,9 +73,9 @@ int run_program(ScreenChoice choice, const Content& content) {
   do {
     if (content.each_frame != nullptr) {
       if (content.each_frame() || has_message()) unchanged = 0;
-      // A model's edits show from its second frame on: after that the same
-      // picture would only be drawn again.
-      if (unchanged >= 2) {
+      // Content that says when it changes is whole from its first frame on:
+      // after that the same picture would only be drawn again.
+      if (unchanged >= 1) {
         if (!platform::wait_message(REST_MS)) continue;
         unchanged = 0;
       }

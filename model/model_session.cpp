@@ -54,6 +54,10 @@ bool ModelSession::open(const std::string& path, std::string& error) {
 
 void ModelSession::start() {
   load_textures();
+  // The openings are made before the first frame, as after every reload:
+  // each frame is the whole picture.
+  for (const Placement& p : CURRENT.placements)
+    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
   show(state_);
 }
 

@@ -5,11 +5,13 @@
 # background edit nothing; the toolbar's buttons choose tools; Ctrl+Z and
 # Ctrl+Y take back and make again, byte for byte; another program's save is
 # kept whole and a later click adds to it; F12 writes the picture; Escape
-# ends the program with status 0.
-# Usage: edit_e2e.sh PROGRAM ASSETS_FOLDER
+# ends the program with status 0. Reports (and does not judge) how many
+# buffer swaps lie between a click and the first picture that shows its edit.
+# Usage: edit_e2e.sh PROGRAM ASSETS_FOLDER SWAP_PROBE_LIBRARY
 set -uo pipefail
 PROGRAM=$(realpath "$1")
 ASSETS=$(realpath "$2")
+PROBE=$(realpath "$3")
 TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
 start_xvfb
@@ -40,7 +42,9 @@ same_as() { cmp -s model.toml "$1"; }
 # The lines of model.toml not in file $1.
 added_lines() { diff "$1" model.toml | sed -n 's/^> //p'; }
 
-start_app "$PROGRAM" --model model.toml --windowed
+# Each swap logs the colour of the pixel where the window tool will click.
+start_app env LD_PRELOAD="$PROBE" SWAP_PROBE_LOG="$E2E_DIR/swaps.log" SWAP_PROBE_AT=560,200 \
+  "$PROGRAM" --model model.toml --windowed
 win=$(wait_window "$TITLE - model.toml") || fail "no window: $(cat "$E2E_DIR/stderr")"
 xdotool windowfocus --sync "$win"
 xdotool mousemove 790 40
@@ -84,13 +88,23 @@ same_as door.toml || fail "a click on the background edited the file"
 echo "ok: a click on the background edits nothing"
 
 # The window tool's button, third in the row, then a click on the wall.
+swaps() { wc -l <swaps.log; }
+swaps_settled() { local n; n=$(swaps); sleep 0.5; (( $(swaps) == n )); }
 xdotool mousemove 94 22 click 1
 sleep 0.5
-xdotool mousemove 560 200 click 1
+xdotool mousemove 560 200
+wait_until 20 swaps_settled || fail "the window never rests"
+before_click=$(swaps)
+xdotool click 1
 wait_until 20 changed_from door.toml || fail "no edit after the window button and a click"
 [[ "$(added_lines door.toml)" == *"{ window = ["* ]] || fail "the button did not choose the window tool: $(added_lines door.toml)"
 cp model.toml window.toml
 echo "ok: the toolbar's button chooses the window tool"
+wait_until 20 swaps_settled || fail "the window never rests after the click"
+# Until the edit shows, the picture at the click is the one before it.
+first=$(awk -v from="$before_click" 'NR == from {was = $0} NR > from && $0 != was {print NR - from; exit}' swaps.log)
+echo "report: the first picture with the click's window came ${first:-?} swap(s) after the click" \
+  "($(( $(swaps) - before_click )) swaps in all before the window rested)"
 
 xdotool key ctrl+z
 wait_until 20 same_as door.toml || fail "Ctrl+Z did not give back the text before the window"

@@ -15,9 +15,10 @@ constexpr const char* TITLE = "Sistema per la creazione di modelli";
 // What the program shows: what start-up makes (the textures) once the GL
 // set-up is done, how a frame is drawn, what the window does before each
 // frame, and the window's title (TITLE when empty). The house, unless a
-// model is given. With each_frame (true when it changed the picture), the
-// window rests once its picture has settled: it waits for input, a window
-// event or a change instead of drawing the same picture again. Without it,
+// model is given. With each_frame (true when it changed the picture), every
+// frame must be the whole picture, and the window rests once it has drawn
+// one: it waits for input, a window event or a change instead of drawing the
+// same picture again. Without it,
 // every turn of the loop draws a frame, as the house always has.
 struct Content {
   void (*create)();

@@ -20,7 +20,8 @@ class ModelSession {
   // any moment from here on is shown. False, with the reader's error, when
   // the file cannot be used.
   bool open(const std::string& path, std::string& error);
-  // In the window, once GL is set up: the textures, then the status bar.
+  // In the window, once GL is set up and the records made: the textures,
+  // the openings, then the status bar.
   void start();
   // Once a frame: when the file, its textures or a link on the way to them
   // changed, or F5 was pressed, reads the model again. A good file replaces
