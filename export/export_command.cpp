@@ -44,8 +44,13 @@ int export_model(const model::Model& m, const std::string& file, int frame) {
   } else if (!write_obj(m, geometry, textures, file, error)) {
     return failed(file, error);
   }
-  std::printf("%s: %zu placements, %zu triangles (%zu quads without area left out)\n", file.c_str(),
-              geometry.placements.size(), 2 * geometry.quads, geometry.degenerate_quads);
+  // Counts agree with their nouns: "1 placement", "2 placements".
+  const auto counted = [](size_t n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+  };
+  std::printf("%s: %s, %s (%s without area left out)\n", file.c_str(),
+              counted(geometry.placements.size(), "placement").c_str(), counted(geometry.triangles, "triangle").c_str(),
+              counted(geometry.degenerate_triangles, "triangle").c_str());
   return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "frame_geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "model/element_store.h"
 #include "model/model_frame.h"
@@ -9,30 +12,110 @@ namespace exporter {
 
 namespace {
 
-// Collects a placement's quads by face group. A slot without a texture
-// keeps the one bound before it, as GL does.
+bool present(const elements::TGLELEMENTBUILDING& e, int x, int y) { return e.MAP[x][y] > -1.0f; }
+
+// Collects a placement's faces by face group, as triangles facing out of
+// the slab. A slot without a texture keeps the one bound before it, as GL
+// does.
 class Collector : public elements::GeometrySink {
  public:
-  Collector(PlacedGeometry& placed, FrameGeometry& frame, int& bound) : placed_(placed), frame_(frame), bound_(bound) {}
+  Collector(const elements::TGLELEMENTBUILDING& e, const model::Placement& p, PlacedGeometry& placed,
+            FrameGeometry& frame, int& bound)
+      : e_(e), p_(p), placed_(placed), frame_(frame), bound_(bound) {}
 
   void begin_group(int, uint32_t texture) override {
     if (texture != 0) bound_ = static_cast<int>(texture) - 1;
     placed_.groups.push_back({bound_, {}});
+    ++group_;
   }
 
   void quad(const elements::GeneratedQuad& q) override {
-    if (q.nx == 0 && q.ny == 0 && q.nz == 0) {
-      ++frame_.degenerate_quads;
-      return;
+    double out[3] = {0, 0, 0};
+    bool both = false;
+    switch (group_) {
+      case HEIGHT: case OFFSET: {
+        // Away from the other surface: per cell, by which lies above.
+        const bool offset_above = offset_above_height(q.i, q.j);
+        out[1] = (group_ == HEIGHT) == offset_above ? -1 : 1;
+        break;
+      }
+      case SIDE_X: both = outward(cell(q.i, q.j - 1), cell(q.i, q.j), out[2]); break;
+      case SIDE_Y: both = outward(cell(q.i - 1, q.j), cell(q.i, q.j), out[0]); break;
+      default: break;
     }
-    placed_.groups.back().quads.push_back(q);
-    ++frame_.quads;
+    const elements::GeneratedVertex* c = q.v;
+    // Newell's normal of the corners as generation gives them.
+    double n[3] = {0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      const elements::GeneratedVertex &a = c[k], &b = c[(k + 1) % 4];
+      n[0] += (double{a.y} - b.y) * (double{a.z} + b.z);
+      n[1] += (double{a.z} - b.z) * (double{a.x} + b.x);
+      n[2] += (double{a.x} - b.x) * (double{a.y} + b.y);
+    }
+    const bool reverse = n[0] * out[0] + n[1] * out[1] + n[2] * out[2] < 0;
+    add(c, reverse);
+    if (both) add(c, !reverse);
   }
 
  private:
+  enum { HEIGHT, SIDE_X, SIDE_Y, OFFSET };
+
+  // Whether a cell of the placement's window is there: on the lattice, in
+  // the window, its four corners present.
+  bool cell(int x, int y) const {
+    const int64_t last_x = std::min<int64_t>(int64_t{p_.maxx} - 1, elements::LATTICE_HIGH - 1);
+    const int64_t last_y = std::min<int64_t>(int64_t{p_.maxy} - 1, elements::LATTICE_HIGH - 1);
+    if (x < std::max(p_.minx, elements::LATTICE_LOW) || x > last_x || y < std::max(p_.miny, elements::LATTICE_LOW) ||
+        y > last_y)
+      return false;
+    return present(e_, x, y) && present(e_, x + 1, y) && present(e_, x, y + 1) && present(e_, x + 1, y + 1);
+  }
+
+  // Whether the offset surface lies above the height surface at a cell;
+  // where they meet, the depth's sign says.
+  bool offset_above_height(int x, int y) const {
+    double above = 0;
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+      above += double{p_.depth} + e_.POS[x + dx][y + dy].Y - e_.POS2[x + dx][y + dy].Y;
+    return above != 0 ? above > 0 : p_.depth >= 0;
+  }
+
+  // A side face looks towards the side whose cell is missing; between two
+  // cells it lies inside the slab and looks one way; alone (a fin) it is
+  // written both ways, which the result says.
+  static bool outward(bool before, bool after, double& axis) {
+    axis = before && !after ? 1 : !before && after ? -1 : 1;
+    return !before && !after;
+  }
+
+  // The quad as two triangles, split as GL splits it, each kept only with
+  // area in single precision and given the normal its winding makes.
+  void add(const elements::GeneratedVertex* c, bool reverse) {
+    const elements::GeneratedVertex q[4] = {c[0], reverse ? c[3] : c[1], c[2], reverse ? c[1] : c[3]};
+    for (const auto& [a, b, d] : {std::tuple{0, 1, 2}, {0, 2, 3}}) {
+      const float u[3] = {q[b].x - q[a].x, q[b].y - q[a].y, q[b].z - q[a].z};
+      const float w[3] = {q[d].x - q[a].x, q[d].y - q[a].y, q[d].z - q[a].z};
+      const float cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+      const double length = std::sqrt(double{cross[0]} * cross[0] + double{cross[1]} * cross[1] +
+                                      double{cross[2]} * cross[2]);
+      if (length == 0) {
+        ++frame_.degenerate_triangles;
+        continue;
+      }
+      placed_.groups.back().triangles.push_back(
+          {{q[a], q[b], q[d]},
+           {static_cast<float>(cross[0] / length), static_cast<float>(cross[1] / length),
+            static_cast<float>(cross[2] / length)}});
+      ++frame_.triangles;
+    }
+  }
+
+  const elements::TGLELEMENTBUILDING& e_;
+  const model::Placement& p_;
   PlacedGeometry& placed_;
   FrameGeometry& frame_;
   int& bound_;
+  int group_ = -1;
 };
 
 // m = m * other, both column by column.
@@ -76,11 +159,17 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameG
     return false;
   }
   // Edits are made after each placement is drawn: the last frame shows
-  // those of all frames before it.
-  for (int f = 1; f < frame; ++f)
+  // those of all frames before it. Every edit sets what it changes, so
+  // after one frame's edits more frames change nothing.
+  int bound = bound_at_start;
+  if (frame > 1) {
     for (const model::Placement& p : m.placements)
       for (const model::Edit& e : p.edits) model::apply_edit(records[p.element], e);
-  int bound = bound_at_start;
+    // A frame begins with the texture the one before it left bound.
+    for (const model::Placement& p : m.placements)
+      for (int slot : {2, 1, 0})
+        if (p.textures[slot] >= 0) bound = p.textures[slot];
+  }
   for (size_t i = 0; i < m.placements.size(); ++i) {
     const model::Placement& p = m.placements[i];
     elements::TGLELEMENTBUILDING& e = records[p.element];
@@ -89,10 +178,10 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameG
     // Texture slots carry the model's texture index plus one: 0 is none.
     elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, static_cast<uint32_t>(p.textures[0] + 1),
                                     static_cast<uint32_t>(p.textures[1] + 1), static_cast<uint32_t>(p.textures[2] + 1));
-    Collector collect(placed, out, bound);
+    Collector collect(e, p, placed, out, bound);
     const float* t = p.scales;
     elements::generate_element_geometry(e, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collect);
-    std::erase_if(placed.groups, [](const FaceGroup& g) { return g.quads.empty(); });
+    std::erase_if(placed.groups, [](const FaceGroup& g) { return g.triangles.empty(); });
     out.placements.push_back(std::move(placed));
     for (const model::Edit& edit : p.edits) model::apply_edit(e, edit);
   }

@@ -1,6 +1,9 @@
 // The geometry of one frame of a model, as the window would draw it, for
-// writing to files: per placement its transform and its quads, in element
-// space, grouped by the face groups generation makes.
+// writing to files: per placement its transform and its triangles, in
+// element space, grouped by the face groups generation makes. Each triangle
+// faces out of its slab: wound counter-clockwise seen from outside, its
+// normal pointing there, as a file must say on its own what the window's
+// two-sided lighting never needed to know.
 #pragma once
 
 #include <string>
@@ -11,21 +14,27 @@
 
 namespace exporter {
 
+// Corners counter-clockwise seen from where the normal points.
+struct Triangle {
+  elements::GeneratedVertex v[3];
+  float n[3];
+};
+
 struct FaceGroup {
   int texture;  // the model texture bound while the group is drawn; -1: none
-  std::vector<elements::GeneratedQuad> quads;  // those with area only
+  std::vector<Triangle> triangles;  // those with area in single precision only
 };
 
 struct PlacedGeometry {
   std::string name;   // "NUMBER ELEMENT", numbered from 1
   double matrix[16];  // the placement's transform, column by column
-  std::vector<FaceGroup> groups;  // groups that have quads
+  std::vector<FaceGroup> groups;  // groups that have triangles
 };
 
 struct FrameGeometry {
   std::vector<PlacedGeometry> placements;
-  size_t quads = 0;            // with area, in all placements
-  size_t degenerate_quads = 0;  // left out: their normal is (0, 0, 0)
+  size_t triangles = 0;             // written, in all placements
+  size_t degenerate_triangles = 0;  // left out: no area in single precision
 };
 
 // Runs frames 1 to frame of the model as the window does, edits included,

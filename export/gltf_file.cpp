@@ -76,15 +76,14 @@ class Builder {
   tinygltf::Primitive primitive(const FaceGroup& g) {
     std::vector<float> positions, normals, uvs;
     std::vector<uint32_t> indices;
-    for (const elements::GeneratedQuad& q : g.quads) {
-      const uint32_t base = static_cast<uint32_t>(positions.size() / 3);
-      for (const elements::GeneratedVertex& v : q.v) {
+    for (const Triangle& t : g.triangles) {
+      for (const elements::GeneratedVertex& v : t.v) {
+        indices.push_back(static_cast<uint32_t>(positions.size() / 3));
         positions.insert(positions.end(), {v.x, v.y, v.z});
-        normals.insert(normals.end(), {q.nx, q.ny, q.nz});
+        normals.insert(normals.end(), {t.n[0], t.n[1], t.n[2]});
         // glTF's pictures start at their top row, GL's at their bottom one.
         uvs.insert(uvs.end(), {v.s, 1.0f - v.t});
       }
-      indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     const size_t count = positions.size() / 3;
     tinygltf::Primitive p;

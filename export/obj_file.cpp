@@ -45,8 +45,8 @@ void transform_point(const double (&m)[16], const elements::GeneratedVertex& v, 
   for (int r = 0; r < 3; ++r) out[r] = m[r] * v.x + m[4 + r] * v.y + m[8 + r] * v.z + m[12 + r];
 }
 
-void transform_normal(const double (&m)[16], const elements::GeneratedQuad& q, double (&out)[3]) {
-  for (int r = 0; r < 3; ++r) out[r] = m[r] * q.nx + m[4 + r] * q.ny + m[8 + r] * q.nz;
+void transform_normal(const double (&m)[16], const float (&n)[3], double (&out)[3]) {
+  for (int r = 0; r < 3; ++r) out[r] = m[r] * n[0] + m[4 + r] * n[1] + m[8 + r] * n[2];
   const double length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
   if (length > 0)
     for (double& c : out) c /= length;
@@ -91,19 +91,18 @@ bool write_obj(const model::Model& m, const FrameGeometry& frame, const TextureP
       std::fprintf(f, "o %s\n", object.c_str());
       for (const FaceGroup& g : p.groups) {
         std::fprintf(f, "usemtl %s\n", material_name(material_of(g.texture)).c_str());
-        for (const elements::GeneratedQuad& q : g.quads) {
+        for (const Triangle& t : g.triangles) {
           double n[3];
-          transform_normal(p.matrix, q, n);
-          for (const elements::GeneratedVertex& v : q.v) {
+          transform_normal(p.matrix, t.n, n);
+          for (const elements::GeneratedVertex& v : t.v) {
             double at[3];
             transform_point(p.matrix, v, at);
             std::fprintf(f, "v %.9g %.9g %.9g\nvt %.9g %.9g\nvn %.9g %.9g %.9g\n", at[0], at[1], at[2], v.s, v.t, n[0],
                          n[1], n[2]);
           }
-          const size_t a = next, b = next + 1, c = next + 2, d = next + 3;
-          std::fprintf(f, "f %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\nf %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\n", a, a, a, b,
-                       b, b, c, c, c, a, a, a, c, c, c, d, d, d);
-          next += 4;
+          std::fprintf(f, "f %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\n", next, next, next, next + 1, next + 1, next + 1,
+                       next + 2, next + 2, next + 2);
+          next += 3;
         }
       }
     }

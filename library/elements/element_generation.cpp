@@ -60,7 +60,7 @@ struct GlOutput {
     render::SETNORMAL();
     glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
   }
-  void quad(const Vertex& v1, const Vertex& v2, const Vertex& v3, const Vertex& v4) {
+  void quad(int, int, const Vertex& v1, const Vertex& v2, const Vertex& v3, const Vertex& v4) {
     render::FINDNORMAL(v1.x, v1.y, v1.z, v2.x, v2.y, v2.z, v3.x, v3.y, v3.z);
     emit(v1);
     emit(v2);
@@ -83,13 +83,14 @@ struct SinkOutput {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z), static_cast<float>(v.s),
             static_cast<float>(v.t)};
   }
-  void quad(const Vertex& v1, const Vertex& v2, const Vertex& v3, const Vertex& v4) {
+  void quad(int i, int j, const Vertex& v1, const Vertex& v2, const Vertex& v3, const Vertex& v4) {
     render::FINDNORMAL(v1.x, v1.y, v1.z, v2.x, v2.y, v2.z, v3.x, v3.y, v3.z);
     using render::FNORMAL;
     sink.quad({{single(v1), single(v2), single(v3), single(v4)},
                static_cast<float>(FNORMAL[render::X]),
                static_cast<float>(FNORMAL[render::Y]),
-               static_cast<float>(FNORMAL[render::Z])});
+               static_cast<float>(FNORMAL[render::Z]),
+               i, j});
   }
 };
 
@@ -114,7 +115,7 @@ void surface(Output& out, const TGLELEMENTBUILDING& e, Range cells_x, Range cell
     for (int y = cells_y.first; y <= cells_y.last; ++y) {
       if (!(present(e, x, y) && present(e, x + 1, y + 1) && present(e, x + 1, y) && present(e, x, y + 1))) continue;
       const double t0 = S(-y, NUMY, TSY), t1 = S(-(y + 1), NUMY, TSY);
-      out.quad(point(x, y, s0, t0), point(x + 1, y, s1, t0), point(x + 1, y + 1, s1, t1), point(x, y + 1, s0, t1));
+      out.quad(x, y, point(x, y, s0, t0), point(x + 1, y, s1, t0), point(x + 1, y + 1, s1, t1), point(x, y + 1, s0, t1));
     }
   }
   out.end_quads();
@@ -151,7 +152,7 @@ void generate(Output& out, const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float
     const double s0 = S(x, NUMX, TSX2), s1 = S(x + 1, NUMX, TSX2);
     for (int y = points_y.first; y <= points_y.last; ++y) {
       if (!(present(e, x, y) && present(e, x + 1, y))) continue;
-      out.quad(H(e, x, y, s0, t_height(x, y)), H(e, x + 1, y, s1, t_height(x + 1, y)),
+      out.quad(x, y, H(e, x, y, s0, t_height(x, y)), H(e, x + 1, y, s1, t_height(x + 1, y)),
                O(e, x + 1, y, DEPTH, s1, t_offset(x + 1, y)), O(e, x, y, DEPTH, s0, t_offset(x, y)));
     }
   }
@@ -162,7 +163,7 @@ void generate(Output& out, const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float
     for (int y = cells_y.first; y <= cells_y.last; ++y) {
       if (!(present(e, x, y) && present(e, x, y + 1))) continue;
       const double s0 = S(y, NUMY, TSX2), s1 = S(y + 1, NUMY, TSX2);
-      out.quad(H(e, x, y, s0, t_height(x, y)), H(e, x, y + 1, s1, t_height(x, y + 1)),
+      out.quad(x, y, H(e, x, y, s0, t_height(x, y)), H(e, x, y + 1, s1, t_height(x, y + 1)),
                O(e, x, y + 1, DEPTH, s1, t_offset(x, y + 1)), O(e, x, y, DEPTH, s0, t_offset(x, y)));
     }
   }

@@ -2,6 +2,7 @@
 // quads from the same rules, those without area left out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,79 @@ std::vector<DrawnQuad> drawn_quads() {
   return quads;
 }
 
+// The triangle's own normal, by its winding, against the one it is given.
+double winding(const exporter::Triangle& t) {
+  const elements::GeneratedVertex &a = t.v[0], &b = t.v[1], &c = t.v[2];
+  const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+  const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  return n[0] * t.n[0] + n[1] * t.n[1] + n[2] * t.n[2];
+}
+
+exporter::FrameGeometry slab(const std::string& placement) {
+  model::Model m;
+  std::string error;
+  EXPECT_TRUE(model::read_model_text("format = 1\n[[placement]]\nelement = \"S\"\n" + placement, "s.toml", m, error))
+      << error;
+  exporter::FrameGeometry frame;
+  EXPECT_TRUE(exporter::frame_geometry(m, 2, -1, frame, error)) << error;
+  return frame;
+}
+
+std::vector<exporter::Triangle> triangles_of(const exporter::FrameGeometry& frame) {
+  std::vector<exporter::Triangle> all;
+  for (const exporter::PlacedGeometry& p : frame.placements)
+    for (const exporter::FaceGroup& g : p.groups) all.insert(all.end(), g.triangles.begin(), g.triangles.end());
+  return all;
+}
+
+TEST(ExportGeometry, AClosedSlabFacesOutEverywhere) {
+  const struct {
+    const char* what;
+    std::string placement;
+    double centre_y;
+  } cases[] = {
+      {"depth 1", "bounds = [0, 0, 3, 2]\ndepth = 1.0\n", 0.5},
+      {"a negative depth", "bounds = [0, 0, 3, 2]\ndepth = -1.0\n", -0.5},
+  };
+  for (const auto& c : cases) {
+    const std::vector<exporter::Triangle> all = triangles_of(slab(c.placement));
+    // Two surfaces of 6 cells, 10 side faces round them and 7 inside,
+    // two triangles each.
+    ASSERT_EQ(all.size(), 2u * (6 + 6 + 10 + 7)) << c.what;
+    for (const exporter::Triangle& t : all) {
+      EXPECT_GT(winding(t), 0) << c.what;
+      const double centroid[3] = {(t.v[0].x + t.v[1].x + t.v[2].x) / 3.0, (t.v[0].y + t.v[1].y + t.v[2].y) / 3.0,
+                                  (t.v[0].z + t.v[1].z + t.v[2].z) / 3.0};
+      const bool side = std::fabs(t.n[1]) < 0.5f;
+      const bool inside = side && centroid[0] > 0.01 && centroid[0] < 2.99 && centroid[2] > 0.01 && centroid[2] < 1.99;
+      if (inside) {
+        // Between two cells: one way for all, towards growing x or z.
+        EXPECT_TRUE(t.n[0] > 0.99f || t.n[2] > 0.99f) << c.what;
+        continue;
+      }
+      const double out[3] = {centroid[0] - 1.5, centroid[1] - c.centre_y, centroid[2] - 1.0};
+      EXPECT_GT(out[0] * t.n[0] + out[1] * t.n[1] + out[2] * t.n[2], 0) << c.what << ": a face looks into the slab";
+    }
+  }
+}
+
+TEST(ExportGeometry, AFinIsWrittenBothWays) {
+  // Points (0, -1) and (0, 1) removed: between them the side face from
+  // (0, 0) to (1, 0) stands with no cell on either side.
+  const std::vector<exporter::Triangle> all =
+      triangles_of(slab("bounds = [-2, -2, 2, 2]\nedits = [{ remove = [0, -1] }, { remove = [0, 1] }]\n"));
+  int towards_plus = 0, towards_minus = 0;
+  for (const exporter::Triangle& t : all) {
+    const bool on_fin = t.v[0].z == 0 && t.v[1].z == 0 && t.v[2].z == 0 && t.v[0].x >= 0 && t.v[1].x >= 0 && t.v[2].x >= 0 &&
+                        t.v[0].x <= 1 && t.v[1].x <= 1 && t.v[2].x <= 1;
+    if (!on_fin) continue;
+    towards_plus += t.n[2] > 0.99f;
+    towards_minus += t.n[2] < -0.99f;
+  }
+  EXPECT_EQ(towards_plus, 2);
+  EXPECT_EQ(towards_minus, 2);
+}
+
 TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
   std::string error;
   ASSERT_TRUE(model::read_model_file(std::string(MODELS_DIR) + "/house.toml", model::CURRENT, error)) << error;
@@ -51,28 +125,35 @@ TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
 
   exporter::FrameGeometry frame;
   ASSERT_TRUE(exporter::frame_geometry(model::CURRENT, 2, -1, frame, error)) << error;
-  std::vector<const elements::GeneratedQuad*> exported;
+  std::vector<const exporter::Triangle*> exported;
   for (const exporter::PlacedGeometry& p : frame.placements)
     for (const exporter::FaceGroup& g : p.groups)
-      for (const elements::GeneratedQuad& q : g.quads) exported.push_back(&q);
+      for (const exporter::Triangle& t : g.triangles) exported.push_back(&t);
+  ASSERT_EQ(exported.size(), frame.triangles);
+  EXPECT_GT(frame.degenerate_triangles, 0u);
 
-  size_t with_area = 0;
-  for (const DrawnQuad& q : drawn) with_area += q.has_area;
-  EXPECT_EQ(frame.quads, with_area);
-  EXPECT_EQ(frame.degenerate_quads, drawn.size() - with_area);
-  EXPECT_GT(frame.degenerate_quads, 0u);
-  ASSERT_EQ(exported.size(), with_area);
-  // Corner for corner, in element space, in the order drawn.
+  // In the order drawn, each quad gives the triangles made of its corners:
+  // none when it has no area, up to four for a fin written both ways.
   size_t k = 0;
-  for (const DrawnQuad& q : drawn) {
-    if (!q.has_area) continue;
-    const elements::GeneratedQuad& e = *exported[k++];
-    for (int v = 0; v < 4; ++v) {
-      ASSERT_EQ(q.corners[v * 3], e.v[v].x) << "quad " << k;
-      ASSERT_EQ(q.corners[v * 3 + 1], e.v[v].y) << "quad " << k;
-      ASSERT_EQ(q.corners[v * 3 + 2], e.v[v].z) << "quad " << k;
+  for (size_t n = 0; n < drawn.size(); ++n) {
+    const DrawnQuad& q = drawn[n];
+    const auto corner_of_quad = [&](const elements::GeneratedVertex& v) {
+      for (int c = 0; c < 4; ++c)
+        if (q.corners[c * 3] == v.x && q.corners[c * 3 + 1] == v.y && q.corners[c * 3 + 2] == v.z) return true;
+      return false;
+    };
+    size_t taken = 0;
+    while (k < exported.size() && corner_of_quad(exported[k]->v[0]) && corner_of_quad(exported[k]->v[1]) &&
+           corner_of_quad(exported[k]->v[2]))
+      ++k, ++taken;
+    EXPECT_LE(taken, 4u) << "quad " << n;
+    if (q.has_area) {
+      EXPECT_GE(taken, 1u) << "quad " << n << " drawn with area is not written";
     }
   }
+  EXPECT_EQ(k, exported.size()) << "triangles that no drawn quad has";
+  // Every triangle is wound as it is lit.
+  for (const exporter::Triangle* t : exported) ASSERT_GT(winding(*t), 0);
   EXPECT_EQ(frame.placements.size(), 11u);
   EXPECT_EQ(frame.placements[2].name, "3 PARETE1");
   // The front wall's transform: a translation by (10, 1, 1.55), then a

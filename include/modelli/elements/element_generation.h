@@ -19,10 +19,13 @@ struct GeneratedVertex {
 };
 
 // A generated quad and the normal issued for all its corners; (0, 0, 0)
-// for a quad without area.
+// for a quad without area. i and j name it: a cell of a surface by its
+// first corner's grid point, a side face by the grid point it starts at
+// (it runs to i + 1 along x, or to j + 1 along y).
 struct GeneratedQuad {
   GeneratedVertex v[4];
   float nx, ny, nz;
+  int32_t i, j;
 };
 
 // Receives an element's geometry in place of GL: the face groups in the
