@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,9 +108,12 @@ int take_snapshot(const Snapshot& snapshot, const Content& content) {
     window::DEPTH = snapshot.depth;
   }
   std::vector<uint8_t> pixels(static_cast<size_t>(window::WIDTH) * window::HEIGHT * 3);
-  for (int frame = 1; frame <= snapshot.frames; ++frame) {
+  // Every frame after the first draws the same picture: the second stands
+  // for any later one, so that no frame number costs more than two.
+  const int frames = std::min(snapshot.frames, 2);
+  for (int frame = 1; frame <= frames; ++frame) {
     draw_frame(content);
-    if (frame == snapshot.frames) {
+    if (frame == frames) {
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glReadPixels(0, 0, window::WIDTH, window::HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     }

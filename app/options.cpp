@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
+#include <strings.h>
 
 #include "export/export_command.h"
 
@@ -22,7 +24,8 @@ const char* const USAGE =
     "  --fullscreen      cover the screen without asking\n"
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
     "  --export FILE     write the geometry as glTF binary (.glb) or OBJ (.obj)\n"
-    "  --frames N        frames to render for the snapshot or export (default 2)\n"
+    "  --frames N        which frame the snapshot or export shows, 1 to 1000000 (default 2;\n"
+    "                    the first shows no openings yet, every later one is the same)\n"
     "  --view X,Y,D      camera angles in degrees and distance for the snapshot\n"
     "  --check FILE...   list every error and warning of each model, as FILE:LINE:COL\n"
     "  -h, --help        show this text\n"
@@ -36,6 +39,11 @@ const char* const USAGE =
     "F5 reads the model again, Escape ends the program.\n";
 
 namespace {
+
+// ".png" in any case.
+bool has_png_extension(const std::string& name) {
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".png") == 0;
+}
 
 bool parse_int(std::string_view text, int& out) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -125,12 +133,13 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
     } else if (name == "--snapshot") {
       o.snapshot.file = value;
       if (value.empty()) return fail("--snapshot needs a file name");
+      if (!has_png_extension(value)) return fail("--snapshot writes PNG: its file name ends in .png, not '" + value + "'");
     } else if (name == "--export") {
       o.export_file = value;
       if (!exporter::export_format_known(value)) return fail("--export writes .glb or .obj files, not '" + value + "'");
     } else if (name == "--frames") {
-      if (!parse_int(value, o.snapshot.frames) || o.snapshot.frames < 1)
-        return fail("--frames needs a whole number of at least 1, not '" + value + "'");
+      if (!parse_int(value, o.snapshot.frames) || o.snapshot.frames < 1 || o.snapshot.frames > MAX_FRAMES)
+        return fail("--frames needs a whole number from 1 to " + std::to_string(MAX_FRAMES) + ", not '" + value + "'");
     } else if (name == "--view") {
       o.snapshot.set_view = true;
       if (!parse_view(value, o.snapshot)) return fail("--view needs XROT,YROT,DEPTH, not '" + value + "'");

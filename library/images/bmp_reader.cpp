@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "modelli/images/picture_limits.h"
 #include "modelli/platform/platform.h"
 
 namespace images {
@@ -13,7 +14,6 @@ namespace {
 constexpr size_t FILE_HEADER = 14;
 // The largest picture we accept, in bytes of pixel memory: well beyond any
 // texture, well below what would exhaust memory.
-constexpr uint64_t MAX_PIXEL_BYTES = uint64_t{1} << 30;
 
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t u32(const uint8_t* p) {
@@ -65,7 +65,7 @@ bool read_layout(const uint8_t* head, size_t head_size, uint64_t file_size, Layo
   const uint64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
   const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
   const uint64_t bytes = stride * rows;
-  if (bytes > MAX_PIXEL_BYTES) return false;
+  if (static_cast<uint64_t>(width) > images::MAX_PICTURE_SIDE || rows > images::MAX_PICTURE_SIDE) return false;
   // The pixel array starts after the headers and lies wholly inside the file.
   const uint64_t headers_end = FILE_HEADER + static_cast<uint64_t>(info_size) + (bit_fields && info_size == 40 ? 12 : 0);
   // An 8-bit picture's colour table follows the headers: 256 entries at most.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "modelli/images/picture_limits.h"
 #include "modelli/platform/platform.h"
 
 namespace images {
@@ -55,7 +56,8 @@ bool read_image_info(TGATEXTURE& texture, CanFill can_fill) {
   TGA.BPP = texture.BPP;
   // 65535 x 65535 x 4 bytes do not fit in 32 bits: such a size is refused.
   const uint64_t size = uint64_t{texture.WIDTH} * texture.HEIGHT * (texture.BPP / 8);
-  if (texture.WIDTH == 0 || texture.HEIGHT == 0 || (texture.BPP != 24 && texture.BPP != 32) || size > UINT32_MAX)
+  if (texture.WIDTH == 0 || texture.HEIGHT == 0 || texture.WIDTH > images::MAX_PICTURE_SIDE ||
+      texture.HEIGHT > images::MAX_PICTURE_SIDE || (texture.BPP != 24 && texture.BPP != 32) || size > UINT32_MAX)
     return fail("Invalid texture information");
   texture.TYP = texture.BPP == 24 ? GL_RGB : GL_RGBA;
   TGA.BYTESPERPIXEL = texture.BPP / 8;

@@ -126,15 +126,16 @@ TEST(CommandLine, AFailedSnapshotLeavesTheFileThatWasThere) {
 TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
   const fs::path dir = OUT / "refuse";
   fs::create_directories(dir);
-  const fs::path pipe = dir / "pipe.png";
+  const fs::path pipe = dir / "pipe.png", folder = dir / "folder.png";
   fs::remove(pipe);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_directories(folder);
   const struct {
     std::string file;
     const char* says;
   } cases[] = {
       {pipe.string(), "not a regular file"},
-      {dir.string(), "not a regular file"},
+      {folder.string(), "not a regular file"},
       {"/nonexistent/dir/x.png", "cannot write in /nonexistent/dir: No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -145,7 +146,8 @@ TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
     EXPECT_LT(o.seconds, 1.5) << c.file;
   }
   EXPECT_TRUE(fs::is_fifo(pipe));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary file left";
 }
 
 TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {

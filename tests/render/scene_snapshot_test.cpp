@@ -1,6 +1,8 @@
 // The real program's headless snapshots: stable frames, golden pictures, and
 // the model where a person looks at it.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/scene_composition.h"
+#include "app/scene_textures.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
 #include "support/png_image.h"
 
 namespace {
@@ -67,21 +76,49 @@ double differing_share(const PngImage& a, const PngImage& b) {
   return static_cast<double>(differing) / (a.width * a.height);
 }
 
+// The house drawn by the real Mesa in this process, frame after frame, as
+// the window draws it: the picture of each frame.
+std::vector<uint8_t> house_frame() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  window::SETGLMSG();
+  scene::OPENGL_DRAW();
+  std::vector<uint8_t> rgb(static_cast<size_t>(window::WIDTH) * window::HEIGHT * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, window::WIDTH, window::HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  platform::swap_buffers(window::DCWINDOW);
+  return rgb;
+}
+
+// Which is why a snapshot of any frame after the second draws the second.
 TEST(SceneSnapshot, FramesAfterTheFirstAreIdentical) {
-  const PngImage two = snapshot("frame2.png");
-  const PngImage three = snapshot("frame3.png", "--frames 3");
-  ASSERT_EQ(two.width, 800);
-  ASSERT_EQ(two.height, 600);
-  ASSERT_EQ(three.rgb.size(), two.rgb.size());
+  ASSERT_EQ(chdir(ASSETS_DIR), 0);
+  platform::set_headless(true);
+  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
+  window::CREATEOGLWINDOW("frames", 800, 600, 32, false);
+  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
+  render::SETGLREFRACTIVE();
+  render::SETGLLIGHT(GL_LIGHT0, 0.0f, 0.0f, 0.0f, 0.1f);
+  scene::OPENGL_CREATELIST();
+  const std::vector<uint8_t> one = house_frame(), two = house_frame(), three = house_frame(), four = house_frame();
+  EXPECT_NE(one, two) << "the first frame has no openings yet";
   // The calls are the same (see the frame tests); Mesa's vertex batching
   // follows its buffer's position, which moves on from frame to frame, and
   // can leave a few pixels one step of colour apart. Nothing more.
-  size_t differing = 0;
-  for (size_t i = 0; i < two.rgb.size(); ++i) {
-    ASSERT_LE(std::abs(two.rgb[i] - three.rgb[i]), 1) << "byte " << i;
-    differing += two.rgb[i] != three.rgb[i];
+  for (const std::vector<uint8_t>* later : {&three, &four}) {
+    size_t differing = 0;
+    for (size_t i = 0; i < two.size(); ++i) {
+      ASSERT_LE(std::abs(two[i] - (*later)[i]), 1) << "byte " << i;
+      differing += two[i] != (*later)[i];
+    }
+    EXPECT_LT(differing, 200u);
   }
-  EXPECT_LT(differing, 200u);
+  window::DELETEOGLWINDOW();
+}
+
+TEST(SceneSnapshot, AnyLaterFrameIsTheSecond) {
+  const PngImage two = snapshot("frame2.png");
+  const PngImage last = snapshot("frame1000000.png", "--frames 1000000");
+  EXPECT_EQ(last.rgb, two.rgb);
 }
 
 TEST(SceneSnapshot, MatchesTheGoldenPictures) {

@@ -124,6 +124,8 @@ TEST(BmpReader, RefusesWhatItDoesNotRead) {
       {"rows past the end", edit([](auto& b) { b.resize(b.size() - 1); })},
       {"width that overflows the stride", edit([](auto& b) { put32(b, 18, 0x7FFFFFFF); })},
       {"size that overflows", edit([](auto& b) { put32(b, 18, 0x10000); put32(b, 22, 0x10000); })},
+      {"wider than 16384, every byte there", encode_bmp(fixtures::gradient(16385, 1))},
+      {"taller than 16384, every byte there", encode_bmp(fixtures::gradient(1, 16385))},
   };
   for (const auto& c : cases) {
     BmpPicture picture;

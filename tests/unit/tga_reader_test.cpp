@@ -117,13 +117,22 @@ TEST(TgaReader, RefusesDamagedFilesWithOneMessageEach) {
       {"no width", tga_header(2, 0, 1, 24), "ERROR", "Invalid texture information"},
       {"no height", tga_header(10, 1, 0, 32), "ERROR", "Invalid texture information"},
       {"beyond 32 bits", tga_header(2, 65535, 65535, 32), "ERROR", "Invalid texture information"},
+      {"wider than 16384, every byte there",
+       [] {
+         std::vector<uint8_t> b = tga_header(2, 16385, 1, 24);
+         b.resize(b.size() + 3 * 16385);
+         return b;
+       }(),
+       "ERROR", "Invalid texture information"},
+      {"RLE taller than 16384", tga_header(10, 1, 16385, 32), "ERROR", "Invalid texture information"},
       {"short data", with(tga_header(2, 2, 2, 24), {1, 2, 3}), "ERROR", "Could not read image data"},
-      {"claims a huge image", tga_header(2, 32767, 32767, 32), "ERROR", "Could not read image data"},
+      {"claims a huge image", tga_header(2, 16384, 16384, 32), "ERROR", "Could not read image data"},
       {"too many pixels", with(tga_header(10, 2, 1, 24), {0x82, 1, 2, 3}), "ERROR", "Too many pixels read"},
       {"ends in a raw packet", with(tga_header(10, 2, 1, 24), {0x01, 1, 2, 3, 4}), "ERROR", "Could not read image data"},
       {"ends in a run's value", with(tga_header(10, 2, 1, 24), {0x81, 1, 2}), "ERROR", "Could not read from file"},
       {"ends before a header", with(tga_header(10, 2, 1, 24), {0x80, 1, 2, 3}), "ERROR", "Could not read RLE header"},
-      {"RLE claims a huge image", tga_header(10, 32767, 32767, 32), "ERROR", "Could not read RLE header"},
+      {"RLE claims a huge image", tga_header(10, 16384, 16384, 32), "ERROR", "Could not read RLE header"},
+      {"RLE claims more than GL takes", tga_header(10, 32767, 32767, 32), "ERROR", "Invalid texture information"},
   };
   for (const auto& c : cases) {
     const Result r = load(c.bytes);

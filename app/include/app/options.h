@@ -10,6 +10,9 @@ namespace scene {
 
 enum class Mode { WINDOW, SNAPSHOT, EXPORT, CHECK, HELP, VERSION };
 
+// The highest frame a snapshot or an export may ask for.
+constexpr int MAX_FRAMES = 1000000;
+
 struct Options {
   Mode mode = Mode::WINDOW;
   ScreenChoice choice = ScreenChoice::ASK;
