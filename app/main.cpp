@@ -1,6 +1,7 @@
 // modelli: the command line in front of the entry sequence.
 #include <cfenv>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "app/model_editor.h"
 #include "app/options.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   // Floating-point exceptions stay masked for the whole run: a division by
   // zero gives an infinity or a NaN, never a trap.
   fedisableexcept(FE_ALL_EXCEPT);
@@ -58,4 +61,17 @@ int main(int argc, char** argv) {
   }
   if (in_window) return scene::run_program(o.choice, content);
   return scene::take_snapshot(o.snapshot, content);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory that cannot be had ends the program with a line that says so,
+  // the temporary files of a snapshot or an export removed on the way out.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "modelli: not enough memory\n");
+    return 1;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -158,6 +159,11 @@ bool write_glb(const model::Model& m, const FrameGeometry& frame, const TextureP
     return false;
   }
   const std::string bytes = stream.str();
+  // A .glb says its length in 32 bits: a longer one could only be written broken.
+  if (bytes.size() > UINT32_MAX) {
+    error = "the model is too large for a .glb file (" + std::to_string(bytes.size() >> 20) + " MiB, more than 4 GiB)";
+    return false;
+  }
   if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
     error = std::strerror(errno);
     return false;

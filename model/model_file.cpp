@@ -144,6 +144,7 @@ struct Reader {
   std::vector<Site> edits;
   std::vector<bool> texture_used;
   toml::source_position view_at{1, 1};
+  uint64_t quads = 0;  // the most a frame of the placements so far could draw
 
   void error(const Broken& b) { found.errors.push_back({at(file, b.at.line, b.at.column), b.what, b.at.line, b.at.column}); }
   void warn(toml::source_position where, std::string what) {
@@ -307,6 +308,14 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
       r.warn(bounds_node.source().begin, std::string("'bounds' are inverted (") +
                                              (p.minx > p.maxx ? "MINX above MAXX" : "MINY above MAXY") +
                                              "): nothing of this placement is drawn");
+    // Cells of both surfaces and the side faces between all their points:
+    // what the placement could draw at most, however it is edited.
+    const uint64_t w = p.maxx > p.minx ? static_cast<uint64_t>(p.maxx - p.minx) : 0;
+    const uint64_t h = p.maxy > p.miny ? static_cast<uint64_t>(p.maxy - p.miny) : 0;
+    r.quads += 2 * w * h + w * (h + 1) + (w + 1) * h;
+    if (r.quads > MAX_FRAME_QUADS)
+      broken(bounds_node, "the model could draw " + std::to_string(r.quads) + " quads a frame with this placement, more than " +
+                              std::to_string(MAX_FRAME_QUADS));
   });
   if (const toml::node* n = t.get("textures"))
     r.part([&] {

@@ -150,6 +150,19 @@ TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary file left";
 }
 
+TEST(CommandLine, AnExportWithoutMemorySaysSoAndLeavesNothing) {
+  const fs::path dir = OUT / "memory";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Just under the reader's limit: half a gigabyte is not enough for it.
+  std::ofstream(dir / "m.toml") << "format = 1\n[[placement]]\nelement = \"A\"\nbounds = [-250, -250, 250, 249]\n"
+                                   "[[placement]]\nelement = \"B\"\nbounds = [-250, -250, 250, 249]\n";
+  const Outcome o = run("ulimit -v 500000 && PROGRAM --model m.toml --export out.glb", dir);
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("modelli: not enough memory"), std::string::npos) << o.output;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a file was left behind";
+}
+
 TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {
   const fs::path dir = OUT / "pipes";
   fs::remove_all(dir);

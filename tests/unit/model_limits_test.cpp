@@ -27,6 +27,12 @@ std::string edits(size_t n) {
   return text + "]\n";
 }
 
+// Two placements of an element of these bounds.
+std::string two_of(const std::string& bounds) {
+  const std::string one = "[[placement]]\nelement = \"e\"\nbounds = " + bounds + "\n";
+  return "format = 1\n" + one + one;
+}
+
 TEST(ModelLimits, OnePastEachLimitIsRefused) {
   const struct {
     const char* what;
@@ -37,6 +43,9 @@ TEST(ModelLimits, OnePastEachLimitIsRefused) {
       {"elements", placements(256, 256), placements(257, 257), "more than 256 elements"},
       {"placements", placements(4096, 1), placements(4097, 1), "more than 4096 placements"},
       {"edits", edits(65536), edits(65537), "more than 65536 edits"},
+      // 998,999 quads each at most, then 1,001,000 each.
+      {"quads a frame", two_of("[-250, -250, 250, 249]"), two_of("[-250, -250, 250, 250]"),
+       "m.toml:7:10: the model could draw 2002000 quads a frame with this placement, more than 2000000"},
   };
   for (const auto& c : cases) {
     model::Model m;

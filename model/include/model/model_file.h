@@ -13,6 +13,9 @@ namespace model {
 constexpr int FORMAT = 1;
 constexpr uint64_t MAX_FILE_BYTES = 16u << 20;
 constexpr size_t MAX_TEXTURES = 64, MAX_ELEMENTS = 256, MAX_PLACEMENTS = 4096, MAX_EDITS = 65536;
+// The most quads a frame may draw, counted from the placements' bounds: a
+// frame of a whole-lattice element is about a million.
+constexpr uint64_t MAX_FRAME_QUADS = 2000000;
 
 // One step of a placement's transform: a translation by (x, y, z), or a
 // rotation by angle degrees about it.
