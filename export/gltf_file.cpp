@@ -116,7 +116,7 @@ class Builder {
     const auto known = materials_.find(key);
     if (known != materials_.end()) return known->second;
     tinygltf::Material m;
-    m.name = pictured ? model_.textures[static_cast<size_t>(texture)].name : "untextured";
+    m.name = pictured ? model_.textures[static_cast<size_t>(texture)].name : fallback_material_name(model_);
     m.doubleSided = true;
     m.pbrMetallicRoughness.metallicFactor = 0;
     m.pbrMetallicRoughness.roughnessFactor = 1;

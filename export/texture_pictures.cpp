@@ -1,5 +1,7 @@
 #include "texture_pictures.h"
 
+#include <algorithm>
+
 #include <png.h>
 
 #include <cstdlib>
@@ -80,6 +82,15 @@ TexturePictures read_texture_pictures(const model::Model& m) {
     if (!t.tga || all.pictures.back().loaded) all.bound_at_start = static_cast<int>(i);
   }
   return all;
+}
+
+std::string fallback_material_name(const model::Model& m) {
+  std::string name = "untextured";
+  const auto taken = [&] {
+    return std::any_of(m.textures.begin(), m.textures.end(), [&](const model::Texture& t) { return t.name == name; });
+  };
+  while (taken()) name += "_";
+  return name;
 }
 
 }  // namespace exporter

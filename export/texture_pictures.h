@@ -23,4 +23,8 @@ struct TexturePictures {
 
 TexturePictures read_texture_pictures(const model::Model& m);
 
+// The material of faces drawn without a picture: "untextured", made unlike
+// the name of every texture of the model.
+std::string fallback_material_name(const model::Model& m);
+
 }  // namespace exporter

@@ -1,6 +1,9 @@
 #include "io/file_replacement.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,11 +34,67 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
+// The temporary files not yet renamed, for a signal that ends the program
+// to take away. Fixed places, so that the handler reads them safely.
+constexpr int PENDING_PLACES = 16;
+char PENDING[PENDING_PLACES][PATH_MAX];
+volatile sig_atomic_t PENDING_USED[PENDING_PLACES];
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Removes the temporaries, then ends the program by the same signal, so
+// that whoever started it sees it ended by that signal.
+void on_ending_signal(int number) {
+  for (int i = 0; i < PENDING_PLACES; ++i)
+    if (PENDING_USED[i] != 0) unlink(PENDING[i]);
+  signal(number, SIG_DFL);
+  raise(number);
+}
+
+// The handlers go in with the first temporary file; a signal someone chose
+// to ignore stays ignored.
+void watch_ending_signals() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  for (int number : ENDING_SIGNALS) {
+    struct sigaction now = {};
+    if (sigaction(number, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction handler = {};
+    handler.sa_handler = on_ending_signal;
+    sigemptyset(&handler.sa_mask);
+    sigaction(number, &handler, nullptr);
+  }
+}
+
+int remember(const std::string& temporary) {
+  if (temporary.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < PENDING_PLACES; ++i) {
+    if (PENDING_USED[i] != 0) continue;
+    std::memcpy(PENDING[i], temporary.c_str(), temporary.size() + 1);
+    PENDING_USED[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void forget(int place) {
+  if (place >= 0) PENDING_USED[place] = 0;
+}
+
+// The folder's own entry on the disk too: after a rename, the new name.
+void flush_folder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() {
   if (stream_ != nullptr) std::fclose(stream_);
   if (!temporary_.empty()) unlink(temporary_.c_str());
+  forget(place_);
 }
 
 bool FileReplacement::fail(const std::string& what) {
@@ -45,32 +104,42 @@ bool FileReplacement::fail(const std::string& what) {
 
 bool FileReplacement::begin(const std::string& path) {
   path_ = path;
+  // Through a link, the file it points to is replaced and the link kept.
+  struct stat link;
+  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* target = realpath(path.c_str(), nullptr);
+    if (target == nullptr) return fail("a link to nothing");
+    path_ = target;
+    std::free(target);
+  }
   struct stat existing;
   mode_t mode = new_file_mode();
-  if (stat(path.c_str(), &existing) == 0) {
+  if (stat(path_.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
       error_ = "not a regular file";
       return false;
     }
     mode = existing.st_mode & 07777;
   }
-  std::string pattern = folder_of(path) + "/." + name_of(path) + ".XXXXXX";
+  std::string pattern = folder_of(path_) + "/." + name_of(path_) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
+  watch_ending_signals();
   const int fd = mkstemp(name.data());
-  if (fd < 0) return fail("cannot write in " + folder_of(path));
+  if (fd < 0) return fail("cannot write in " + folder_of(path_));
   temporary_ = name.data();
+  place_ = remember(temporary_);
   if (fchmod(fd, mode) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
     const int saved = errno;
     close(fd);
     errno = saved;
-    return fail("cannot write in " + folder_of(path));
+    return fail("cannot write in " + folder_of(path_));
   }
   return true;
 }
 
-bool FileReplacement::commit() {
-  if (stream_ == nullptr) return false;
+bool FileReplacement::finish() {
+  if (stream_ == nullptr) return finished_;
   const bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0 && fsync(fileno(stream_)) == 0;
   const int saved = errno;
   const bool closed = std::fclose(stream_) == 0;
@@ -79,8 +148,17 @@ bool FileReplacement::commit() {
     if (!written) errno = saved;
     return fail("cannot write");
   }
+  finished_ = true;
+  return true;
+}
+
+bool FileReplacement::commit() {
+  if (!finish()) return false;
   if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return fail("cannot replace the file");
   temporary_.clear();
+  forget(place_);
+  place_ = -1;
+  flush_folder(folder_of(path_));
   return true;
 }
 

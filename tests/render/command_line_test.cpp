@@ -150,17 +150,78 @@ TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary file left";
 }
 
-TEST(CommandLine, AnExportWithoutMemorySaysSoAndLeavesNothing) {
-  const fs::path dir = OUT / "memory";
+// A folder with a model whose export takes seconds and a gigabyte or more.
+fs::path big_model_folder(const char* name) {
+  const fs::path dir = OUT / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // Just under the reader's limit: half a gigabyte is not enough for it.
   std::ofstream(dir / "m.toml") << "format = 1\n[[placement]]\nelement = \"A\"\nbounds = [-250, -250, 250, 249]\n"
                                    "[[placement]]\nelement = \"B\"\nbounds = [-250, -250, 250, 249]\n";
+  return dir;
+}
+
+size_t files_in(const fs::path& dir) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+TEST(CommandLine, AnExportWithoutMemorySaysSoAndLeavesNothing) {
+  // Just under the reader's limit: half a gigabyte is not enough for it.
+  const fs::path dir = big_model_folder("memory");
   const Outcome o = run("ulimit -v 500000 && PROGRAM --model m.toml --export out.glb", dir);
   EXPECT_EQ(o.status, 1) << o.output;
   EXPECT_NE(o.output.find("modelli: not enough memory"), std::string::npos) << o.output;
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a file was left behind";
+  EXPECT_EQ(files_in(dir), 1u) << "a file was left behind";
+}
+
+TEST(CommandLine, AnExportEndedBySignalLeavesNothing) {
+  const fs::path dir = big_model_folder("signal");
+  const struct {
+    const char* name;
+    int status;  // as a shell says a program ended by it
+  } signals[] = {{"TERM", 143}, {"INT", 130}, {"HUP", 129}};
+  for (const auto& s : signals) {
+    // Job control, so that the background export does not ignore SIGINT.
+    const Outcome o = run(std::string("bash -c 'set -m; PROGRAM --model m.toml --export out.glb & p=$!; "
+                                      "for i in $(seq 600); do ls -A | grep -q \"^[.]out[.]glb[.]\" && break; sleep 0.05; done; "
+                                      "kill -") + s.name + " $p; wait $p; echo status $?'",
+                          dir);
+    EXPECT_NE(o.output.find("status " + std::to_string(s.status)), std::string::npos) << s.name << ": " << o.output;
+    EXPECT_EQ(files_in(dir), 1u) << s.name << ": a file was left behind";
+  }
+}
+
+TEST(CommandLine, AnObjExportIsWrittenWholeOrNotAtAll) {
+  const fs::path dir = OUT / "obj";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "taken.obj");
+  // The .obj's name is a folder: nothing is written, not even the pictures.
+  Outcome o = run("PROGRAM --model arcade.toml --export " + (dir / "taken.obj").string());
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_EQ(files_in(dir), 1u);
+  // A name with spaces: the .mtl and the pictures are named without them.
+  o = run("PROGRAM --model arcade.toml --export '" + (dir / "my arcade.obj").string() + "'");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_TRUE(fs::exists(dir / "my_arcade.mtl"));
+  std::ifstream obj(dir / "my arcade.obj");
+  std::string first, second;
+  std::getline(obj, first), std::getline(obj, second);
+  EXPECT_EQ(second, "mtllib my_arcade.mtl");
+}
+
+TEST(CommandLine, ASnapshotOntoALinkReplacesTheFileItPointsTo) {
+  const fs::path dir = OUT / "link";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "store");
+  std::ofstream(dir / "store" / "picture.png") << "old";
+  fs::create_symlink("store/picture.png", dir / "picture.png");
+  EXPECT_EQ(run("PROGRAM --snapshot " + (dir / "picture.png").string() + " --frames 1").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "picture.png"));
+  EXPECT_EQ(contents(dir / "store" / "picture.png").substr(1, 3), "PNG");
+  EXPECT_EQ(files_in(dir / "store"), 1u) << "the temporary file was left";
+  fs::create_symlink("store/nothing.png", dir / "dangling.png");
+  const Outcome o = run("PROGRAM --snapshot " + (dir / "dangling.png").string() + " --frames 1");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.output.find("a link to nothing"), std::string::npos) << o.output;
 }
 
 TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame_geometry.h"
+#include "texture_pictures.h"
 #include "model/model_frame.h"
 #include "modelli/window/gl_window.h"
 #include "support/gl_fake.h"
@@ -107,6 +108,14 @@ TEST(ExportGeometry, AFinIsWrittenBothWays) {
   }
   EXPECT_EQ(towards_plus, 2);
   EXPECT_EQ(towards_minus, 2);
+}
+
+TEST(ExportGeometry, TheFallbackMaterialTakesNoTexturesName) {
+  model::Model m;
+  EXPECT_EQ(exporter::fallback_material_name(m), "untextured");
+  m.textures.resize(2);
+  m.textures[0].name = "untextured", m.textures[1].name = "untextured_";
+  EXPECT_EQ(exporter::fallback_material_name(m), "untextured__");
 }
 
 TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
