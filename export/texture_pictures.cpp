@@ -20,14 +20,13 @@ std::vector<uint8_t> encode_png(int width, int height, const std::vector<uint8_t
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
+  image.flags = PNG_IMAGE_FLAG_FAST;
   image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  std::vector<uint8_t> png;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) != 0) {
-    png.resize(size);
-    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr) == 0) png.clear();
-    png.resize(size);
-  }
+  // Room for the largest the picture can come to, so that it is compressed once.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<uint8_t> png(size);
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr) == 0) size = 0;
+  png.resize(size);
   png_image_free(&image);
   return png;
 }
