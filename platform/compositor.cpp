@@ -1,6 +1,8 @@
 // Child windows laid over the GL picture at buffer swap, with the GL state
 // they touch saved and restored: attributes, both matrices, viewport, bound
-// texture and unpack alignment.
+// texture and unpack alignment. The matrices are read and loaded back, not
+// pushed: the projection stack is guaranteed only two deep, and the picture
+// under the children may be using both.
 #include <map>
 #include <vector>
 
@@ -20,9 +22,9 @@ struct Gl {
   void (*PopAttrib)();
   void (*PushClientAttrib)(unsigned);
   void (*PopClientAttrib)();
+  void (*GetDoublev)(unsigned, double*);
   void (*MatrixMode)(unsigned);
-  void (*PushMatrix)();
-  void (*PopMatrix)();
+  void (*LoadMatrixd)(const double*);
   void (*Disable)(unsigned);
   void (*Enable)(unsigned);
   void (*AlphaFunc)(unsigned, float);
@@ -36,42 +38,39 @@ struct Gl {
   void (*DrawPixels)(int, int, unsigned, unsigned, const void*);
 };
 
+GlLookup LOOKUP = SDL_GL_GetProcAddress;
+
+// Looks an entry point up; false when there is none.
 template <class F>
-void look_up(F& f, const char* name) {
-  f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+bool look_up(F& f, const char* name) {
+  f = reinterpret_cast<F>(LOOKUP(name));
+  return f != nullptr;
 }
 
+Gl TABLE;
+bool READY = false;
+
+// Every entry point, or none: a frame is composed whole or not at all.
 const Gl* gl() {
-  static Gl table;
-  static bool ready = false;
-  if (!ready) {
-    look_up(table.PushAttrib, "glPushAttrib");
-    look_up(table.PopAttrib, "glPopAttrib");
-    look_up(table.PushClientAttrib, "glPushClientAttrib");
-    look_up(table.PopClientAttrib, "glPopClientAttrib");
-    look_up(table.MatrixMode, "glMatrixMode");
-    look_up(table.PushMatrix, "glPushMatrix");
-    look_up(table.PopMatrix, "glPopMatrix");
-    look_up(table.Disable, "glDisable");
-    look_up(table.Enable, "glEnable");
-    look_up(table.AlphaFunc, "glAlphaFunc");
-    look_up(table.PixelStorei, "glPixelStorei");
-    look_up(table.PixelZoom, "glPixelZoom");
-    look_up(table.Viewport, "glViewport");
-    look_up(table.LoadIdentity, "glLoadIdentity");
-    look_up(table.Ortho, "glOrtho");
-    look_up(table.RasterPos2i, "glRasterPos2i");
-    look_up(table.Bitmap, "glBitmap");
-    look_up(table.DrawPixels, "glDrawPixels");
-    ready = table.DrawPixels != nullptr && table.Bitmap != nullptr;
-    if (!ready) return nullptr;
+  if (!READY) {
+    Gl& t = TABLE;
+    READY = look_up(t.PushAttrib, "glPushAttrib") && look_up(t.PopAttrib, "glPopAttrib") &&
+            look_up(t.PushClientAttrib, "glPushClientAttrib") && look_up(t.PopClientAttrib, "glPopClientAttrib") &&
+            look_up(t.GetDoublev, "glGetDoublev") && look_up(t.MatrixMode, "glMatrixMode") &&
+            look_up(t.LoadMatrixd, "glLoadMatrixd") && look_up(t.Disable, "glDisable") &&
+            look_up(t.Enable, "glEnable") && look_up(t.AlphaFunc, "glAlphaFunc") &&
+            look_up(t.PixelStorei, "glPixelStorei") && look_up(t.PixelZoom, "glPixelZoom") &&
+            look_up(t.Viewport, "glViewport") && look_up(t.LoadIdentity, "glLoadIdentity") &&
+            look_up(t.Ortho, "glOrtho") && look_up(t.RasterPos2i, "glRasterPos2i") && look_up(t.Bitmap, "glBitmap") &&
+            look_up(t.DrawPixels, "glDrawPixels");
   }
-  return &table;
+  return READY ? &TABLE : nullptr;
 }
 
 // The GL names used, so that nothing here includes GL.
 constexpr unsigned ALL_ATTRIB_BITS = 0x000FFFFF, CLIENT_ALL_ATTRIB_BITS = 0xFFFFFFFF;
 constexpr unsigned PROJECTION = 0x1701, MODELVIEW = 0x1700;
+constexpr unsigned PROJECTION_MATRIX = 0x0BA7, MODELVIEW_MATRIX = 0x0BA6;
 constexpr unsigned LIGHTING = 0x0B50, DEPTH_TEST = 0x0B71, TEXTURE_2D = 0x0DE1, CULL_FACE = 0x0B44, BLEND = 0x0BE2,
                    FOG = 0x0B60, ALPHA_TEST = 0x0BC0, SCISSOR_TEST = 0x0C11, STENCIL_TEST = 0x0B90;
 constexpr unsigned GREATER = 0x0204, BGRA = 0x80E1, UNSIGNED_BYTE = 0x1401;
@@ -104,12 +103,12 @@ void composite_children(Handle window) {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(top->native, &width, &height);
 
+  // The attributes keep the matrix mode; the matrices are kept by hand.
+  double projection[16], modelview[16];
+  g->GetDoublev(PROJECTION_MATRIX, projection);
+  g->GetDoublev(MODELVIEW_MATRIX, modelview);
   g->PushAttrib(ALL_ATTRIB_BITS);
   g->PushClientAttrib(CLIENT_ALL_ATTRIB_BITS);
-  g->MatrixMode(PROJECTION);
-  g->PushMatrix();
-  g->MatrixMode(MODELVIEW);
-  g->PushMatrix();
   for (unsigned cap : {LIGHTING, DEPTH_TEST, TEXTURE_2D, CULL_FACE, BLEND, FOG, SCISSOR_TEST, STENCIL_TEST})
     g->Disable(cap);
   g->Enable(ALPHA_TEST);
@@ -140,13 +139,20 @@ void composite_children(Handle window) {
     g->DrawPixels(w_width, w_height, BGRA, UNSIGNED_BYTE, composed[w.handle].data());
   });
   g->MatrixMode(PROJECTION);
-  g->PopMatrix();
+  g->LoadMatrixd(projection);
   g->MatrixMode(MODELVIEW);
-  g->PopMatrix();
+  g->LoadMatrixd(modelview);
   g->PopClientAttrib();
   g->PopAttrib();
 }
 
 void forget_composited(Handle window) { composed.erase(window); }
+
+GlLookup set_gl_lookup(GlLookup lookup) {
+  const GlLookup previous = LOOKUP;
+  LOOKUP = lookup;
+  READY = false;
+  return previous;
+}
 
 }  // namespace platform

@@ -71,6 +71,11 @@ bool region_contains(Handle region, int32_t x, int32_t y);
 // Draws the child windows of a top-level window over its GL picture, and
 // leaves the GL state as it was. No child window, no GL call.
 void composite_children(Handle window);
+// Where the compositor finds its GL entry points: SDL's lookup unless a
+// test gives another. They are looked up again before the next frame it
+// composes. Gives back the lookup it replaces.
+using GlLookup = void* (*)(const char* name);
+GlLookup set_gl_lookup(GlLookup lookup);
 // Forgets what the compositor keeps for a window that goes away.
 void forget_composited(Handle window);
 // Forgets a window's status-bar state.

@@ -122,6 +122,22 @@ void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { record("glVertex3d", {x, y
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
 void glPushAttrib(GLbitfield mask) { record("glPushAttrib", {double(mask)}); }
 void glPopAttrib() { record("glPopAttrib", {}); }
+void glPushClientAttrib(GLbitfield mask) { record("glPushClientAttrib", {double(mask)}); }
+void glPopClientAttrib() { record("glPopClientAttrib", {}); }
+void glGetDoublev(GLenum name, GLdouble* values) {
+  record("glGetDoublev", {double(name)});
+  for (int i = 0; i < 16; ++i) values[i] = i % 5 == 0 ? 1 : 0;
+}
+void glLoadMatrixd(const GLdouble* m) { record("glLoadMatrixd", {m[0], m[5], m[10], m[15]}); }
+void glAlphaFunc(GLenum func, GLclampf ref) { record("glAlphaFunc", {double(func), ref}); }
+void glPixelZoom(GLfloat x, GLfloat y) { record("glPixelZoom", {x, y}); }
+void glRasterPos2i(GLint x, GLint y) { record("glRasterPos2i", {double(x), double(y)}); }
+void glBitmap(GLsizei w, GLsizei h, GLfloat x0, GLfloat y0, GLfloat dx, GLfloat dy, const GLubyte*) {
+  record("glBitmap", {double(w), double(h), x0, y0, dx, dy});
+}
+void glDrawPixels(GLsizei w, GLsizei h, GLenum format, GLenum type, const GLvoid*) {
+  record("glDrawPixels", {double(w), double(h), double(format), double(type)});
+}
 void glPolygonMode(GLenum face, GLenum mode) { record("glPolygonMode", {double(face), double(mode)}); }
 void glPolygonOffset(GLfloat factor, GLfloat units) { record("glPolygonOffset", {factor, units}); }
 void glLineWidth(GLfloat width) { record("glLineWidth", {width}); }
