@@ -13,6 +13,7 @@
 #include "app/entry_sequence.h"
 #include "app/model_editor.h"
 #include "app/options.h"
+#include "app/scene_textures.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ int run(int argc, char** argv) {
   }
   if (o.mode == scene::Mode::EXPORT) return exporter::export_model(model::CURRENT, o.export_file, o.snapshot.frames);
   scene::Content content = scene::HOUSE;
+  // The picture stays as it is; the line says why it is grey.
+  if (o.model.empty()) {
+    const std::string hint = scene::missing_textures_hint(scene::data_folder().c_str());
+    if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
+  }
   if (!o.model.empty()) {
     if (!model::make_records()) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());

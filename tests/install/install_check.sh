@@ -98,7 +98,8 @@ deb=$(find "$E2E_DIR/package" -maxdepth 1 -name '*.deb')
 dpkg-deb -c "$deb" | awk '{print $6}' >"$E2E_DIR/contents"
 for file in ./usr/bin/modelli ./usr/share/modelli/gras.bmp ./usr/share/modelli/rock.tga ./usr/share/modelli/house.toml \
             ./usr/share/applications/modelli.desktop ./usr/share/icons/hicolor/48x48/apps/modelli.png \
-            ./usr/share/man/man1/modelli.1.gz ./usr/share/doc/modelli/copyright; do
+            ./usr/share/man/man1/modelli.1.gz ./usr/share/doc/modelli/copyright ./usr/share/doc/modelli/README.md \
+            ./usr/share/doc/modelli/docs/model-format.md ./usr/share/modelli/tool_door_N.BMP; do
   grep -qx "$file" "$E2E_DIR/contents" || fail "the package lacks $file"
 done
 ! grep -q "^./usr/include" "$E2E_DIR/contents" || fail "the package holds the development files"

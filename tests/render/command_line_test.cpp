@@ -224,6 +224,21 @@ TEST(CommandLine, ASnapshotOntoALinkReplacesTheFileItPointsTo) {
   EXPECT_NE(o.output.find("a link to nothing"), std::string::npos) << o.output;
 }
 
+TEST(CommandLine, AHouseWithoutItsTexturesSaysWhereTheyAre) {
+  const fs::path dir = OUT / "no_textures";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string assets = fs::canonical(ASSETS_DIR).string();
+  Outcome o = run("PROGRAM --snapshot grey.png --frames 1", dir);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.output.find("none of the house's textures (gras.bmp ...) is in this folder, so it is drawn without them; "
+                          "they are in " + assets + ": run modelli there, or modelli --model " + assets + "/house.toml"),
+            std::string::npos)
+      << o.output;
+  o = run("PROGRAM --snapshot " + (dir / "textured.png").string() + " --frames 1");
+  EXPECT_EQ(o.output.find("none of the house's textures"), std::string::npos) << o.output;
+}
+
 TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {
   const fs::path dir = OUT / "pipes";
   fs::remove_all(dir);
