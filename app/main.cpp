@@ -1,6 +1,7 @@
 // modelli: the command line in front of the entry sequence.
 #include <cfenv>
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -51,7 +52,10 @@ int run(int argc, char** argv) {
       for (const model::Finding& w : model::texture_warnings(model::CURRENT, false)) warnings.push_back(w.warning());
     for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
   }
-  if (o.mode == scene::Mode::EXPORT) return exporter::export_model(model::CURRENT, o.export_file, o.snapshot.frames);
+  if (o.mode == scene::Mode::EXPORT) {
+    const std::string name = o.model.empty() ? "house" : std::filesystem::path(o.model).stem().string();
+    return exporter::export_model(model::CURRENT, name, o.export_file, o.snapshot.frames);
+  }
   scene::Content content = scene::HOUSE;
   // The picture stays as it is; the line says why it is grey.
   if (o.model.empty()) {

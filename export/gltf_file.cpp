@@ -18,12 +18,19 @@ constexpr int ARRAY_BUFFER = 34962, ELEMENT_ARRAY_BUFFER = 34963, REPEAT = 10497
 
 class Builder {
  public:
-  Builder(const model::Model& m, const TexturePictures& textures) : model_(m), textures_(textures) {
+  Builder(const model::Model& m, const TexturePictures& textures, const std::string& name)
+      : model_(m), textures_(textures) {
     gltf_.asset.version = "2.0";
     gltf_.asset.generator = "modelli";
     gltf_.buffers.emplace_back();
     gltf_.scenes.emplace_back();
     gltf_.defaultScene = 0;
+    // One root, named after the model, carries grid steps to metres.
+    tinygltf::Node root;
+    root.name = name;
+    if (m.metres_per_step != 1.0) root.scale = {m.metres_per_step, m.metres_per_step, m.metres_per_step};
+    gltf_.scenes[0].nodes.push_back(0);
+    gltf_.nodes.push_back(std::move(root));
     tinygltf::Sampler repeat;
     repeat.wrapS = repeat.wrapT = REPEAT;
     repeat.magFilter = LINEAR;
@@ -43,7 +50,7 @@ class Builder {
       node.mesh = static_cast<int>(gltf_.meshes.size());
       gltf_.meshes.push_back(std::move(mesh));
     }
-    gltf_.scenes[0].nodes.push_back(static_cast<int>(gltf_.nodes.size()));
+    gltf_.nodes[0].children.push_back(static_cast<int>(gltf_.nodes.size()));
     gltf_.nodes.push_back(std::move(node));
   }
 
@@ -146,9 +153,9 @@ class Builder {
 
 }  // namespace
 
-bool write_glb(const model::Model& m, const FrameGeometry& frame, const TexturePictures& textures, FILE* out,
-               std::string& error) {
-  Builder builder(m, textures);
+bool write_glb(const model::Model& m, const std::string& name, const FrameGeometry& frame,
+               const TexturePictures& textures, FILE* out, std::string& error) {
+  Builder builder(m, textures, name);
   for (const PlacedGeometry& placed : frame.placements) builder.add(placed);
   tinygltf::Model& gltf = builder.finish();
   if (gltf.buffers[0].data.empty()) gltf.buffers.clear();

@@ -9,10 +9,11 @@
 
 namespace exporter {
 
-// One node per placement, named after it, with its transform as its matrix
-// and its mesh in element space; one primitive per face group, its quads as
-// two triangles each; one material per texture the groups draw with.
-bool write_glb(const model::Model& m, const FrameGeometry& frame, const TexturePictures& textures, FILE* out,
-               std::string& error);
+// One root node named after the model, scaled to metres, and under it one
+// node per placement, named after it, with its transform as its matrix and
+// its mesh in element space; one primitive per face group; one material per
+// texture the groups draw with.
+bool write_glb(const model::Model& m, const std::string& name, const FrameGeometry& frame,
+               const TexturePictures& textures, FILE* out, std::string& error);
 
 }  // namespace exporter

@@ -100,6 +100,7 @@ bool write_obj(const model::Model& m, const FrameGeometry& frame, const TextureP
         for (const elements::GeneratedVertex& v : t.v) {
           double at[3];
           transform_point(p.matrix, v, at);
+          for (double& c : at) c *= m.metres_per_step;
           std::fprintf(obj, "v %.9g %.9g %.9g\nvt %.9g %.9g\nvn %.9g %.9g %.9g\n", at[0], at[1], at[2], v.s, v.t,
                        n[0], n[1], n[2]);
         }

@@ -463,11 +463,17 @@ void check_far_plane(Reader& r) {
 }
 
 void read_document(Reader& r, const toml::table& doc) {
-  r.part([&] { only(doc, {"format", "view", "light", "texture", "placement"}, "the model"); });
+  r.part([&] { only(doc, {"format", "metres_per_step", "view", "light", "texture", "placement"}, "the model"); });
   const toml::node& format = required(doc, "format", "the model");
   const auto* version = format.as_integer();
   if (version == nullptr || version->get() != FORMAT)
     broken(format, "'format' must be " + std::to_string(FORMAT) + ", the version this program reads");
+  if (const toml::node* n = doc.get("metres_per_step"))
+    r.part([&] {
+      const double metres = number(*n, "metres_per_step");
+      if (!(metres > 0 && metres <= 1000)) broken(*n, "'metres_per_step' must be above 0 and at most 1000");
+      r.m.metres_per_step = metres;
+    });
   if (const toml::node* n = doc.get("view")) r.part([&] { read_view(r, table_in(*n, "[view]")); });
   if (const toml::node* n = doc.get("light"))
     r.part([&] {

@@ -1,12 +1,19 @@
 // The geometry an export writes is the frame the window draws: the same
-// quads from the same rules, those without area left out.
+// quads from the same rules, as triangles facing out of their slabs, those
+// without area left out, in metres.
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "frame_geometry.h"
+#include "gltf_file.h"
+#include "obj_file.h"
 #include "texture_pictures.h"
 #include "model/model_frame.h"
 #include "modelli/window/gl_window.h"
@@ -108,6 +115,48 @@ TEST(ExportGeometry, AFinIsWrittenBothWays) {
   }
   EXPECT_EQ(towards_plus, 2);
   EXPECT_EQ(towards_minus, 2);
+}
+
+TEST(ExportGeometry, FilesAreInMetres) {
+  model::Model m;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text("format = 1\nmetres_per_step = 0.5\n[[placement]]\nelement = \"S\"\n"
+                                     "bounds = [0, 0, 2, 2]\ntransform = [{ translate = [4.0, 0.0, 0.0] }]\n",
+                                     "tiny.toml", m, error))
+      << error;
+  exporter::FrameGeometry frame;
+  ASSERT_TRUE(exporter::frame_geometry(m, 2, -1, frame, error)) << error;
+  const exporter::TexturePictures none;
+  // The .glb: a root named after the model carries the scale.
+  FILE* glb = std::tmpfile();
+  ASSERT_TRUE(exporter::write_glb(m, "tiny", frame, none, glb, error)) << error;
+  std::vector<unsigned char> bytes(static_cast<size_t>(std::ftell(glb)));
+  std::rewind(glb);
+  ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), glb), bytes.size());
+  std::fclose(glb);
+  tinygltf::Model loaded;
+  tinygltf::TinyGLTF reader;
+  std::string warning;
+  ASSERT_TRUE(reader.LoadBinaryFromMemory(&loaded, &error, &warning, bytes.data(), static_cast<unsigned>(bytes.size())))
+      << error;
+  ASSERT_EQ(loaded.scenes[0].nodes, std::vector<int>{0});
+  EXPECT_EQ(loaded.nodes[0].name, "tiny");
+  EXPECT_EQ(loaded.nodes[0].scale, (std::vector<double>{0.5, 0.5, 0.5}));
+  ASSERT_EQ(loaded.nodes[0].children.size(), 1u);
+  EXPECT_EQ(loaded.nodes[loaded.nodes[0].children[0]].name, "1 S");
+  // The .obj: its vertices in metres, the placement's transform included.
+  fixtures::TempDir dir;
+  const std::string obj = (dir.path() / "tiny.obj").string();
+  ASSERT_TRUE(exporter::write_obj(m, frame, none, obj, error)) << error;
+  std::ifstream in(obj);
+  double low_x = 1e9, high_x = -1e9;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("v ", 0) != 0) continue;
+    const double x = std::stod(line.substr(2));
+    low_x = std::min(low_x, x), high_x = std::max(high_x, x);
+  }
+  EXPECT_DOUBLE_EQ(low_x, 2.0);
+  EXPECT_DOUBLE_EQ(high_x, 3.0);
 }
 
 TEST(ExportGeometry, TheFallbackMaterialTakesNoTexturesName) {

@@ -60,6 +60,8 @@ struct Model {
   float rotate[4] = {45.0f, 1.0f, 0.0f, 0.0f};
   float scale[3] = {0.5f, 0.5f, 0.5f};
   float light[4] = {-5.0f, 10.0f, 2.5f, 0.1f};
+  // How long one grid step is in an exported file, in metres.
+  double metres_per_step = 1.0;
   std::vector<Texture> textures;
   std::vector<std::string> elements;
   std::vector<Placement> placements;
