@@ -29,7 +29,9 @@ example: build
 	@cd $(BUILD)/assets && ../buttons
 
 bench: build
+	@bash scripts/deps $(BUILD) bench
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
+	@bash scripts/bench_tools $(BUILD)
 
 # PREFIX and DESTDIR as every Makefile honours them: make install PREFIX=/usr DESTDIR=/tmp/stage
 install: build
