@@ -71,6 +71,19 @@ struct Editor {
   bool picture_asked = false;
   std::vector<Handle> help;  // F1's lines, while shown
   bool redraw = false;
+  // What the status bar's pointer text was made from: made again only when
+  // that changes, so that turning the camera over one point writes nothing.
+  struct Said {
+    bool hit;
+    size_t placement;
+    int32_t x, y;
+    Tool tool;
+    float rise;
+    int32_t hovered;
+    uint64_t revision;
+    bool operator==(const Said&) const = default;
+  } said = {};
+  bool said_once = false;
 };
 Editor E;
 
@@ -152,6 +165,10 @@ void repick() {
                           (!shown || (cells.x0 == E.footprint.x0 && cells.y0 == E.footprint.y0 &&
                                       cells.x1 == E.footprint.x1 && cells.y1 == E.footprint.y1));
   if (!same_face || !same_cells) E.redraw = true;
+  const Editor::Said now = {E.pick.hit, E.pick.placement, E.pick.point_x, E.pick.point_y,
+                            E.tool,     E.rise,           E.hovered,      model::SESSION.revision()};
+  if (E.said_once && now == E.said) return;
+  E.said = now, E.said_once = true;
   model::SESSION.show_pointer(pointer_text());
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "headless_window.h"
+#include "houses.h"
 #include "io/file_replacement.h"
 #include "model/edit_tools.h"
 #include "model/model_frame.h"
@@ -43,32 +44,10 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The house n times over, side by side on a square grid.
-model::Model houses(int n) {
-  model::Model one, all;
-  std::string error;
-  if (!model::read_model_file(HOUSE, one, error)) std::fprintf(stderr, "%s\n", error.c_str());
-  all = one;
-  all.elements.clear();
-  all.placements.clear();
-  int side = 1;
-  while (side * side < n) ++side;
-  for (int k = 0; k < n; ++k) {
-    const size_t first = all.elements.size();
-    for (const std::string& e : one.elements) all.elements.push_back(e + "_" + std::to_string(k));
-    for (model::Placement p : one.placements) {
-      p.element += first;
-      p.transform.insert(p.transform.begin(), {false, 0, 70.0f * (k % side), 0, -50.0f * (k / side)});
-      all.placements.push_back(p);
-    }
-  }
-  return all;
-}
-
 // The median time of one pick over a 40 x 30 grid of the window's pixels,
 // and the share of them that hit.
 void picks(int n) {
-  model::CURRENT = houses(n);
+  model::CURRENT = bench::houses(HOUSE, n);
   model::make_records();
   for (const model::Placement& p : model::CURRENT.placements)
     for (const model::Edit& e : p.edits) model::apply_edit(model::RECORDS[p.element], e);

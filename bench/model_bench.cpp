@@ -16,6 +16,7 @@
 
 #include "gl_switch.h"
 #include "headless_window.h"
+#include "houses.h"
 #include "summary.h"
 #include "model/model_frame.h"
 #include "modelli/render/lights.h"
@@ -34,28 +35,6 @@ double pairwise_ratio = 0;
 void open_window() {
   bench::open_headless_window();
   if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
-}
-
-// The house n times over, side by side on a square grid.
-model::Model houses(int n) {
-  model::Model one, all;
-  std::string error;
-  if (!model::read_model_file(HOUSE, one, error)) std::fprintf(stderr, "%s\n", error.c_str());
-  all = one;
-  all.elements.clear();
-  all.placements.clear();
-  int side = 1;
-  while (side * side < n) ++side;
-  for (int k = 0; k < n; ++k) {
-    const size_t first = all.elements.size();
-    for (const std::string& e : one.elements) all.elements.push_back(e + "_" + std::to_string(k));
-    for (model::Placement p : one.placements) {
-      p.element += first;
-      p.transform.insert(p.transform.begin(), {false, 0, 70.0f * (k % side), 0, -50.0f * (k / side)});
-      all.placements.push_back(p);
-    }
-  }
-  return all;
 }
 
 // Resident memory now, in MiB.
@@ -101,7 +80,7 @@ void BM_ReadHouseToml(benchmark::State& state) {
 void BM_ModelFrame(benchmark::State& state) {
   open_window();
   const double before = resident_mib();
-  model::CURRENT = houses(static_cast<int>(state.range(0)));
+  model::CURRENT = bench::houses(HOUSE, static_cast<int>(state.range(0)));
   model::make_records();
   model::load_textures();
   model::draw();

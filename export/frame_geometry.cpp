@@ -7,6 +7,7 @@
 
 #include "model/element_store.h"
 #include "model/model_frame.h"
+#include "model/model_pick.h"
 
 namespace exporter {
 
@@ -118,37 +119,6 @@ class Collector : public elements::GeometrySink {
   int group_ = -1;
 };
 
-// m = m * other, both column by column.
-void multiply(double (&m)[16], const double (&other)[16]) {
-  double r[16];
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += m[k * 4 + row] * other[c * 4 + k];
-      r[c * 4 + row] = sum;
-    }
-  for (int i = 0; i < 16; ++i) m[i] = r[i];
-}
-
-// The matrices glTranslatef and glRotatef multiply by.
-void apply(double (&m)[16], const model::Step& s) {
-  double t[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  if (!s.rotate) {
-    t[12] = s.x, t[13] = s.y, t[14] = s.z;
-  } else {
-    const double length = std::sqrt(double{s.x} * s.x + double{s.y} * s.y + double{s.z} * s.z);
-    if (length == 0) return;
-    const double x = s.x / length, y = s.y / length, z = s.z / length;
-    const double a = s.angle * std::acos(-1.0) / 180, c = std::cos(a), sn = std::sin(a), k = 1 - c;
-    const double r[16] = {x * x * k + c,     y * x * k + z * sn, x * z * k - y * sn, 0,
-                          x * y * k - z * sn, y * y * k + c,     y * z * k + x * sn, 0,
-                          x * z * k + y * sn, y * z * k - x * sn, z * z * k + c,     0,
-                          0,                 0,                 0,                 1};
-    for (int i = 0; i < 16; ++i) t[i] = r[i];
-  }
-  multiply(m, t);
-}
-
 }  // namespace
 
 bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameGeometry& out, std::string& error) {
@@ -173,8 +143,9 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameG
   for (size_t i = 0; i < m.placements.size(); ++i) {
     const model::Placement& p = m.placements[i];
     elements::TGLELEMENTBUILDING& e = records[p.element];
-    PlacedGeometry placed{std::to_string(i + 1) + " " + m.elements[p.element], {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {}};
-    for (const model::Step& s : p.transform) apply(placed.matrix, s);
+    PlacedGeometry placed{std::to_string(i + 1) + " " + m.elements[p.element], {}, {}};
+    const model::Matrix transform = model::placement_matrix(p);
+    std::copy(std::begin(transform.m), std::end(transform.m), placed.matrix);
     // Texture slots carry the model's texture index plus one: 0 is none.
     elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, static_cast<uint32_t>(p.textures[0] + 1),
                                     static_cast<uint32_t>(p.textures[1] + 1), static_cast<uint32_t>(p.textures[2] + 1));
