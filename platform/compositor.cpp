@@ -12,59 +12,30 @@ namespace platform {
 
 namespace {
 
-// A child's picture ready to draw: BGRA, bottom row first, transparent
-// outside the window's outline.
-std::map<Handle, std::vector<uint32_t>> composed;
-
-// The GL calls the compositor makes, looked up once: the platform links no GL.
-struct Gl {
-  void (*PushAttrib)(unsigned);
-  void (*PopAttrib)();
-  void (*PushClientAttrib)(unsigned);
-  void (*PopClientAttrib)();
-  void (*GetDoublev)(unsigned, double*);
-  void (*MatrixMode)(unsigned);
-  void (*LoadMatrixd)(const double*);
-  void (*Disable)(unsigned);
-  void (*Enable)(unsigned);
-  void (*AlphaFunc)(unsigned, float);
-  void (*PixelStorei)(unsigned, int);
-  void (*PixelZoom)(float, float);
-  void (*Viewport)(int, int, int, int);
-  void (*LoadIdentity)();
-  void (*Ortho)(double, double, double, double, double, double);
-  void (*RasterPos2i)(int, int);
-  void (*Bitmap)(int, int, float, float, float, float, const unsigned char*);
-  void (*DrawPixels)(int, int, unsigned, unsigned, const void*);
-};
-
-GlLookup LOOKUP = SDL_GL_GetProcAddress;
-
 // Looks an entry point up; false when there is none.
 template <class F>
 bool look_up(F& f, const char* name) {
-  f = reinterpret_cast<F>(LOOKUP(name));
+  const GlLookup lookup = core().gl_lookup != nullptr ? core().gl_lookup : port().gl_proc;
+  f = reinterpret_cast<F>(lookup(name));
   return f != nullptr;
 }
 
-Gl TABLE;
-bool READY = false;
-
 // Every entry point, or none: a frame is composed whole or not at all.
-const Gl* gl() {
-  if (!READY) {
-    Gl& t = TABLE;
-    READY = look_up(t.PushAttrib, "glPushAttrib") && look_up(t.PopAttrib, "glPopAttrib") &&
-            look_up(t.PushClientAttrib, "glPushClientAttrib") && look_up(t.PopClientAttrib, "glPopClientAttrib") &&
-            look_up(t.GetDoublev, "glGetDoublev") && look_up(t.MatrixMode, "glMatrixMode") &&
-            look_up(t.LoadMatrixd, "glLoadMatrixd") && look_up(t.Disable, "glDisable") &&
-            look_up(t.Enable, "glEnable") && look_up(t.AlphaFunc, "glAlphaFunc") &&
-            look_up(t.PixelStorei, "glPixelStorei") && look_up(t.PixelZoom, "glPixelZoom") &&
-            look_up(t.Viewport, "glViewport") && look_up(t.LoadIdentity, "glLoadIdentity") &&
-            look_up(t.Ortho, "glOrtho") && look_up(t.RasterPos2i, "glRasterPos2i") && look_up(t.Bitmap, "glBitmap") &&
-            look_up(t.DrawPixels, "glDrawPixels");
+const GlCalls* gl() {
+  CoreState& s = core();
+  if (!s.gl_ready) {
+    GlCalls& t = s.gl;
+    s.gl_ready = look_up(t.PushAttrib, "glPushAttrib") && look_up(t.PopAttrib, "glPopAttrib") &&
+                 look_up(t.PushClientAttrib, "glPushClientAttrib") && look_up(t.PopClientAttrib, "glPopClientAttrib") &&
+                 look_up(t.GetDoublev, "glGetDoublev") && look_up(t.MatrixMode, "glMatrixMode") &&
+                 look_up(t.LoadMatrixd, "glLoadMatrixd") && look_up(t.Disable, "glDisable") &&
+                 look_up(t.Enable, "glEnable") && look_up(t.AlphaFunc, "glAlphaFunc") &&
+                 look_up(t.PixelStorei, "glPixelStorei") && look_up(t.PixelZoom, "glPixelZoom") &&
+                 look_up(t.Viewport, "glViewport") && look_up(t.LoadIdentity, "glLoadIdentity") &&
+                 look_up(t.Ortho, "glOrtho") && look_up(t.RasterPos2i, "glRasterPos2i") &&
+                 look_up(t.Bitmap, "glBitmap") && look_up(t.DrawPixels, "glDrawPixels");
   }
-  return READY ? &TABLE : nullptr;
+  return s.gl_ready ? &s.gl : nullptr;
 }
 
 // The GL names used, so that nothing here includes GL.
@@ -79,7 +50,7 @@ constexpr unsigned UNPACK_ALIGNMENT = 0x0CF5, UNPACK_ROW_LENGTH = 0x0CF2, UNPACK
 
 void compose(WindowRecord& w) {
   const int32_t width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-  std::vector<uint32_t>& out = composed[w.handle];
+  std::vector<uint32_t>& out = core().composed[w.handle];
   out.resize(static_cast<size_t>(width) * height);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
@@ -94,14 +65,14 @@ void compose(WindowRecord& w) {
 
 void composite_children(Handle window) {
   WindowRecord* top = find_window(window);
-  if (top == nullptr || top->native == nullptr) return;
+  if (top == nullptr || top->native == 0) return;
   bool any = false;
   for_each_child(window, [&](WindowRecord&) { any = true; });
   if (!any) return;
-  const Gl* g = gl();
+  const GlCalls* g = gl();
   if (g == nullptr) return;
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(top->native, &width, &height);
+  int32_t width = 0, height = 0;
+  port().drawable_size(top->native, width, height);
 
   // The attributes keep the matrix mode; the matrices are kept by hand.
   double projection[16], modelview[16];
@@ -129,6 +100,7 @@ void composite_children(Handle window) {
   for_each_child(window, [&](WindowRecord& w) {
     const int32_t w_width = w.rect.right - w.rect.left, w_height = w.rect.bottom - w.rect.top;
     if (w_width <= 0 || w_height <= 0) return;
+    std::map<Handle, std::vector<uint32_t>>& composed = core().composed;
     if (w.picture_changed || composed.find(w.handle) == composed.end()) compose(w);
     // An empty bitmap moves the raster position anywhere, off the picture
     // too, where a raster position set there would be refused. OpenGL 1.1 has
@@ -146,12 +118,11 @@ void composite_children(Handle window) {
   g->PopAttrib();
 }
 
-void forget_composited(Handle window) { composed.erase(window); }
-
 GlLookup set_gl_lookup(GlLookup lookup) {
-  const GlLookup previous = LOOKUP;
-  LOOKUP = lookup;
-  READY = false;
+  CoreState& s = core();
+  const GlLookup previous = s.gl_lookup;
+  s.gl_lookup = lookup;
+  s.gl_ready = false;
   return previous;
 }
 

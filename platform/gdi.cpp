@@ -12,41 +12,20 @@ namespace platform {
 
 namespace {
 
-struct Picture {
-  int32_t width = 0, height = 0, bits = 0, stride = 0;
-  std::vector<uint8_t> pixels;  // bottom row first
-  std::vector<RgbQuad> colours;  // 8-bit pictures
-};
+using Object = GdiObject;
 
-struct MemoryContext {
-  Handle picture = 0;
-  Handle palette = 0;
-};
-
-struct Object {
-  enum Kind { PICTURE, CONTEXT, PALETTE, REGION } kind;
-  Picture picture;
-  MemoryContext context;
-  std::vector<PaletteEntry> entries;
-  std::vector<Rect> rects;
-};
-
-std::map<Handle, Object> objects;
-Handle last_object = 0;
 constexpr Handle OBJECT_TAG = 0x08000000;
-
-std::map<Handle, void*> blocks;
-Handle last_block = 0;
 constexpr Handle BLOCK_TAG = 0x04000000;
 
 Object* find(Handle h, Object::Kind kind) {
+  std::map<Handle, Object>& objects = core().objects;
   const auto it = objects.find(h);
   return it != objects.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
 Handle keep(Object object) {
-  const Handle h = ++last_object | OBJECT_TAG;
-  objects.emplace(h, std::move(object));
+  const Handle h = ++core().last_object | OBJECT_TAG;
+  core().objects.emplace(h, std::move(object));
   return h;
 }
 
@@ -94,7 +73,7 @@ Handle create_dib_section(Handle /*dc*/, const BitmapInfoHeader& h, void** bits)
                std::vector<uint8_t>(static_cast<size_t>(stride * rows), 0), {}};
   if (h.biBitCount == 8) o.picture.colours.assign(256, RgbQuad{0, 0, 0, 0});
   const Handle handle = keep(std::move(o));
-  if (bits != nullptr) *bits = objects[handle].picture.pixels.data();
+  if (bits != nullptr) *bits = core().objects[handle].picture.pixels.data();
   return handle;
 }
 
@@ -132,9 +111,9 @@ Handle select_object(Handle dc, Handle object) {
   return previous;
 }
 
-bool delete_object(Handle object) { return objects.erase(object) == 1; }
+bool delete_object(Handle object) { return core().objects.erase(object) == 1; }
 
-bool delete_dc(Handle dc) { return find(dc, Object::CONTEXT) != nullptr && objects.erase(dc) == 1; }
+bool delete_dc(Handle dc) { return find(dc, Object::CONTEXT) != nullptr && core().objects.erase(dc) == 1; }
 
 bool bit_blt(Handle to, int32_t x, int32_t y, int32_t width, int32_t height, Handle from, int32_t from_x,
              int32_t from_y, uint32_t operation) {
@@ -142,7 +121,7 @@ bool bit_blt(Handle to, int32_t x, int32_t y, int32_t width, int32_t height, Han
   if (source == nullptr || operation != SRCCOPY) return false;
   Picture* target = picture_of(to);
   WindowRecord* window = target == nullptr ? window_of_dc(to) : nullptr;
-  if (target == nullptr && (window == nullptr || window->native != nullptr)) return false;
+  if (target == nullptr && (window == nullptr || window->native != 0)) return false;
   const int32_t target_width = target != nullptr ? target->width : window->rect.right - window->rect.left;
   const int32_t target_height = target != nullptr ? target->height : window->rect.bottom - window->rect.top;
   for (int32_t j = 0; j < height; ++j)
@@ -243,21 +222,21 @@ bool get_region_rects(Handle region, std::vector<Rect>& rects) {
 Handle global_alloc(uint32_t /*flags*/, size_t size) {
   void* memory = std::calloc(1, size == 0 ? 1 : size);
   if (memory == nullptr) return 0;
-  const Handle h = ++last_block | BLOCK_TAG;
-  blocks[h] = memory;
+  const Handle h = ++core().last_block | BLOCK_TAG;
+  core().blocks[h] = memory;
   return h;
 }
 
 void* global_lock(Handle block) {
-  const auto it = blocks.find(block);
-  return it != blocks.end() ? it->second : nullptr;
+  const auto it = core().blocks.find(block);
+  return it != core().blocks.end() ? it->second : nullptr;
 }
 
-bool global_unlock(Handle block) { return blocks.count(block) == 1; }
+bool global_unlock(Handle block) { return core().blocks.count(block) == 1; }
 
 Handle global_realloc(Handle block, size_t size, uint32_t /*flags*/) {
-  const auto it = blocks.find(block);
-  if (it == blocks.end()) return 0;
+  const auto it = core().blocks.find(block);
+  if (it == core().blocks.end()) return 0;
   void* grown = std::realloc(it->second, size == 0 ? 1 : size);
   if (grown == nullptr) return 0;  // the old block stays as it was
   it->second = grown;
@@ -265,6 +244,7 @@ Handle global_realloc(Handle block, size_t size, uint32_t /*flags*/) {
 }
 
 Handle global_free(Handle block) {
+  std::map<Handle, void*>& blocks = core().blocks;
   const auto it = blocks.find(block);
   if (it == blocks.end()) return block;
   std::free(it->second);

@@ -11,15 +11,6 @@ namespace platform {
 
 namespace {
 
-struct ClassRecord {
-  std::string name;
-  WindowClass fields;
-};
-
-std::vector<ClassRecord> classes;
-std::vector<WindowRecord> windows;
-Handle last_handle = 0;
-
 // Device contexts carry their window's handle in a range of their own, so a
 // window handle passed where a device context belongs is refused.
 constexpr Handle DC_TAG = 0x40000000;
@@ -30,38 +21,37 @@ constexpr int32_t CAPTION_AND_FRAME = 19;
 
 const ClassRecord* find_class(const char* name) {
   if (name == nullptr) return nullptr;
-  for (const ClassRecord& c : classes)
+  for (const ClassRecord& c : core().classes)
     if (c.name == name) return &c;
   return nullptr;
 }
 
 // A top-level window's client area in screen coordinates.
 Rect client_on_screen(const WindowRecord& w) {
-  int x = 0, y = 0, width = 0, height = 0;
-  SDL_GetWindowPosition(w.native, &x, &y);
-  SDL_GetWindowSize(w.native, &width, &height);
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  port().window_position(w.native, x, y);
+  port().drawable_size(w.native, width, height);
   return {x, y, x + width, y + height};
 }
 
 }  // namespace
 
-std::vector<WindowRecord>& all_windows() { return windows; }
-
 WindowRecord* find_window(Handle window) {
   if (window == 0) return nullptr;
-  for (WindowRecord& w : windows)
+  for (WindowRecord& w : core().windows)
     if (w.handle == window) return &w;
   return nullptr;
 }
 
-WindowRecord* find_native_window(uint32_t native_id) {
-  for (WindowRecord& w : windows)
-    if (w.native != nullptr && SDL_GetWindowID(w.native) == native_id) return &w;
+WindowRecord* find_native_window(NativeWindow native) {
+  if (native == 0) return nullptr;
+  for (WindowRecord& w : core().windows)
+    if (w.native == native) return &w;
   return nullptr;
 }
 
 WindowRecord* window_needing_paint(Handle filter) {
-  for (WindowRecord& w : windows)
+  for (WindowRecord& w : core().windows)
     if (w.needs_paint && (filter == 0 || filter == w.handle)) return &w;
   return nullptr;
 }
@@ -79,6 +69,7 @@ WindowRecord* child_at(Handle parent, int32_t x, int32_t y) {
 uint16_t register_class(const WindowClass& window_class) {
   if (window_class.class_name == nullptr || window_class.procedure == nullptr) return 0;
   if (find_class(window_class.class_name) != nullptr) return 0;  // already registered
+  std::vector<ClassRecord>& classes = core().classes;
   classes.push_back({window_class.class_name, window_class});
   classes.back().fields.class_name = classes.back().name.c_str();
   return static_cast<uint16_t>(0xC000 + classes.size());
@@ -93,7 +84,7 @@ Handle create_window(uint32_t /*ex_style*/, const char* class_name, const char* 
   WindowRecord record;
   if ((style & WS_CHILD) != 0) {
     WindowRecord* owner = find_window(parent);
-    if (owner == nullptr || owner->native == nullptr) return 0;
+    if (owner == nullptr || owner->native == 0) return 0;
     record.parent = parent;
     record.id = id;
     record.rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
@@ -104,27 +95,27 @@ Handle create_window(uint32_t /*ex_style*/, const char* class_name, const char* 
     // corner. A captioned window's size is its client area, where the picture is.
     if (x == CW_USEDEFAULT) x = 0;
     if (y == CW_USEDEFAULT) y = 0;
-    uint32_t flags = SDL_WINDOW_HIDDEN;
-    if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+    uint32_t flags = 0;
+    if ((style & WS_CAPTION) != WS_CAPTION) flags |= NATIVE_BORDERLESS;
     // A borderless window over the whole screen is how a Win32 program goes
     // full screen. A window manager would keep it a window (a title bar, a
     // tiling slot); asked as SDL's desktop full screen does, it gives the
     // whole screen, the display mode unchanged. Without one, the window is
-    // already where it should be.
+    // already where it should be. Headless there is no screen to fill.
     if ((style & WS_CAPTION) != WS_CAPTION && x == 0 && y == 0 && width == get_system_metrics(SM_CXSCREEN) &&
         height == get_system_metrics(SM_CYSCREEN) && !headless_video())
-      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    record.native = create_native_gl_window(title != nullptr ? title : "", x, y, width, height, flags);
-    if (record.native == nullptr) return 0;
-    SDL_GL_GetDrawableSize(record.native, &record.client_width, &record.client_height);
+      flags |= NATIVE_FULL_SCREEN;
+    record.native = port().create_gl_window(title != nullptr ? title : "", x, y, width, height, flags);
+    if (record.native == 0) return 0;
+    port().drawable_size(record.native, record.client_width, record.client_height);
   }
-  record.handle = ++last_handle;
+  record.handle = ++core().last_window;
   record.procedure = window_class->fields.procedure;
   record.style = style & ~WS_VISIBLE;
   record.title = title != nullptr ? title : "";
   record.cursor = window_class->fields.cursor;
   record.needs_paint = true;
-  windows.push_back(record);
+  core().windows.push_back(record);
   const Handle handle = record.handle;
 
   if (send_message(handle, WM_CREATE, 0, 0) == -1) {
@@ -140,11 +131,11 @@ bool show_window(Handle window, int /*show*/) {
   if (w == nullptr) return false;
   const bool was_visible = (w->style & WS_VISIBLE) != 0;
   w->style |= WS_VISIBLE;
-  if (w->native == nullptr) {
+  if (w->native == 0) {
     w->needs_paint = true;
     return was_visible;
   }
-  SDL_ShowWindow(w->native);
+  port().show_window(w->native);
   show_class_cursor(*w);
   set_foreground_window(window);
   return was_visible;
@@ -161,6 +152,7 @@ bool destroy_window(Handle window) {
   if (find_window(window) == nullptr) return false;
   send_message(window, WM_DESTROY, 0, 0);
   // Children go with their parent.
+  std::vector<WindowRecord>& windows = core().windows;
   std::vector<Handle> children;
   for (const WindowRecord& w : windows)
     if (w.parent == window) children.push_back(w.handle);
@@ -168,16 +160,16 @@ bool destroy_window(Handle window) {
   // The window procedure may have destroyed it already.
   for (auto it = windows.begin(); it != windows.end(); ++it) {
     if (it->handle != window) continue;
-    if (it->native != nullptr) {
+    if (it->native != 0) {
       forget_native_window(it->native);
-      SDL_DestroyWindow(it->native);
+      port().destroy_window(it->native);
     }
     if (it->region != 0) delete_object(it->region);
     windows.erase(it);
     break;
   }
-  forget_composited(window);
-  forget_status(window);
+  core().composed.erase(window);
+  core().bars.erase(window);
   forget_window_input(window);
   return true;
 }
@@ -195,11 +187,11 @@ WndProc set_window_procedure(Handle window, WndProc procedure) {
 bool get_client_size(Handle window, int32_t& width, int32_t& height) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
-  if (w->native == nullptr) {
+  if (w->native == 0) {
     width = w->rect.right - w->rect.left;
     height = w->rect.bottom - w->rect.top;
   } else {
-    SDL_GL_GetDrawableSize(w->native, &width, &height);
+    port().drawable_size(w->native, width, height);
   }
   return true;
 }
@@ -224,9 +216,9 @@ Handle get_dc(Handle window) { return find_window(window) != nullptr ? (window |
 
 int release_dc(Handle window, Handle dc) { return find_window(window) != nullptr && dc == (window | DC_TAG) ? 1 : 0; }
 
-SDL_Window* native_of_dc(Handle dc) {
+NativeWindow native_of_dc(Handle dc) {
   WindowRecord* w = window_of_dc(dc);
-  return w != nullptr ? w->native : nullptr;
+  return w != nullptr ? w->native : 0;
 }
 
 WindowRecord* window_of_dc(Handle dc) { return (dc & DC_TAG) != 0 ? find_window(dc & ~DC_TAG) : nullptr; }
@@ -244,7 +236,7 @@ int32_t get_dlg_ctrl_id(Handle window) {
 bool get_window_rect(Handle window, Rect& rect) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
-  if (w->native != nullptr) {
+  if (w->native != 0) {
     rect = client_on_screen(*w);
     if ((w->style & WS_CAPTION) == WS_CAPTION)
       rect = {rect.left - FRAME, rect.top - CAPTION_AND_FRAME, rect.right + FRAME, rect.bottom + FRAME};
@@ -261,9 +253,8 @@ bool get_window_rect(Handle window, Rect& rect) {
 bool move_window(Handle window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
-  if (w->native != nullptr) {
-    SDL_SetWindowPosition(w->native, x, y);
-    SDL_SetWindowSize(w->native, width, height);
+  if (w->native != 0) {
+    port().move_window(w->native, x, y, width, height);
   } else {
     width = std::max(width, 0);
     height = std::max(height, 0);

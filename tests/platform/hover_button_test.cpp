@@ -145,7 +145,7 @@ TEST_F(HoverButton, PaintsThePictureOfItsState) {
 TEST_F(HoverButton, ThePointerReachesTheButtonOverTheMainWindow) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
-  e.motion.windowID = SDL_GetWindowID(find_window(window::HWINDOW)->native);
+  e.motion.windowID = find_window(window::HWINDOW)->native;
   e.motion.x = 20 + 6;
   e.motion.y = 30 + 4;
   SDL_PushEvent(&e);

@@ -92,7 +92,7 @@ TEST_F(MessageBox, ACloseRequestIsAFailedBox) {
 }
 
 TEST_F(MessageBox, ItLeavesTheProgramsQueueAsItFoundIt) {
-  const uint32_t main = SDL_GetWindowID(find_window(window::HWINDOW)->native);
+  const uint32_t main = find_window(window::HWINDOW)->native;
   constexpr uint32_t POSTED = 0x0400;
   ASSERT_TRUE(post_message(window::HWINDOW, POSTED, 7, 8));
   // Waiting in SDL's queue: a close request for the main window, which stays,

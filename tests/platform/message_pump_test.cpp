@@ -74,7 +74,7 @@ TEST_F(MessagePump, WaitingEndsWithAMessageOrTheLimit) {
   EXPECT_EQ(m.wparam, 'W');
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
-  e.key.windowID = SDL_GetWindowID(find_window(HWINDOW)->native);
+  e.key.windowID = find_window(HWINDOW)->native;
   e.key.keysym.sym = SDLK_w;
   SDL_PushEvent(&e);
   EXPECT_TRUE(wait_message(30000));

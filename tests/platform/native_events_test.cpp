@@ -15,7 +15,7 @@ class NativeEvents : public ::testing::Test {
   void SetUp() override { test_window::drain(); }
   void TearDown() override { test_window::drain(); }
 
-  uint32_t native_id() { return SDL_GetWindowID(find_window(window::HWINDOW)->native); }
+  uint32_t native_id() { return find_window(window::HWINDOW)->native; }
 
   // The next message for the main window, skipping repaints.
   Message next() {

@@ -206,7 +206,7 @@ TEST_F(WindowProcedure, UnhandledMessagesGoToDefaultProcessing) {
 TEST_F(WindowProcedure, AnImposedClientSizeBecomesTheDrawingSize) {
   // The window manager gives the window another size: the native event
   // reaches the procedure as WM_SIZE, and WIDTH and HEIGHT follow it.
-  SDL_Window* native = platform::find_window(HWINDOW)->native;
+  SDL_Window* native = SDL_GetWindowFromID(platform::find_window(HWINDOW)->native);
   SDL_SetWindowSize(native, 400, 300);
   // Up to 30 s: a loaded machine and the sanitizer build are slow, never wrong.
   for (int i = 0; i < 6000 && WIDTH != 400; ++i) {

@@ -1,8 +1,10 @@
-// The windowing layer the library stands on: our own stand-in, on SDL2, for the
-// Win32 user interface, the bits of GDI and WGL the library calls, and the
-// kernel's tick count. Nothing outside platform/ includes SDL.
+// The windowing layer the library stands on: our own stand-in for the Win32
+// user interface, the bits of GDI and WGL the library calls, and the
+// kernel's tick count. A portable core keeps every rule; a port (SDL2, or
+// null for tests) does what only the system can. Nothing outside the SDL
+// port includes SDL.
 //
-// What a backend provides, in the order the library meets it:
+// What the platform provides, in the order the library meets it:
 //   - window classes and top-level windows, each a native window with a GL
 //     surface, and the messages a window procedure sees during its life;
 //   - one message queue with peek, get, translate, dispatch, send, post and
@@ -73,6 +75,12 @@ struct PaintStruct {
   Handle dc;
   bool erase;
 };
+
+// The port the platform runs on: "sdl" (the first, used unless another is
+// chosen) or "null" (no display, for tests). Chosen before video starts;
+// false for a name there is none of, or once video has started.
+bool select_port(const char* name);
+const char* port_name();
 
 // Video backend. Headless selects SDL's offscreen driver (EGL, no display);
 // otherwise a real display driver is required. Takes effect at first use.
