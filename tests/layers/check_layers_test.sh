@@ -10,8 +10,11 @@ fail() {
   exit 1
 }
 
-mkdir -p "$tree"/{platform,library,include/modelli/window,io/include/io,model/include/model,export,app/include/app}
+mkdir -p "$tree"/{platform/core,platform/sdl,library,include/modelli/window,io/include/io,model/include/model,export,app/include/app}
 echo '#include "modelli/window/w.h"' >"$tree/model/m.cpp"
+printf '#include "port.h"\n#include <vector>\n' >"$tree/platform/core/messages.cpp"
+echo '#pragma once' >"$tree/platform/core/port.h"
+printf '#include <SDL.h>\n#include <X11/Xlib.h>\n#include "port.h"\n' >"$tree/platform/sdl/port.cpp"
 echo '#pragma once' >"$tree/include/modelli/window/w.h"
 echo '#pragma once' >"$tree/model/include/model/m.h"
 echo '#pragma once' >"$tree/io/include/io/f.h"
@@ -36,4 +39,7 @@ the library including a model header|include/modelli/window/w.h|#include "model/
 io including model, above it|io/include/io/f.h|#include "model/m.h"\n|io/include/io/f.h:2: io includes "model/m.h" of model
 a link upwards|model/CMakeLists.txt|target_link_libraries(modelli_model\n  PUBLIC modelli_library modelli_export)\n|model/CMakeLists.txt:2: model links modelli_export
 the source root on an include path|export/CMakeLists.txt|target_include_directories(modelli_export PRIVATE ${PROJECT_SOURCE_DIR})\n|export/CMakeLists.txt:1: puts the whole source tree
+the core including SDL|platform/core/messages.cpp|#include <SDL.h>\n|platform/core/messages.cpp:3: includes <SDL.h>, which only the SDL port may
+the core including GL|platform/core/messages.cpp|#  include <GL/gl.h>\n|platform/core/messages.cpp:3: the platform's core includes <GL/gl.h>
+the library including SDL|library/l.cpp|#include "SDL_syswm.h"\n|library/l.cpp:1: includes <SDL_syswm.h>
 CASES

@@ -1,6 +1,6 @@
 // The SDL port: SDL2's x11 or wayland driver on a desktop, its offscreen
 // driver (EGL) headless. Native windows, GL contexts and the cursor here;
-// events in sdl_events.cpp, text in sdl_text.cpp.
+// events in events.cpp, text in text.cpp.
 #include <cstring>
 #include <string>
 

@@ -3,7 +3,7 @@
 // bar's and message box's drawing); a port makes native windows and GL
 // contexts, turns native events into the one small record below, and
 // rasterises text. A port is a table of these functions, filled in once;
-// port_template.cpp is the written contract for a new one.
+// platform/port_template.cpp is the written contract for a new one.
 #pragma once
 
 #include <cstdint>
