@@ -29,7 +29,7 @@ constexpr uint32_t REST_MS = 100;
 
 bool has_message() {
   platform::Message m;
-  return platform::peek_message(m, 0, 0, 0, platform::PM_NOREMOVE);
+  return platform::peek_message(m, {}, 0, 0, platform::PM_NOREMOVE);
 }
 
 // From the cursor settings to the textures, in the order the library needs them.
@@ -54,7 +54,7 @@ void draw_frame(const Content& content) {
 const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW, nullptr, ""};
 
 bool ask_fullscreen() {
-  const int answer = platform::message_box(0, "Settare lo schermo intero?  ", "Video!",
+  const int answer = platform::message_box({}, "Settare lo schermo intero?  ", "Video!",
                                            platform::MB_YESNO | platform::MB_ICONQUESTION);
   return answer != platform::IDNO;
 }

@@ -30,7 +30,7 @@ namespace scene {
 namespace {
 
 using model::Tool;
-using platform::Handle;
+using platform::WindowHandle;
 
 // How far a press may wander and still be a click, in pixels.
 constexpr int32_t CLICK_SLOP = 3;
@@ -69,7 +69,7 @@ struct Editor {
   std::vector<model::TextChange> undo, redo;
   uint64_t outside_revision = 0;
   bool picture_asked = false;
-  std::vector<Handle> help;  // F1's lines, while shown
+  std::vector<WindowHandle> help;  // F1's lines, while shown
   bool redraw = false;
   // What the status bar's pointer text was made from: made again only when
   // that changes, so that turning the camera over one point writes nothing.
@@ -102,7 +102,7 @@ std::string placement_name(size_t n) {
 model::Pick pick_at(int32_t x, int32_t y) {
   if (in_toolbar(x, y) || E.hovered >= 0) return {};
   int32_t bar_width = 0, bar_height = 0;
-  if (window::HSTATUS != 0 && platform::get_client_size(window::HSTATUS, bar_width, bar_height) &&
+  if (window::HSTATUS != WindowHandle{} && platform::get_client_size(window::HSTATUS, bar_width, bar_height) &&
       y >= window::HEIGHT - bar_height)
     return {};
   const model::Ray ray = model::pointer_ray(model::CURRENT, E.camera, window::WIDTH, window::HEIGHT, x, y);
@@ -113,7 +113,7 @@ model::Pick pick_at(int32_t x, int32_t y) {
 bool pointer_on_status_bar() {
   platform::Point at;
   platform::Rect bar;
-  if (window::HSTATUS == 0 || !platform::get_cursor_pos(at) || !platform::get_window_rect(window::HSTATUS, bar))
+  if (window::HSTATUS == WindowHandle{} || !platform::get_cursor_pos(at) || !platform::get_window_rect(window::HSTATUS, bar))
     return false;
   return at.X >= bar.left && at.X < bar.right && at.Y >= bar.top && at.Y < bar.bottom;
 }
@@ -264,7 +264,7 @@ void choose(Tool tool) {
 }
 
 void hide_help() {
-  for (Handle line : E.help) platform::destroy_window(line);
+  for (WindowHandle line : E.help) platform::destroy_window(line);
   E.help.clear();
   E.redraw = true;
 }
@@ -276,9 +276,9 @@ void show_help() {
   const int32_t left = std::max(0, (window::WIDTH - width) / 2);
   const int32_t top = std::max(0, (window::HEIGHT - count * HELP_LINE_HEIGHT) / 2);
   for (int32_t i = 0; i < count; ++i) {
-    const Handle line =
+    const WindowHandle line =
         platform::create_status_window(platform::WS_VISIBLE, HELP[i], window::HWINDOW, FIRST_HELP_ID + i);
-    if (line == 0) continue;
+    if (line == WindowHandle{}) continue;
     platform::move_window(line, left, top + i * HELP_LINE_HEIGHT, width, HELP_LINE_HEIGHT, true);
     E.help.push_back(line);
   }
@@ -350,7 +350,7 @@ bool key_down(int32_t key, int32_t repeats) {
 int32_t x_of(int32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
 int32_t y_of(int32_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF); }
 
-int32_t procedure(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+int32_t procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
   const auto pass = [&] { return E.previous(window, message, wparam, lparam); };
   if (window != window::HWINDOW) return pass();
   // The help goes with the next key or click, which does nothing else.

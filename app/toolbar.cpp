@@ -9,18 +9,18 @@ namespace {
 
 constexpr int32_t MARGIN = 6, SIZE = 32, STEP = SIZE + 4;
 // The button's own modes, as its procedure keeps them.
-constexpr platform::Handle HOVER = 2, PRESSED = 3;
+constexpr uint32_t HOVER = 2, PRESSED = 3;
 
-platform::Handle BUTTONS[TOOL_COUNT] = {};
+platform::WindowHandle BUTTONS[TOOL_COUNT] = {};
 int32_t MARKED = -1;
 
 // The marked button shows its pressed picture as its normal one: its two
 // pictures change places, and change back when another is marked.
 void swap_pictures(int32_t index) {
-  const platform::Handle b = BUTTONS[index];
-  if (b == 0) return;
-  const platform::Handle normal = platform::remove_prop(b, buttons::NORMALBMP);
-  const platform::Handle pressed = platform::remove_prop(b, buttons::PRESSBMP);
+  const platform::WindowHandle b = BUTTONS[index];
+  if (b == platform::WindowHandle{}) return;
+  const platform::DcHandle normal = platform::remove_prop<platform::DcHandle>(b, buttons::NORMALBMP);
+  const platform::DcHandle pressed = platform::remove_prop<platform::DcHandle>(b, buttons::PRESSBMP);
   platform::set_prop(b, buttons::NORMALBMP, pressed);
   platform::set_prop(b, buttons::PRESSBMP, normal);
   platform::invalidate_rect(b, nullptr, false);
@@ -28,7 +28,7 @@ void swap_pictures(int32_t index) {
 
 }  // namespace
 
-void make_toolbar(platform::Handle parent) {
+void make_toolbar(platform::WindowHandle parent) {
   buttons::register_hover_button_class();
   for (int32_t i = 0; i < TOOL_COUNT; ++i) {
     buttons::BMPTYPE = TOOL_BUTTONS[i].prefix;
@@ -37,7 +37,7 @@ void make_toolbar(platform::Handle parent) {
                                          MARGIN, SIZE, SIZE, parent, FIRST_TOOL_ID + static_cast<uint32_t>(i));
     // The button places itself as if its parent had a caption and a frame;
     // a full-screen window has neither: it goes where it belongs.
-    if (BUTTONS[i] != 0) platform::move_window(BUTTONS[i], x, MARGIN, SIZE, SIZE, true);
+    if (BUTTONS[i] != platform::WindowHandle{}) platform::move_window(BUTTONS[i], x, MARGIN, SIZE, SIZE, true);
   }
   buttons::BMPTYPE.clear();
   MARKED = -1;
@@ -55,7 +55,7 @@ void mark_tool(model::Tool tool) {
 
 int32_t hovered_tool() {
   for (int32_t i = 0; i < TOOL_COUNT; ++i) {
-    const platform::Handle mode = BUTTONS[i] != 0 ? platform::get_prop(BUTTONS[i], buttons::HOVERMODE) : 0;
+    const uint32_t mode = platform::get_prop<uint32_t>(BUTTONS[i], buttons::HOVERMODE);
     if (mode == HOVER || mode == PRESSED) return i;
   }
   return -1;

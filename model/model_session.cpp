@@ -74,7 +74,7 @@ bool ModelSession::follow() {
   if (check_) look = true;
   check_ = false;
   // The status bar's parts follow the window's width.
-  const bool resized = window::HSTATUS != 0 && window::WIDTH != shown_width_;
+  const bool resized = window::HSTATUS != platform::WindowHandle{} && window::WIDTH != shown_width_;
   if (resized) show(state_);
   // F5 reloads on its press, once.
   const bool f5 = window::SETKEY[platform::VK_F5] != 0;
@@ -297,7 +297,7 @@ void ModelSession::show(std::string state) {
       if (count > 1) shown += " (and " + std::to_string(count - 1) + " more)";
     }
   }
-  if (window::HSTATUS == 0) return;
+  if (window::HSTATUS == platform::WindowHandle{}) return;
   // The first part names the file: a position in it needs only its name,
   // which leaves the line and column room to show.
   const size_t slash = path_.find_last_of('/');
@@ -321,7 +321,7 @@ void ModelSession::show_pointer(std::string text) {
   pointer_ = std::move(text);
   if (parts_change) {
     show(state_);
-  } else if (window::HSTATUS != 0) {
+  } else if (window::HSTATUS != platform::WindowHandle{}) {
     const int32_t room = window::WIDTH * 2 / 5 - PART_PADDING;
     platform::status_set_text(window::HSTATUS, 2, fitted_end(pointer_, room).c_str());
   }

@@ -20,7 +20,7 @@ int clicks = 0;
 
 void no_menu() {}
 
-int32_t on_command(platform::Handle, int32_t, int32_t id, int32_t) {
+int32_t on_command(platform::WindowHandle, int32_t, int32_t id, int32_t) {
   if (static_cast<uint32_t>(id) != BUTTON_ID) return 0;
   ++clicks;
   std::printf("button %u clicked (%d)\n", BUTTON_ID, clicks);

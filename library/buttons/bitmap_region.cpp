@@ -22,35 +22,35 @@ uint8_t upper(uint8_t low, uint8_t tolerance) { return static_cast<uint8_t>(std:
 size_t buffer_size(uint32_t rects) { return sizeof(RgnDataHeader) + sizeof(Rect) * rects; }
 
 // Makes a region of the rectangles in the buffer and unites it into RSLT.
-void flush(Handle& RSLT, const void* PDATA, uint32_t MAXRECTS) {
-  const Handle h = ext_create_region(nullptr, static_cast<uint32_t>(buffer_size(MAXRECTS)), PDATA);
-  if (RSLT == 0) {
+void flush(RegionHandle& RSLT, const void* PDATA, uint32_t MAXRECTS) {
+  const RegionHandle h = ext_create_region(nullptr, static_cast<uint32_t>(buffer_size(MAXRECTS)), PDATA);
+  if (RSLT == RegionHandle{}) {
     RSLT = h;
   } else {
     combine_rgn(RSLT, RSLT, h, RGN_OR);
-    delete_object(h);
+    delete_object(GdiObject(h));
   }
 }
 
 }  // namespace
 
-Handle BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE) {
-  Handle RSLT = 0;
-  Handle PAL = 0;
-  const Handle INBMP = LOADBMPFROMFILE(BMPNAME, PAL);
-  if (INBMP == 0) return 0;
-  const Handle MEMDC = create_compatible_dc(0);
-  if (MEMDC != 0) {
+RegionHandle BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE) {
+  RegionHandle RSLT{};
+  PaletteHandle PAL{};
+  const BitmapHandle INBMP = LOADBMPFROMFILE(BMPNAME, PAL);
+  if (INBMP == BitmapHandle{}) return {};
+  const DcHandle MEMDC = create_compatible_dc({});
+  if (MEMDC != DcHandle{}) {
     Bitmap BM;
     get_object(INBMP, BM);
     BitmapInfoHeader header = {40, BM.bmWidth, BM.bmHeight, 1, 32, 0, 0, 0, 0, 0, 0};
     void* PBITS32 = nullptr;
-    const Handle HBM32 = create_dib_section(MEMDC, header, &PBITS32);
-    if (HBM32 != 0) {
-      const Handle previous = select_object(MEMDC, HBM32);
-      const Handle source = create_compatible_dc(MEMDC);
-      const Handle source_previous = select_object(source, INBMP);
-      const Handle palette_previous = select_palette(source, PAL, true);
+    const BitmapHandle HBM32 = create_dib_section(MEMDC, header, &PBITS32);
+    if (HBM32 != BitmapHandle{}) {
+      const GdiObject previous = select_object(MEMDC, GdiObject(HBM32));
+      const DcHandle source = create_compatible_dc(MEMDC);
+      const GdiObject source_previous = select_object(source, GdiObject(INBMP));
+      const PaletteHandle palette_previous = select_palette(source, PAL, true);
       realize_palette(source);
       bit_blt(MEMDC, 0, 0, BM.bmWidth, BM.bmHeight, source, 0, 0, SRCCOPY);
       select_palette(source, palette_previous, false);
@@ -61,7 +61,7 @@ Handle BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANC
       get_object(HBM32, BM32);
       BM32.bmWidthBytes = (BM32.bmWidthBytes + 3) / 4 * 4;
       uint32_t MAXRECTS = ALLOC_UNIT;
-      Handle HDATA = global_alloc(GMEM_MOVEABLE, buffer_size(MAXRECTS));
+      MemoryHandle HDATA = global_alloc(GMEM_MOVEABLE, buffer_size(MAXRECTS));
       auto* PDATA = static_cast<uint8_t*>(global_lock(HDATA));
       // Without the memory for the list there is no shape to give.
       bool ok = PDATA != nullptr;
@@ -88,7 +88,7 @@ Handle BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANC
             if (rdh.nCount >= MAXRECTS) {
               global_unlock(HDATA);
               MAXRECTS += ALLOC_UNIT;
-              ok = global_realloc(HDATA, buffer_size(MAXRECTS), GMEM_MOVEABLE) != 0;
+              ok = global_realloc(HDATA, buffer_size(MAXRECTS), GMEM_MOVEABLE) != MemoryHandle{};
               PDATA = static_cast<uint8_t*>(global_lock(HDATA));
               if (!ok) break;
             }
@@ -109,22 +109,22 @@ Handle BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANC
       if (ok) {
         std::memcpy(PDATA, &rdh, sizeof rdh);
         flush(RSLT, PDATA, MAXRECTS);
-      } else if (RSLT != 0) {
+      } else if (RSLT != RegionHandle{}) {
         // A shape with rows missing is no shape: give none.
-        delete_object(RSLT);
-        RSLT = 0;
+        delete_object(GdiObject(RSLT));
+        RSLT = {};
       }
-      if (HDATA != 0) {
+      if (HDATA != MemoryHandle{}) {
         global_unlock(HDATA);
         global_free(HDATA);
       }
       select_object(MEMDC, previous);
-      delete_object(HBM32);
+      delete_object(GdiObject(HBM32));
     }
     delete_dc(MEMDC);
   }
-  delete_object(PAL);
-  delete_object(INBMP);
+  delete_object(GdiObject(PAL));
+  delete_object(GdiObject(INBMP));
   return RSLT;
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 constexpr uint32_t MAGENTA = 0xFF00FF;
 constexpr uint8_t TOLERANCE = 1;
-constexpr Handle NORMAL = 1, HOVER = 2, PRESSED = 3;
+// The button's state, kept as a plain number in its HOVERMODE property.
+constexpr uint32_t NORMAL = 1, HOVER = 2, PRESSED = 3;
 
 // The pictures and palettes a button keeps, released with it.
 constexpr const char* PICTURES[] = {"NORMALPICTURE", "HOVERPICTURE", "PRESSPICTURE"};
@@ -24,11 +25,11 @@ std::string picture_file(const char* letter) { return BMPTYPE + letter + ".BMP";
 
 // A memory context holding a picture and its palette, kept as a property.
 // Gives the picture, 0 when the file could not be loaded.
-Handle keep_picture(Handle window, const char* letter, const char* property, int index) {
-  Handle palette = 0;
-  const Handle picture = LOADBMPFROMFILE(picture_file(letter).c_str(), palette);
-  const Handle dc = create_compatible_dc(0);
-  select_object(dc, picture);
+BitmapHandle keep_picture(WindowHandle window, const char* letter, const char* property, int index) {
+  PaletteHandle palette{};
+  const BitmapHandle picture = LOADBMPFROMFILE(picture_file(letter).c_str(), palette);
+  const DcHandle dc = create_compatible_dc({});
+  select_object(dc, GdiObject(picture));
   select_palette(dc, palette, false);
   realize_palette(dc);
   set_prop(window, property, dc);
@@ -38,16 +39,16 @@ Handle keep_picture(Handle window, const char* letter, const char* property, int
 }
 
 // A new state shows at the next repaint.
-void set_mode(Handle window, Handle mode) {
+void set_mode(WindowHandle window, uint32_t mode) {
   set_prop(window, HOVERMODE, mode);
   invalidate_rect(window, nullptr, false);
 }
 
-void on_create(Handle window) {
+void on_create(WindowHandle window) {
   Bitmap normal = {};
-  const Handle picture = keep_picture(window, "N", NORMALBMP, 0);
+  const BitmapHandle picture = keep_picture(window, "N", NORMALBMP, 0);
   // Without the normal picture the button keeps the size it was made with.
-  const bool sized = picture != 0 && get_object(picture, normal);
+  const bool sized = picture != BitmapHandle{} && get_object(picture, normal);
   Rect R, R1;
   get_window_rect(window, R);
   get_window_rect(get_parent(window), R1);
@@ -56,46 +57,47 @@ void on_create(Handle window) {
   keep_picture(window, "P", PRESSBMP, 2);
   set_prop(window, HOVERMODE, NORMAL);
   const std::string outline = picture_file("N");
-  const Handle shape = BITMAPTOREGION(outline.c_str(), MAGENTA, TOLERANCE);
-  if (shape != 0) {
+  const RegionHandle shape = BITMAPTOREGION(outline.c_str(), MAGENTA, TOLERANCE);
+  if (shape != RegionHandle{}) {
     set_window_rgn(window, shape, false);
     set_prop(window, BUTTONRGN, BITMAPTOREGION(outline.c_str(), MAGENTA, TOLERANCE));
   }
 }
 
-void on_destroy(Handle window) {
-  remove_prop(window, HOVERMODE);
-  for (const char* property : {BUTTONRGN, PRESSBMP, HOVERBMP, NORMALBMP}) {
-    const Handle object = get_prop(window, property);
-    if (object != 0) delete_object(object);
-    remove_prop(window, property);
+void on_destroy(WindowHandle window) {
+  remove_prop<uint32_t>(window, HOVERMODE);
+  const RegionHandle region = remove_prop<RegionHandle>(window, BUTTONRGN);
+  if (region != RegionHandle{}) delete_object(GdiObject(region));
+  for (const char* property : {PRESSBMP, HOVERBMP, NORMALBMP}) {
+    const DcHandle context = remove_prop<DcHandle>(window, property);
+    if (context != DcHandle{}) delete_object(GdiObject(context));
   }
   for (int i = 0; i < 3; ++i) {
-    delete_object(remove_prop(window, PICTURES[i]));
-    delete_object(remove_prop(window, PALETTES[i]));
+    delete_object(GdiObject(remove_prop<BitmapHandle>(window, PICTURES[i])));
+    delete_object(GdiObject(remove_prop<PaletteHandle>(window, PALETTES[i])));
   }
 }
 
-void on_paint(Handle window) {
+void on_paint(WindowHandle window) {
   Rect R;
   get_window_rect(window, R);
-  Handle source = 0;
-  switch (get_prop(window, HOVERMODE)) {
-    case NORMAL: source = get_prop(window, NORMALBMP); break;
-    case HOVER: source = get_prop(window, HOVERBMP); break;
-    case PRESSED: source = get_prop(window, PRESSBMP); break;
+  DcHandle source{};
+  switch (get_prop<uint32_t>(window, HOVERMODE)) {
+    case NORMAL: source = get_prop<DcHandle>(window, NORMALBMP); break;
+    case HOVER: source = get_prop<DcHandle>(window, HOVERBMP); break;
+    case PRESSED: source = get_prop<DcHandle>(window, PRESSBMP); break;
     default: break;
   }
   PaintStruct ps;
-  const Handle dc = begin_paint(window, ps);
-  if (source != 0) bit_blt(dc, 0, 0, R.right - R.left, R.bottom - R.top, source, 0, 0, SRCCOPY);
+  const DcHandle dc = begin_paint(window, ps);
+  if (source != DcHandle{}) bit_blt(dc, 0, 0, R.right - R.left, R.bottom - R.top, source, 0, 0, SRCCOPY);
   end_paint(window, ps);
 }
 
-void on_mouse_move(Handle window, int32_t wparam, int32_t lparam) {
-  const Handle region = get_prop(window, BUTTONRGN);
-  const Handle mode = get_prop(window, HOVERMODE);
-  if (region == 0 || mode == 0) return;
+void on_mouse_move(WindowHandle window, int32_t wparam, int32_t lparam) {
+  const RegionHandle region = get_prop<RegionHandle>(window, BUTTONRGN);
+  const uint32_t mode = get_prop<uint32_t>(window, HOVERMODE);
+  if (region == RegionHandle{} || mode == 0) return;
   // Unsigned on purpose: left of or above the button is far outside it.
   const int32_t x = lparam & 0xFFFF, y = (static_cast<uint32_t>(lparam) >> 16) & 0xFFFF;
   if (pt_in_region(region, x, y)) {
@@ -111,7 +113,7 @@ void on_mouse_move(Handle window, int32_t wparam, int32_t lparam) {
 
 }  // namespace
 
-int32_t HOVERBUTTONHANDLER(Handle WND, uint32_t IMSG, int32_t WPARAM, int32_t LPARAM) {
+int32_t HOVERBUTTONHANDLER(WindowHandle WND, uint32_t IMSG, int32_t WPARAM, int32_t LPARAM) {
   switch (IMSG) {
     case WM_CREATE: on_create(WND); return 0;
     case WM_DESTROY: on_destroy(WND); return 0;
@@ -122,7 +124,7 @@ int32_t HOVERBUTTONHANDLER(Handle WND, uint32_t IMSG, int32_t WPARAM, int32_t LP
       set_mode(WND, PRESSED);
       return 0;
     case WM_LBUTTONUP:
-      if (get_prop(WND, HOVERMODE) == PRESSED) post_message(get_parent(WND), WM_COMMAND, get_dlg_ctrl_id(WND), 0);
+      if (get_prop<uint32_t>(WND, HOVERMODE) == PRESSED) post_message(get_parent(WND), WM_COMMAND, get_dlg_ctrl_id(WND), 0);
       set_mode(WND, NORMAL);
       release_capture();
       return 0;

@@ -14,9 +14,9 @@ namespace {
 
 // The file as a device-independent bitmap of its own size and depth: what
 // the system's bitmap loader gives.
-Handle load_image(const char* file_name) {
+BitmapHandle load_image(const char* file_name) {
   images::BmpPicture picture;
-  if (!images::read_bmp_file(file_name, picture)) return 0;
+  if (!images::read_bmp_file(file_name, picture)) return {};
   BitmapInfoHeader header = {};
   header.biSize = 40;
   header.biWidth = picture.width;
@@ -24,12 +24,12 @@ Handle load_image(const char* file_name) {
   header.biPlanes = 1;
   header.biBitCount = static_cast<uint16_t>(picture.bits);
   void* bits = nullptr;
-  const Handle bitmap = create_dib_section(0, header, &bits);
-  if (bitmap == 0) return 0;
+  const BitmapHandle bitmap = create_dib_section({}, header, &bits);
+  if (bitmap == BitmapHandle{}) return {};
   std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
   if (!picture.colours.empty()) {
-    const Handle dc = create_compatible_dc(0);
-    select_object(dc, bitmap);
+    const DcHandle dc = create_compatible_dc({});
+    select_object(dc, GdiObject(bitmap));
     set_dib_color_table(dc, 0, static_cast<int>(picture.colours.size() / 4),
                         reinterpret_cast<const RgbQuad*>(picture.colours.data()));
     delete_dc(dc);
@@ -39,19 +39,19 @@ Handle load_image(const char* file_name) {
 
 }  // namespace
 
-Handle LOADBMPFROMFILE(const char* FILENAME, Handle& PAL) {
-  const Handle BMP = load_image(FILENAME);
-  if (BMP == 0) return 0;
+BitmapHandle LOADBMPFROMFILE(const char* FILENAME, PaletteHandle& PAL) {
+  const BitmapHandle BMP = load_image(FILENAME);
+  if (BMP == BitmapHandle{}) return {};
   Bitmap BM;
   get_object(BMP, BM);
   if (BM.bmBitsPixel * BM.bmPlanes > 8) {
-    const Handle screen = get_dc(0);
+    const DcHandle screen = get_dc({});
     PAL = create_halftone_palette(screen);
-    release_dc(0, screen);
+    release_dc({}, screen);
     return BMP;
   }
-  const Handle MEMDC = create_compatible_dc(0);
-  const Handle previous = select_object(MEMDC, BMP);
+  const DcHandle MEMDC = create_compatible_dc({});
+  const GdiObject previous = select_object(MEMDC, GdiObject(BMP));
   RgbQuad RGB[256] = {};
   get_dib_color_table(MEMDC, 0, 256, RGB);
   const auto LOGPAL = std::make_unique<PaletteEntry[]>(256);

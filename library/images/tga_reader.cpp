@@ -23,7 +23,7 @@ namespace {
 const char* reading = nullptr;
 
 bool fail(const char* message, const char* caption = "ERROR") {
-  platform::message_box(0, message, caption, platform::MB_OK, reading);
+  platform::message_box({}, message, caption, platform::MB_OK, reading);
   return false;
 }
 

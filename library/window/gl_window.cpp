@@ -10,9 +10,9 @@
 
 namespace window {
 
-Handle HWINDOW = 0;
-Handle DCWINDOW = 0;
-Handle RCWINDOW = 0;
+WindowHandle HWINDOW{};
+DcHandle DCWINDOW{};
+ContextHandle RCWINDOW{};
 int32_t WIDTH = 0;
 int32_t HEIGHT = 0;
 int32_t BITS = 0;
@@ -26,7 +26,7 @@ const char* ICONFILE = nullptr;
 bool SHOWMENUBAR = false;
 void (*CREATEMENUBAR)() = nullptr;
 bool SHOWSTATUSBAR = false;
-Handle HSTATUS = 0;
+WindowHandle HSTATUS{};
 uint32_t START = 0;
 uint32_t OBJNULL = 0;
 bool FOGONOFF = false;
@@ -45,16 +45,16 @@ constexpr uint32_t CURSOR_IDS[17] = {
     platform::IDC_NO, platform::IDC_HAND, platform::IDC_APPSTARTING, platform::IDC_HELP,
 };
 
-Handle class_cursor() {
+platform::CursorHandle class_cursor() {
   if (SETTYPECURSOR == FILECURSOR) return platform::load_cursor_from_file(CURSORFILE);
-  if (SETTYPECURSOR < ARROW || SETTYPECURSOR > HELP) return 0;
+  if (SETTYPECURSOR < ARROW || SETTYPECURSOR > HELP) return {};
   return platform::load_cursor(CURSOR_IDS[SETTYPECURSOR]);
 }
 
-Handle class_icon() {
+platform::IconHandle class_icon() {
   if (SETTYPEICON == GENERIC) return platform::load_icon(platform::IDI_APPLICATION);
-  if (SETTYPEICON == FILEICON) return platform::load_cursor_from_file(ICONFILE);
-  return 0;
+  if (SETTYPEICON == FILEICON) return platform::icon_of(platform::load_cursor_from_file(ICONFILE));
+  return {};
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ bool CREATEOGLWINDOW(const char* APPNAME, int32_t APPWIDTH, int32_t APPHEIGHT, i
   HWINDOW = WINDOWCREATE(APPNAME);
   if (SHOWMENUBAR && CREATEMENUBAR != nullptr) CREATEMENUBAR();
   if (SHOWSTATUSBAR) HSTATUS = CREATESTATUSBAR(HWINDOW);
-  if (HWINDOW == 0) THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
+  if (HWINDOW == WindowHandle{}) THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
   if (!WINDOWINIT(HWINDOW)) THROWERROR("la rispettiva applicazione non è stata inizilizata!");
   return true;
 }
@@ -105,16 +105,16 @@ bool WINDOWREGISTER() {
   return registered;
 }
 
-Handle WINDOWCREATE(const char* PCAPPLICATIONNAME) {
+WindowHandle WINDOWCREATE(const char* PCAPPLICATIONNAME) {
   uint32_t style = WINDOWED_STYLE;
   if (FULLSCREEN) {
     WIDTH = platform::get_system_metrics(platform::SM_CXSCREEN);
     HEIGHT = platform::get_system_metrics(platform::SM_CYSCREEN);
     style = FULLSCREEN_STYLE;
   }
-  const Handle created = platform::create_window(0, "GLWindow", PCAPPLICATIONNAME, style, platform::CW_USEDEFAULT,
-                                                 platform::CW_USEDEFAULT, WIDTH, HEIGHT, 0);
-  if (created != 0) {
+  const WindowHandle created = platform::create_window(0, "GLWindow", PCAPPLICATIONNAME, style, platform::CW_USEDEFAULT,
+                                                       platform::CW_USEDEFAULT, WIDTH, HEIGHT, {});
+  if (created != WindowHandle{}) {
     platform::show_window(created, platform::SW_SHOWDEFAULT);
     platform::update_window(created);
   }
@@ -140,7 +140,7 @@ platform::PixelFormatDescriptor pixel_format_request() {
   return request;
 }
 
-bool WINDOWINIT(Handle HPARENT) {
+bool WINDOWINIT(WindowHandle HPARENT) {
   int32_t FUNCTIONERROR = 0;
   DCWINDOW = platform::get_dc(HPARENT);
   const platform::PixelFormatDescriptor request = pixel_format_request();
@@ -148,20 +148,20 @@ bool WINDOWINIT(Handle HPARENT) {
   if (IFORMAT == 0) FUNCTIONERROR = 1;
   platform::set_pixel_format(DCWINDOW, IFORMAT, request);
   RCWINDOW = platform::create_context(DCWINDOW);
-  if (RCWINDOW == 0) FUNCTIONERROR = 2;
+  if (RCWINDOW == ContextHandle{}) FUNCTIONERROR = 2;
   platform::make_current(DCWINDOW, RCWINDOW);
   return FUNCTIONERROR == 0;
 }
 
 void DELETEOGLWINDOW() {
-  platform::make_current(DCWINDOW, 0);
+  platform::make_current(DCWINDOW, {});
   platform::delete_context(RCWINDOW);
   platform::release_dc(HWINDOW, DCWINDOW);
   platform::destroy_window(HWINDOW);
 }
 
 void THROWERROR(const char* PCERRORMESSAGE) {
-  platform::message_box(0, PCERRORMESSAGE, "Error", platform::MB_OK);
+  platform::message_box({}, PCERRORMESSAGE, "Error", platform::MB_OK);
   // A set-up that failed must not look like success to whoever started us.
   std::exit(1);
 }

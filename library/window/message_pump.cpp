@@ -15,7 +15,7 @@ int32_t ZCOORD = 0;
 int32_t SETMX = 0, SETMY = 0;
 int32_t SETOMX = 0, SETOMY = 0;
 platform::Point MPOS = {};
-int32_t (*GETINPUTCOMMAND)(platform::Handle, int32_t, int32_t, int32_t) = nullptr;
+int32_t (*GETINPUTCOMMAND)(platform::WindowHandle, int32_t, int32_t, int32_t) = nullptr;
 void (*CREATEMOUSEMENU)() = nullptr;
 
 namespace {
@@ -71,13 +71,13 @@ void record_key(int32_t code, int32_t state) {
 }  // namespace
 
 void SETGLMSG() {
-  if (!platform::peek_message(MSG_, 0, 0, 0, platform::PM_NOREMOVE)) return;
-  platform::get_message(MSG_, 0, 0, 0);
+  if (!platform::peek_message(MSG_, {}, 0, 0, platform::PM_NOREMOVE)) return;
+  platform::get_message(MSG_, {}, 0, 0);
   platform::translate_message(MSG_);
   platform::dispatch_message(MSG_);
 }
 
-int32_t GLWNDPROC(platform::Handle WINDOW, uint32_t AMESSAGE, int32_t WPARAM, int32_t LPARAM) {
+int32_t GLWNDPROC(platform::WindowHandle WINDOW, uint32_t AMESSAGE, int32_t WPARAM, int32_t LPARAM) {
   switch (AMESSAGE) {
     case platform::WM_CREATE:
       ACTIVE = true;

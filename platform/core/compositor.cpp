@@ -55,7 +55,7 @@ void compose(WindowRecord& w) {
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
       uint32_t px = w.picture[static_cast<size_t>(y) * width + x];
-      if (w.region != 0 && !region_contains(w.region, x, y)) px = 0;
+      if (w.region != RegionHandle{} && !region_contains(w.region, x, y)) px = 0;
       out[static_cast<size_t>(height - 1 - y) * width + x] = px;
     }
   w.picture_changed = false;
@@ -63,7 +63,7 @@ void compose(WindowRecord& w) {
 
 }  // namespace
 
-void composite_children(Handle window) {
+void composite_children(WindowHandle window) {
   WindowRecord* top = find_window(window);
   if (top == nullptr || top->native == 0) return;
   bool any = false;
@@ -100,7 +100,7 @@ void composite_children(Handle window) {
   for_each_child(window, [&](WindowRecord& w) {
     const int32_t w_width = w.rect.right - w.rect.left, w_height = w.rect.bottom - w.rect.top;
     if (w_width <= 0 || w_height <= 0) return;
-    std::map<Handle, std::vector<uint32_t>>& composed = core().composed;
+    std::map<WindowHandle, std::vector<uint32_t>>& composed = core().composed;
     if (w.picture_changed || composed.find(w.handle) == composed.end()) compose(w);
     // An empty bitmap moves the raster position anywhere, off the picture
     // too, where a raster position set there would be refused. OpenGL 1.1 has

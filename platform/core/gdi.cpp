@@ -12,28 +12,29 @@ namespace platform {
 
 namespace {
 
-using Object = GdiObject;
+using Object = GdiRecord;
 
-constexpr Handle OBJECT_TAG = 0x08000000;
-constexpr Handle BLOCK_TAG = 0x04000000;
+constexpr uint32_t OBJECT_TAG = 0x08000000;
+constexpr uint32_t BLOCK_TAG = 0x04000000;
 
-Object* find(Handle h, Object::Kind kind) {
-  std::map<Handle, Object>& objects = core().objects;
+// The object behind a handle's number, when it is of this kind.
+Object* find(uint32_t h, Object::Kind kind) {
+  std::map<uint32_t, Object>& objects = core().objects;
   const auto it = objects.find(h);
   return it != objects.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
-Handle keep(Object object) {
-  const Handle h = ++core().last_object | OBJECT_TAG;
+uint32_t keep(Object object) {
+  const uint32_t h = ++core().last_object | OBJECT_TAG;
   core().objects.emplace(h, std::move(object));
   return h;
 }
 
 // The picture selected into a memory context, or null.
-Picture* picture_of(Handle dc) {
-  Object* context = find(dc, Object::CONTEXT);
+Picture* picture_of(DcHandle dc) {
+  Object* context = find(raw(dc), Object::CONTEXT);
   if (context == nullptr) return nullptr;
-  Object* picture = find(context->context.picture, Object::PICTURE);
+  Object* picture = find(raw(context->context.picture), Object::PICTURE);
   return picture != nullptr ? &picture->picture : nullptr;
 }
 
@@ -60,24 +61,24 @@ void set_pixel(Picture& p, int32_t x, int32_t y, uint32_t bgr) {
 
 }  // namespace
 
-Handle create_dib_section(Handle /*dc*/, const BitmapInfoHeader& h, void** bits) {
+BitmapHandle create_dib_section(DcHandle /*dc*/, const BitmapInfoHeader& h, void** bits) {
   if (bits != nullptr) *bits = nullptr;
   if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || h.biPlanes != 1 || h.biCompression != 0)
-    return 0;
-  if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32) return 0;
+    return {};
+  if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32) return {};
   const int64_t rows = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
   const int64_t stride = (int64_t{h.biWidth} * h.biBitCount + 31) / 32 * 4;
-  if (stride * rows > (int64_t{1} << 30)) return 0;
+  if (stride * rows > (int64_t{1} << 30)) return {};
   Object o{Object::PICTURE, {}, {}, {}, {}};
   o.picture = {h.biWidth, static_cast<int32_t>(rows), h.biBitCount, static_cast<int32_t>(stride),
                std::vector<uint8_t>(static_cast<size_t>(stride * rows), 0), {}};
   if (h.biBitCount == 8) o.picture.colours.assign(256, RgbQuad{0, 0, 0, 0});
-  const Handle handle = keep(std::move(o));
+  const uint32_t handle = keep(std::move(o));
   if (bits != nullptr) *bits = core().objects[handle].picture.pixels.data();
-  return handle;
+  return BitmapHandle{handle};
 }
 
-int set_dib_color_table(Handle dc, int first, int count, const RgbQuad* colours) {
+int set_dib_color_table(DcHandle dc, int first, int count, const RgbQuad* colours) {
   Picture* p = picture_of(dc);
   if (p == nullptr || p->colours.empty() || first < 0 || count <= 0 || colours == nullptr) return 0;
   const int n = std::min(count, static_cast<int>(p->colours.size()) - first);
@@ -85,7 +86,7 @@ int set_dib_color_table(Handle dc, int first, int count, const RgbQuad* colours)
   return std::max(n, 0);
 }
 
-int get_dib_color_table(Handle dc, int first, int count, RgbQuad* colours) {
+int get_dib_color_table(DcHandle dc, int first, int count, RgbQuad* colours) {
   Picture* p = picture_of(dc);
   if (p == nullptr || p->colours.empty() || first < 0 || count <= 0 || colours == nullptr) return 0;
   const int n = std::min(count, static_cast<int>(p->colours.size()) - first);
@@ -93,29 +94,29 @@ int get_dib_color_table(Handle dc, int first, int count, RgbQuad* colours) {
   return std::max(n, 0);
 }
 
-bool get_object(Handle bitmap, Bitmap& d) {
-  Object* o = find(bitmap, Object::PICTURE);
+bool get_object(BitmapHandle bitmap, Bitmap& d) {
+  Object* o = find(raw(bitmap), Object::PICTURE);
   if (o == nullptr) return false;
   Picture& p = o->picture;
   d = {0, p.width, p.height, p.stride, 1, static_cast<uint16_t>(p.bits), p.pixels.data()};
   return true;
 }
 
-Handle create_compatible_dc(Handle /*dc*/) { return keep(Object{Object::CONTEXT, {}, {}, {}, {}}); }
+DcHandle create_compatible_dc(DcHandle /*dc*/) { return DcHandle{keep(Object{Object::CONTEXT, {}, {}, {}, {}})}; }
 
-Handle select_object(Handle dc, Handle object) {
-  Object* context = find(dc, Object::CONTEXT);
-  if (context == nullptr || find(object, Object::PICTURE) == nullptr) return 0;
-  const Handle previous = context->context.picture;
-  context->context.picture = object;
-  return previous;
+GdiObject select_object(DcHandle dc, GdiObject object) {
+  Object* context = find(raw(dc), Object::CONTEXT);
+  if (context == nullptr || find(object.value(), Object::PICTURE) == nullptr) return {};
+  const BitmapHandle previous = context->context.picture;
+  context->context.picture = static_cast<BitmapHandle>(object);
+  return GdiObject(previous);
 }
 
-bool delete_object(Handle object) { return core().objects.erase(object) == 1; }
+bool delete_object(GdiObject object) { return core().objects.erase(object.value()) == 1; }
 
-bool delete_dc(Handle dc) { return find(dc, Object::CONTEXT) != nullptr && core().objects.erase(dc) == 1; }
+bool delete_dc(DcHandle dc) { return find(raw(dc), Object::CONTEXT) != nullptr && core().objects.erase(raw(dc)) == 1; }
 
-bool bit_blt(Handle to, int32_t x, int32_t y, int32_t width, int32_t height, Handle from, int32_t from_x,
+bool bit_blt(DcHandle to, int32_t x, int32_t y, int32_t width, int32_t height, DcHandle from, int32_t from_x,
              int32_t from_y, uint32_t operation) {
   const Picture* source = picture_of(from);
   if (source == nullptr || operation != SRCCOPY) return false;
@@ -140,7 +141,7 @@ bool bit_blt(Handle to, int32_t x, int32_t y, int32_t width, int32_t height, Han
   return true;
 }
 
-Handle create_halftone_palette(Handle /*dc*/) {
+PaletteHandle create_halftone_palette(DcHandle /*dc*/) {
   // The 216 colours of a 6 x 6 x 6 cube, then greys: enough for any caller
   // that still asks, and nothing a true-colour screen needs.
   std::vector<PaletteEntry> entries;
@@ -153,48 +154,48 @@ Handle create_halftone_palette(Handle /*dc*/) {
     entries.push_back({v, v, v, 0});
   }
   Object o{Object::PALETTE, {}, {}, std::move(entries), {}};
-  return keep(std::move(o));
+  return PaletteHandle{keep(std::move(o))};
 }
 
-Handle create_palette(uint16_t count, const PaletteEntry* entries) {
-  if (entries == nullptr || count == 0) return 0;
+PaletteHandle create_palette(uint16_t count, const PaletteEntry* entries) {
+  if (entries == nullptr || count == 0) return {};
   Object o{Object::PALETTE, {}, {}, std::vector<PaletteEntry>(entries, entries + count), {}};
-  return keep(std::move(o));
+  return PaletteHandle{keep(std::move(o))};
 }
 
-bool get_palette_entries(Handle palette, uint16_t& count, const PaletteEntry*& entries) {
-  Object* o = find(palette, Object::PALETTE);
+bool get_palette_entries(PaletteHandle palette, uint16_t& count, const PaletteEntry*& entries) {
+  Object* o = find(raw(palette), Object::PALETTE);
   if (o == nullptr) return false;
   count = static_cast<uint16_t>(o->entries.size());
   entries = o->entries.data();
   return true;
 }
 
-Handle select_palette(Handle dc, Handle palette, bool /*force_background*/) {
-  Object* context = find(dc, Object::CONTEXT);
-  if (context == nullptr) return 0;
-  const Handle previous = context->context.palette;
+PaletteHandle select_palette(DcHandle dc, PaletteHandle palette, bool /*force_background*/) {
+  Object* context = find(raw(dc), Object::CONTEXT);
+  if (context == nullptr) return {};
+  const PaletteHandle previous = context->context.palette;
   context->context.palette = palette;
   return previous;
 }
 
-unsigned realize_palette(Handle dc) { return find(dc, Object::CONTEXT) != nullptr ? 0 : ~0u; }
+unsigned realize_palette(DcHandle dc) { return find(raw(dc), Object::CONTEXT) != nullptr ? 0 : ~0u; }
 
-Handle ext_create_region(const void* /*transform*/, uint32_t size, const void* data) {
-  if (data == nullptr || size < sizeof(RgnDataHeader)) return 0;
+RegionHandle ext_create_region(const void* /*transform*/, uint32_t size, const void* data) {
+  if (data == nullptr || size < sizeof(RgnDataHeader)) return {};
   RgnDataHeader header;
   std::memcpy(&header, data, sizeof header);
-  if (header.iType != RDH_RECTANGLES || header.nCount > (size - sizeof header) / sizeof(Rect)) return 0;
+  if (header.iType != RDH_RECTANGLES || header.nCount > (size - sizeof header) / sizeof(Rect)) return {};
   Object o{Object::REGION, {}, {}, {}, std::vector<Rect>(header.nCount)};
   if (header.nCount > 0)
     std::memcpy(o.rects.data(), static_cast<const uint8_t*>(data) + sizeof header, header.nCount * sizeof(Rect));
-  return keep(std::move(o));
+  return RegionHandle{keep(std::move(o))};
 }
 
-int combine_rgn(Handle destination, Handle a, Handle b, int mode) {
-  Object* d = find(destination, Object::REGION);
-  Object* first = find(a, Object::REGION);
-  Object* second = find(b, Object::REGION);
+int combine_rgn(RegionHandle destination, RegionHandle a, RegionHandle b, int mode) {
+  Object* d = find(raw(destination), Object::REGION);
+  Object* first = find(raw(a), Object::REGION);
+  Object* second = find(raw(b), Object::REGION);
   if (d == nullptr || first == nullptr || second == nullptr || mode != RGN_OR) return 0;
   std::vector<Rect> united = first->rects;
   united.insert(united.end(), second->rects.begin(), second->rects.end());
@@ -202,54 +203,54 @@ int combine_rgn(Handle destination, Handle a, Handle b, int mode) {
   return d->rects.empty() ? 1 : 3;  // NULLREGION, COMPLEXREGION
 }
 
-bool region_contains(Handle region, int32_t x, int32_t y) {
-  Object* r = find(region, Object::REGION);
+bool region_contains(RegionHandle region, int32_t x, int32_t y) {
+  Object* r = find(raw(region), Object::REGION);
   if (r == nullptr) return false;
   for (const Rect& rect : r->rects)
     if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return true;
   return false;
 }
 
-bool pt_in_region(Handle region, int32_t x, int32_t y) { return region_contains(region, x, y); }
+bool pt_in_region(RegionHandle region, int32_t x, int32_t y) { return region_contains(region, x, y); }
 
-bool get_region_rects(Handle region, std::vector<Rect>& rects) {
-  Object* r = find(region, Object::REGION);
+bool get_region_rects(RegionHandle region, std::vector<Rect>& rects) {
+  Object* r = find(raw(region), Object::REGION);
   if (r == nullptr) return false;
   rects = r->rects;
   return true;
 }
 
-Handle global_alloc(uint32_t /*flags*/, size_t size) {
+MemoryHandle global_alloc(uint32_t /*flags*/, size_t size) {
   void* memory = std::calloc(1, size == 0 ? 1 : size);
-  if (memory == nullptr) return 0;
-  const Handle h = ++core().last_block | BLOCK_TAG;
+  if (memory == nullptr) return {};
+  const MemoryHandle h{++core().last_block | BLOCK_TAG};
   core().blocks[h] = memory;
   return h;
 }
 
-void* global_lock(Handle block) {
+void* global_lock(MemoryHandle block) {
   const auto it = core().blocks.find(block);
   return it != core().blocks.end() ? it->second : nullptr;
 }
 
-bool global_unlock(Handle block) { return core().blocks.count(block) == 1; }
+bool global_unlock(MemoryHandle block) { return core().blocks.count(block) == 1; }
 
-Handle global_realloc(Handle block, size_t size, uint32_t /*flags*/) {
+MemoryHandle global_realloc(MemoryHandle block, size_t size, uint32_t /*flags*/) {
   const auto it = core().blocks.find(block);
-  if (it == core().blocks.end()) return 0;
+  if (it == core().blocks.end()) return {};
   void* grown = std::realloc(it->second, size == 0 ? 1 : size);
-  if (grown == nullptr) return 0;  // the old block stays as it was
+  if (grown == nullptr) return {};  // the old block stays as it was
   it->second = grown;
   return block;
 }
 
-Handle global_free(Handle block) {
-  std::map<Handle, void*>& blocks = core().blocks;
+MemoryHandle global_free(MemoryHandle block) {
+  std::map<MemoryHandle, void*>& blocks = core().blocks;
   const auto it = blocks.find(block);
   if (it == blocks.end()) return block;
   std::free(it->second);
   blocks.erase(it);
-  return 0;
+  return {};
 }
 
 }  // namespace platform

@@ -5,9 +5,9 @@ namespace platform {
 
 namespace {
 
-constexpr Handle CONTEXT_TAG = 0x20000000;
+constexpr uint32_t CONTEXT_TAG = 0x20000000;
 
-ContextRecord* find_context(Handle context) {
+ContextRecord* find_context(ContextHandle context) {
   for (ContextRecord& c : core().contexts)
     if (c.handle == context) return &c;
   return nullptr;
@@ -21,40 +21,40 @@ void forget_native_window(NativeWindow native) {
     if (c.window != native) continue;
     if (c.handle == s.current_context) {
       port().make_current(native, nullptr);
-      s.current_context = 0;
+      s.current_context = {};
     }
     c.window = 0;
   }
 }
 
-int choose_pixel_format(Handle dc, const PixelFormatDescriptor& request) {
+int choose_pixel_format(DcHandle dc, const PixelFormatDescriptor& request) {
   if (native_of_dc(dc) == 0) return 0;
   if (request.iPixelType != PFD_TYPE_RGBA || (request.dwFlags & PFD_SUPPORT_OPENGL) == 0) return 0;
   // The window already has the closest format there is: the one it was made with.
   return 1;
 }
 
-bool set_pixel_format(Handle dc, int format, const PixelFormatDescriptor& /*request*/) {
+bool set_pixel_format(DcHandle dc, int format, const PixelFormatDescriptor& /*request*/) {
   return native_of_dc(dc) != 0 && format == 1;
 }
 
 // A context here becomes current only through make_current, whatever the
 // port does when it makes one.
-Handle create_context(Handle dc) {
+ContextHandle create_context(DcHandle dc) {
   const NativeWindow native = native_of_dc(dc);
-  if (native == 0) return 0;
+  if (native == 0) return {};
   const NativeContext context = port().create_context(native);
-  if (context == nullptr) return 0;
+  if (context == nullptr) return {};
   port().make_current(native, nullptr);
   CoreState& s = core();
-  s.contexts.push_back({++s.last_context | CONTEXT_TAG, context, native});
+  s.contexts.push_back({ContextHandle{++s.last_context | CONTEXT_TAG}, context, native});
   return s.contexts.back().handle;
 }
 
-bool make_current(Handle dc, Handle context) {
+bool make_current(DcHandle dc, ContextHandle context) {
   CoreState& s = core();
-  if (context == 0) {
-    s.current_context = 0;
+  if (context == ContextHandle{}) {
+    s.current_context = {};
     return port().make_current(native_of_dc(dc), nullptr);
   }
   ContextRecord* c = find_context(context);
@@ -65,11 +65,11 @@ bool make_current(Handle dc, Handle context) {
   return true;
 }
 
-bool delete_context(Handle context) {
+bool delete_context(ContextHandle context) {
   CoreState& s = core();
   for (auto it = s.contexts.begin(); it != s.contexts.end(); ++it) {
     if (it->handle != context) continue;
-    if (context == s.current_context) s.current_context = 0;
+    if (context == s.current_context) s.current_context = {};
     port().delete_context(it->native);
     s.contexts.erase(it);
     return true;
@@ -77,7 +77,7 @@ bool delete_context(Handle context) {
   return false;
 }
 
-bool swap_buffers(Handle dc) {
+bool swap_buffers(DcHandle dc) {
   const NativeWindow native = native_of_dc(dc);
   if (native == 0) return false;
   composite_children(window_of_dc(dc)->handle);

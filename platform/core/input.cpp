@@ -3,13 +3,13 @@
 
 namespace platform {
 
-Handle set_capture(Handle window) {
+WindowHandle set_capture(WindowHandle window) {
   CoreState& s = core();
-  const Handle previous = s.capture;
+  const WindowHandle previous = s.capture;
   if (find_window(window) == nullptr) return previous;
-  if (previous != 0 && previous != window) {
+  if (previous != WindowHandle{} && previous != window) {
     const WindowRecord* w = find_window(previous);
-    mouse_lost(w != nullptr && w->parent != 0 ? w->parent : previous);
+    mouse_lost(w != nullptr && w->parent != WindowHandle{} ? w->parent : previous);
   }
   s.capture = window;
   port().capture_mouse(true);
@@ -18,12 +18,12 @@ Handle set_capture(Handle window) {
 
 bool release_capture() {
   CoreState& s = core();
-  if (s.capture != 0) port().capture_mouse(false);
-  s.capture = 0;
+  if (s.capture != WindowHandle{}) port().capture_mouse(false);
+  s.capture = {};
   return true;
 }
 
-Handle get_capture() { return core().capture; }
+WindowHandle get_capture() { return core().capture; }
 
 bool get_cursor_pos(Point& screen_point) {
   if (!ensure_video()) return false;
@@ -35,10 +35,10 @@ bool get_cursor_pos(Point& screen_point) {
 
 bool set_cursor_pos(int32_t x, int32_t y) { return ensure_video() && port().warp_cursor(x, y); }
 
-Handle get_foreground_window() { return core().foreground; }
+WindowHandle get_foreground_window() { return core().foreground; }
 
-bool set_foreground_window(Handle window) {
-  if (window != 0) {
+bool set_foreground_window(WindowHandle window) {
+  if (window != WindowHandle{}) {
     WindowRecord* w = find_window(window);
     if (w == nullptr) return false;
     if (w->native != 0) port().raise_window(w->native);
@@ -47,10 +47,10 @@ bool set_foreground_window(Handle window) {
   return true;
 }
 
-void forget_window_input(Handle window) {
+void forget_window_input(WindowHandle window) {
   CoreState& s = core();
   if (s.capture == window) release_capture();
-  if (s.foreground == window) s.foreground = 0;
+  if (s.foreground == window) s.foreground = {};
 }
 
 }  // namespace platform

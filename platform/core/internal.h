@@ -21,26 +21,33 @@ struct ClassRecord {
   WindowClass fields;
 };
 
+// A window property: its name, what kind of value it holds, and the value.
+struct Property {
+  std::string name;
+  uint8_t kind;
+  uint32_t value;
+};
+
 struct WindowRecord {
-  Handle handle = 0;
+  WindowHandle handle{};
   WndProc procedure = nullptr;
   NativeWindow native = 0;  // top-level windows only
   uint32_t style = 0;
   std::string title;
-  Handle cursor = 0;
+  CursorHandle cursor{};
   bool needs_paint = false;
   int32_t client_width = 0, client_height = 0;  // top-level windows: the size last told in WM_SIZE
 
   // Child windows: a rectangle in the parent's client area, a picture of
   // their own (BGRA, top row first) that is laid over the parent's at each
   // swap, and an outline that clips it and their hits.
-  Handle parent = 0;
+  WindowHandle parent{};
   uint32_t id = 0;
   Rect rect = {0, 0, 0, 0};
   std::vector<uint32_t> picture;
-  Handle region = 0;
+  RegionHandle region{};
   bool picture_changed = false;
-  std::vector<std::pair<std::string, Handle>> properties;
+  std::vector<Property> properties;
 };
 
 // A GDI picture: bottom row first, rows padded to 4 bytes.
@@ -51,11 +58,13 @@ struct Picture {
 };
 
 struct MemoryContext {
-  Handle picture = 0;
-  Handle palette = 0;
+  BitmapHandle picture{};
+  PaletteHandle palette{};
 };
 
-struct GdiObject {
+// Every GDI object, whatever its handle's kind, is one of these, under the
+// number behind its handle.
+struct GdiRecord {
   enum Kind { PICTURE, CONTEXT, PALETTE, REGION } kind;
   Picture picture;
   MemoryContext context;
@@ -70,7 +79,7 @@ struct StatusParts {
 };
 
 struct ContextRecord {
-  Handle handle;
+  ContextHandle handle;
   NativeContext native;
   NativeWindow window;
 };
@@ -80,8 +89,8 @@ struct ContextRecord {
 // them went down.
 struct Pressed {
   int32_t buttons = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
-  Handle window = 0;
-  Handle top = 0;
+  WindowHandle window{};
+  WindowHandle top{};
   int32_t lparam = 0;
 };
 
@@ -128,7 +137,7 @@ struct CoreState {
   // Windows and their classes.
   std::vector<ClassRecord> classes;
   std::vector<WindowRecord> windows;
-  Handle last_window = 0;
+  uint32_t last_window = 0;
 
   // The message queue.
   std::array<Message, QUEUE_SIZE> queue{};
@@ -145,26 +154,26 @@ struct CoreState {
   Point pointer = {0, 0};
   Pressed pressed;
   int32_t stale = 0;
-  Handle capture = 0;
-  Handle foreground = 0;
+  WindowHandle capture{};
+  WindowHandle foreground{};
 
   // GDI objects and movable memory blocks.
-  std::map<Handle, GdiObject> objects;
-  Handle last_object = 0;
-  std::map<Handle, void*> blocks;
-  Handle last_block = 0;
+  std::map<uint32_t, GdiRecord> objects;
+  uint32_t last_object = 0;
+  std::map<MemoryHandle, void*> blocks;
+  uint32_t last_block = 0;
 
   // Status bars, cursors, GL contexts, message boxes.
-  std::map<Handle, StatusParts> bars;
+  std::map<WindowHandle, StatusParts> bars;
   std::vector<NativeCursor> cursors;  // a cursor handle is its index plus one
   std::vector<ContextRecord> contexts;
-  Handle last_context = 0;
-  Handle current_context = 0;
+  uint32_t last_context = 0;
+  ContextHandle current_context{};
   MessageBoxHook message_box_hook = nullptr;
 
   // The compositor: each child's picture ready to draw (BGRA, bottom row
   // first, transparent outside its outline), and the GL calls it makes.
-  std::map<Handle, std::vector<uint32_t>> composed;
+  std::map<WindowHandle, std::vector<uint32_t>> composed;
   GlLookup gl_lookup = nullptr;
   GlCalls gl{};
   bool gl_ready = false;
@@ -184,38 +193,38 @@ bool ensure_video();
 bool headless_video();
 
 // The live window with this handle, or null.
-WindowRecord* find_window(Handle window);
+WindowRecord* find_window(WindowHandle window);
 // The visible child of a top-level window at a point of its client area,
 // outlines considered; null when there is none.
-WindowRecord* child_at(Handle parent, int32_t x, int32_t y);
+WindowRecord* child_at(WindowHandle parent, int32_t x, int32_t y);
 // Calls f for every visible child of a top-level window, in creation order.
 template <class F>
-void for_each_child(Handle parent, F f) {
+void for_each_child(WindowHandle parent, F f) {
   for (WindowRecord& w : core().windows)
     if (w.parent == parent && (w.style & WS_VISIBLE) != 0) f(w);
 }
 // The live window behind a native window, or null.
 WindowRecord* find_native_window(NativeWindow native);
 // The first live window that waits for WM_PAINT, or null.
-WindowRecord* window_needing_paint(Handle filter);
+WindowRecord* window_needing_paint(WindowHandle filter);
 // The window whose device context this is, or null; its native window.
-WindowRecord* window_of_dc(Handle dc);
-NativeWindow native_of_dc(Handle dc);
+WindowRecord* window_of_dc(DcHandle dc);
+NativeWindow native_of_dc(DcHandle dc);
 // Forgets the rendering contexts drawn on a native window that goes away.
 void forget_native_window(NativeWindow native);
 
 // The region object behind a handle: whether a client point lies in it.
-bool region_contains(Handle region, int32_t x, int32_t y);
+bool region_contains(RegionHandle region, int32_t x, int32_t y);
 // Draws the child windows of a top-level window over its GL picture, and
 // leaves the GL state as it was. No child window, no GL call.
-void composite_children(Handle window);
+void composite_children(WindowHandle window);
 // Sets where the compositor looks its GL entry points up (null: the
 // port's); they are looked up again before the next frame it composes.
 // Gives back the lookup it replaces.
 GlLookup set_gl_lookup(GlLookup lookup);
 // A status bar stays along the bottom of its parent, full width, whatever
 // size the parent is given (a tiling window manager, full screen).
-void status_follow_parent(Handle parent, int32_t width, int32_t height);
+void status_follow_parent(WindowHandle parent, int32_t width, int32_t height);
 // A line of text as the port rasterises it: coverage, one byte a pixel.
 struct TextPicture {
   std::vector<uint8_t> coverage;
@@ -239,8 +248,8 @@ void translate_event(const Event& e);
 // The top-level window no longer has the mouse (hidden, minimised, focus or
 // capture taken away): every button still down there gets its up message,
 // so that no drag outlives its button.
-void mouse_lost(Handle top);
+void mouse_lost(WindowHandle top);
 // Capture and focus bookkeeping when a window goes away.
-void forget_window_input(Handle window);
+void forget_window_input(WindowHandle window);
 
 }  // namespace platform

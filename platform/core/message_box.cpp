@@ -251,7 +251,7 @@ MessageBoxHook set_message_box_hook(MessageBoxHook new_hook) {
   return previous;
 }
 
-int message_box(Handle owner, const char* text, const char* caption, uint32_t type, const char* file) {
+int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t type, const char* file) {
   text = text != nullptr ? text : "";
   caption = caption != nullptr ? caption : "";
   write_line(caption, text, file);

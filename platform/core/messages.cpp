@@ -44,7 +44,7 @@ void saw_pointer(const WindowRecord& top, int32_t x, int32_t y) {
 
 // Drops the message when the queue is full, which only messages made up
 // here, beside a native event, can meet.
-void enqueue(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+void enqueue(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
   if (queue_full()) return;
   queued(core().queue_count) = {window, message, wparam, lparam, get_tick_count(), cursor_now()};
   ++core().queue_count;
@@ -65,7 +65,7 @@ int32_t mouse_key_flags(int32_t buttons, uint32_t modifiers) {
 
 // Like Win32, a run of mouse moves with nothing between them reaches the
 // window as the latest one only, so a fast drag never lags behind the pointer.
-void enqueue_mouse_move(Handle window, int32_t flags, int32_t lparam) {
+void enqueue_mouse_move(WindowHandle window, int32_t flags, int32_t lparam) {
   if (core().queue_count > 0) {
     Message& last = queued(core().queue_count - 1);
     if (last.window == window && last.message == WM_MOUSEMOVE && last.wparam == flags) {
@@ -80,10 +80,10 @@ void enqueue_mouse_move(Handle window, int32_t flags, int32_t lparam) {
 // The window a mouse event at a client point of a top-level window goes to:
 // the child holding the capture, else the child under the pointer, else the
 // window itself. The point is turned into that window's client coordinates.
-Handle mouse_target(Handle top, int32_t& x, int32_t& y) {
-  const Handle captured = get_capture();
+WindowHandle mouse_target(WindowHandle top, int32_t& x, int32_t& y) {
+  const WindowHandle captured = get_capture();
   WindowRecord* target = nullptr;
-  if (captured == 0) {
+  if (captured == WindowHandle{}) {
     target = child_at(top, x, y);
   } else if (captured != top) {
     WindowRecord* c = find_window(captured);
@@ -124,31 +124,31 @@ void forget_stale(int32_t flags) {
 
 // A press the display sent for a stale button: the port swallows it, so it
 // becomes here the down message it should have been.
-void recover_swallowed_press(const Event& e, Handle top) {
+void recover_swallowed_press(const Event& e, WindowHandle top) {
   const Button* b = button_of(e.button);
   if (b == nullptr || (core().stale & b->flag) == 0) return;
   forget_stale(b->flag);
   int32_t x = e.x, y = e.y;
-  const Handle window = mouse_target(top, x, y);
+  const WindowHandle window = mouse_target(top, x, y);
   enqueue(window, b->down, mouse_key_flags(port().mouse_buttons(), port().modifiers()), pack_point(x, y));
   Pressed& pressed = core().pressed;
   pressed = {pressed.buttons | b->flag, window, top, pack_point(x, y)};
 }
 
-void translate_motion(const Event& e, Handle top) {
+void translate_motion(const Event& e, WindowHandle top) {
   int32_t x = e.x, y = e.y;
-  const Handle window = mouse_target(top, x, y);
+  const WindowHandle window = mouse_target(top, x, y);
   enqueue_mouse_move(window, mouse_key_flags(e.buttons, e.modifiers), pack_point(x, y));
 }
 
-void translate_button(const Event& e, Handle top) {
+void translate_button(const Event& e, WindowHandle top) {
   const Button* b = button_of(e.button);
   if (b == nullptr) return;
   const bool down = e.kind == EventKind::BUTTON_DOWN;
   // The port tells of this button: what it believes of it is right again.
   forget_stale(b->flag);
   int32_t x = e.x, y = e.y;
-  const Handle window = mouse_target(top, x, y);
+  const WindowHandle window = mouse_target(top, x, y);
   enqueue(window, down ? b->down : b->up, mouse_key_flags(e.buttons, e.modifiers), pack_point(x, y));
   Pressed& pressed = core().pressed;
   if (down) {
@@ -159,7 +159,7 @@ void translate_button(const Event& e, Handle top) {
 }
 
 // A notch away from the user is +WHEEL_DELTA.
-void translate_wheel(const Event& e, Handle top) {
+void translate_wheel(const Event& e, WindowHandle top) {
   const int32_t notches = std::clamp(e.y, -INT16_MAX / WHEEL_DELTA, INT16_MAX / WHEEL_DELTA);
   if (notches == 0) return;
   const int32_t flags = mouse_key_flags(e.buttons, e.modifiers);
@@ -171,7 +171,7 @@ void translate_wheel(const Event& e, Handle top) {
 
 // A message of this kind for this window with this wParam that waits in the
 // queue, or null.
-Message* find_queued(Handle window, uint32_t message, int32_t wparam) {
+Message* find_queued(WindowHandle window, uint32_t message, int32_t wparam) {
   for (size_t i = 0; i < core().queue_count; ++i) {
     Message& m = queued(i);
     if (m.window == window && m.message == message && m.wparam == wparam) return &m;
@@ -188,7 +188,7 @@ void add_repeats(Message& waiting, int32_t lparam) {
 }
 
 // Keys pressed with Alt held, F10 and Alt itself are system keys.
-void translate_key(const Event& e, Handle window) {
+void translate_key(const Event& e, WindowHandle window) {
   const int32_t code = e.key;
   if (code == 0) return;
   const bool down = e.kind == EventKind::KEY_DOWN;
@@ -239,7 +239,7 @@ void pump_native_events() {
 void translate_event(const Event& e) {
   WindowRecord* window = find_native_window(e.window);
   if (window == nullptr) return;
-  const Handle top = window->handle;
+  const WindowHandle top = window->handle;
   switch (e.kind) {
     case EventKind::DISPLAY_PRESS:
       recover_swallowed_press(e, top);
@@ -269,7 +269,7 @@ void translate_event(const Event& e) {
       set_foreground_window(top);
       break;
     case EventKind::FOCUS_LOST:
-      if (get_foreground_window() == top) set_foreground_window(0);
+      if (get_foreground_window() == top) set_foreground_window({});
       mouse_lost(top);
       break;
     case EventKind::HIDDEN:
@@ -283,7 +283,7 @@ void translate_event(const Event& e) {
   }
 }
 
-void mouse_lost(Handle top) {
+void mouse_lost(WindowHandle top) {
   Pressed& pressed = core().pressed;
   if (pressed.buttons == 0 || pressed.top != top) return;
   for (const Button& b : BUTTONS) {
@@ -296,15 +296,15 @@ void mouse_lost(Handle top) {
 
 namespace {
 
-bool matches(const Message& m, Handle filter, uint32_t min, uint32_t max) {
-  if (filter != 0 && m.window != filter) return false;
+bool matches(const Message& m, WindowHandle filter, uint32_t min, uint32_t max) {
+  if (filter != WindowHandle{} && m.window != filter) return false;
   if (min == 0 && max == 0) return true;
   return m.message >= min && m.message <= max;
 }
 
 }  // namespace
 
-bool peek_message(Message& msg, Handle filter, uint32_t min, uint32_t max, uint32_t remove) {
+bool peek_message(Message& msg, WindowHandle filter, uint32_t min, uint32_t max, uint32_t remove) {
   pump_native_events();
   CoreState& s = core();
   for (size_t i = 0; i < s.queue_count; ++i) {
@@ -314,8 +314,8 @@ bool peek_message(Message& msg, Handle filter, uint32_t min, uint32_t max, uint3
     return true;
   }
   // A quit and a repaint are not queued: they come when nothing else waits.
-  const Message quit{0, WM_QUIT, s.quit_code, 0, get_tick_count(), cursor_now()};
-  if (s.quit_posted && filter == 0 && matches(quit, 0, min, max)) {
+  const Message quit{{}, WM_QUIT, s.quit_code, 0, get_tick_count(), cursor_now()};
+  if (s.quit_posted && filter == WindowHandle{} && matches(quit, {}, min, max)) {
     msg = quit;
     if ((remove & PM_REMOVE) != 0) s.quit_posted = false;
     return true;
@@ -330,7 +330,7 @@ bool peek_message(Message& msg, Handle filter, uint32_t min, uint32_t max, uint3
   return false;
 }
 
-bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max) {
+bool get_message(Message& msg, WindowHandle filter, uint32_t min, uint32_t max) {
   while (!peek_message(msg, filter, min, max, PM_REMOVE)) {
     if (core().video_started)
       port().wait_events(10);
@@ -342,13 +342,13 @@ bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max) {
 
 bool wait_message(uint32_t timeout_ms) {
   Message m;
-  if (peek_message(m, 0, 0, 0, PM_NOREMOVE)) return true;
+  if (peek_message(m, {}, 0, 0, PM_NOREMOVE)) return true;
   // Without video no event can come: the wait is all there is.
   if (!core().video_started) {
     port().delay(timeout_ms);
     return false;
   }
-  return port().wait_events(timeout_ms) && peek_message(m, 0, 0, 0, PM_NOREMOVE);
+  return port().wait_events(timeout_ms) && peek_message(m, {}, 0, 0, PM_NOREMOVE);
 }
 
 bool translate_message(const Message& msg) {
@@ -374,15 +374,15 @@ int32_t dispatch_message(const Message& msg) {
   return procedure(msg.window, msg.message, msg.wparam, msg.lparam);
 }
 
-int32_t send_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+int32_t send_message(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return 0;
   const WndProc procedure = w->procedure;
   return procedure(window, message, wparam, lparam);
 }
 
-bool post_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
-  if (window != 0 && find_window(window) == nullptr) return false;
+bool post_message(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
+  if (window != WindowHandle{} && find_window(window) == nullptr) return false;
   if (queue_full()) return false;
   enqueue(window, message, wparam, lparam);
   return true;
@@ -393,7 +393,7 @@ void post_quit_message(int32_t exit_code) {
   core().quit_code = exit_code;
 }
 
-int32_t def_window_proc(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+int32_t def_window_proc(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
   switch (message) {
     case WM_CLOSE:
       destroy_window(window);

@@ -42,7 +42,7 @@ void paint(WindowRecord& w, const Status& s) {
   }
 }
 
-int32_t status_procedure(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+int32_t status_procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
   if (message == WM_PAINT) {
     PaintStruct ps;
     begin_paint(window, ps);
@@ -57,7 +57,7 @@ int32_t status_procedure(Handle window, uint32_t message, int32_t wparam, int32_
 
 }  // namespace
 
-Handle create_status_window(uint32_t style, const char* text, Handle parent, uint32_t id) {
+WindowHandle create_status_window(uint32_t style, const char* text, WindowHandle parent, uint32_t id) {
   if (!class_registered(CLASS_NAME)) {
     WindowClass c = {};
     c.procedure = status_procedure;
@@ -65,14 +65,14 @@ Handle create_status_window(uint32_t style, const char* text, Handle parent, uin
     register_class(c);
   }
   int32_t width = 0, height = 0;
-  if (!get_client_size(parent, width, height)) return 0;
-  const Handle bar = create_window(0, CLASS_NAME, text, style | WS_CHILD, 0, height - BAR_HEIGHT, width, BAR_HEIGHT,
-                                   parent, id);
-  if (bar != 0) core().bars[bar].texts[0] = text != nullptr ? text : "";
+  if (!get_client_size(parent, width, height)) return {};
+  const WindowHandle bar =
+      create_window(0, CLASS_NAME, text, style | WS_CHILD, 0, height - BAR_HEIGHT, width, BAR_HEIGHT, parent, id);
+  if (bar != WindowHandle{}) core().bars[bar].texts[0] = text != nullptr ? text : "";
   return bar;
 }
 
-bool status_set_parts(Handle status, int count, const int32_t* right_edges) {
+bool status_set_parts(WindowHandle status, int count, const int32_t* right_edges) {
   const auto it = core().bars.find(status);
   if (it == core().bars.end() || count < 0 || count > 256 || (count > 0 && right_edges == nullptr)) return false;
   Status& s = it->second;
@@ -82,20 +82,20 @@ bool status_set_parts(Handle status, int count, const int32_t* right_edges) {
   return invalidate_rect(status, nullptr, false);
 }
 
-bool status_set_text(Handle status, int part, const char* text) {
+bool status_set_text(WindowHandle status, int part, const char* text) {
   const auto it = core().bars.find(status);
   if (it == core().bars.end() || part < 0 || static_cast<size_t>(part) >= it->second.texts.size()) return false;
   it->second.texts[part] = text != nullptr ? text : "";
   return invalidate_rect(status, nullptr, false);
 }
 
-const char* status_text(Handle status, int part) {
+const char* status_text(WindowHandle status, int part) {
   const auto it = core().bars.find(status);
   if (it == core().bars.end() || part < 0 || static_cast<size_t>(part) >= it->second.texts.size()) return "";
   return it->second.texts[part].c_str();
 }
 
-void status_follow_parent(Handle parent, int32_t width, int32_t height) {
+void status_follow_parent(WindowHandle parent, int32_t width, int32_t height) {
   for (const auto& [bar, status] : core().bars) {
     WindowRecord* w = find_window(bar);
     if (w != nullptr && w->parent == parent) move_window(bar, 0, height - BAR_HEIGHT, width, BAR_HEIGHT, true);

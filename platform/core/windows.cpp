@@ -13,7 +13,7 @@ namespace {
 
 // Device contexts carry their window's handle in a range of their own, so a
 // window handle passed where a device context belongs is refused.
-constexpr Handle DC_TAG = 0x40000000;
+constexpr uint32_t DC_TAG = 0x40000000;
 
 // The frame Win32 draws around a captioned window's picture.
 constexpr int32_t FRAME = 3;
@@ -36,8 +36,8 @@ Rect client_on_screen(const WindowRecord& w) {
 
 }  // namespace
 
-WindowRecord* find_window(Handle window) {
-  if (window == 0) return nullptr;
+WindowRecord* find_window(WindowHandle window) {
+  if (window == WindowHandle{}) return nullptr;
   for (WindowRecord& w : core().windows)
     if (w.handle == window) return &w;
   return nullptr;
@@ -50,17 +50,17 @@ WindowRecord* find_native_window(NativeWindow native) {
   return nullptr;
 }
 
-WindowRecord* window_needing_paint(Handle filter) {
+WindowRecord* window_needing_paint(WindowHandle filter) {
   for (WindowRecord& w : core().windows)
-    if (w.needs_paint && (filter == 0 || filter == w.handle)) return &w;
+    if (w.needs_paint && (filter == WindowHandle{} || filter == w.handle)) return &w;
   return nullptr;
 }
 
-WindowRecord* child_at(Handle parent, int32_t x, int32_t y) {
+WindowRecord* child_at(WindowHandle parent, int32_t x, int32_t y) {
   WindowRecord* found = nullptr;
   for_each_child(parent, [&](WindowRecord& w) {
     if (x < w.rect.left || x >= w.rect.right || y < w.rect.top || y >= w.rect.bottom) return;
-    if (w.region != 0 && !region_contains(w.region, x - w.rect.left, y - w.rect.top)) return;
+    if (w.region != RegionHandle{} && !region_contains(w.region, x - w.rect.left, y - w.rect.top)) return;
     found = &w;  // the last made lies on top
   });
   return found;
@@ -77,20 +77,20 @@ uint16_t register_class(const WindowClass& window_class) {
 
 bool class_registered(const char* class_name) { return find_class(class_name) != nullptr; }
 
-Handle create_window(uint32_t /*ex_style*/, const char* class_name, const char* title, uint32_t style,
-                     int32_t x, int32_t y, int32_t width, int32_t height, Handle parent, uint32_t id) {
+WindowHandle create_window(uint32_t /*ex_style*/, const char* class_name, const char* title, uint32_t style,
+                           int32_t x, int32_t y, int32_t width, int32_t height, WindowHandle parent, uint32_t id) {
   const ClassRecord* window_class = find_class(class_name);
-  if (window_class == nullptr) return 0;
+  if (window_class == nullptr) return {};
   WindowRecord record;
   if ((style & WS_CHILD) != 0) {
     WindowRecord* owner = find_window(parent);
-    if (owner == nullptr || owner->native == 0) return 0;
+    if (owner == nullptr || owner->native == 0) return {};
     record.parent = parent;
     record.id = id;
     record.rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
     record.picture.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
   } else {
-    if (!ensure_video()) return 0;
+    if (!ensure_video()) return {};
     // A pop-up window at the default position sits in the screen's top-left
     // corner. A captioned window's size is its client area, where the picture is.
     if (x == CW_USEDEFAULT) x = 0;
@@ -106,27 +106,27 @@ Handle create_window(uint32_t /*ex_style*/, const char* class_name, const char* 
         height == get_system_metrics(SM_CYSCREEN) && !headless_video())
       flags |= NATIVE_FULL_SCREEN;
     record.native = port().create_gl_window(title != nullptr ? title : "", x, y, width, height, flags);
-    if (record.native == 0) return 0;
+    if (record.native == 0) return {};
     port().drawable_size(record.native, record.client_width, record.client_height);
   }
-  record.handle = ++core().last_window;
+  record.handle = WindowHandle{++core().last_window};
   record.procedure = window_class->fields.procedure;
   record.style = style & ~WS_VISIBLE;
   record.title = title != nullptr ? title : "";
   record.cursor = window_class->fields.cursor;
   record.needs_paint = true;
   core().windows.push_back(record);
-  const Handle handle = record.handle;
+  const WindowHandle handle = record.handle;
 
   if (send_message(handle, WM_CREATE, 0, 0) == -1) {
     destroy_window(handle);
-    return 0;
+    return {};
   }
   if ((style & WS_VISIBLE) != 0) show_window(handle, SW_SHOWDEFAULT);
   return handle;
 }
 
-bool show_window(Handle window, int /*show*/) {
+bool show_window(WindowHandle window, int /*show*/) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
   const bool was_visible = (w->style & WS_VISIBLE) != 0;
@@ -141,22 +141,22 @@ bool show_window(Handle window, int /*show*/) {
   return was_visible;
 }
 
-bool update_window(Handle window) {
+bool update_window(WindowHandle window) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
   if (w->needs_paint) send_message(window, WM_PAINT, 0, 0);
   return true;
 }
 
-bool destroy_window(Handle window) {
+bool destroy_window(WindowHandle window) {
   if (find_window(window) == nullptr) return false;
   send_message(window, WM_DESTROY, 0, 0);
   // Children go with their parent.
   std::vector<WindowRecord>& windows = core().windows;
-  std::vector<Handle> children;
+  std::vector<WindowHandle> children;
   for (const WindowRecord& w : windows)
     if (w.parent == window) children.push_back(w.handle);
-  for (Handle child : children) destroy_window(child);
+  for (WindowHandle child : children) destroy_window(child);
   // The window procedure may have destroyed it already.
   for (auto it = windows.begin(); it != windows.end(); ++it) {
     if (it->handle != window) continue;
@@ -164,7 +164,7 @@ bool destroy_window(Handle window) {
       forget_native_window(it->native);
       port().destroy_window(it->native);
     }
-    if (it->region != 0) delete_object(it->region);
+    if (it->region != RegionHandle{}) delete_object(GdiObject(it->region));
     windows.erase(it);
     break;
   }
@@ -174,9 +174,9 @@ bool destroy_window(Handle window) {
   return true;
 }
 
-bool is_window(Handle window) { return find_window(window) != nullptr; }
+bool is_window(WindowHandle window) { return find_window(window) != nullptr; }
 
-WndProc set_window_procedure(Handle window, WndProc procedure) {
+WndProc set_window_procedure(WindowHandle window, WndProc procedure) {
   WindowRecord* w = find_window(window);
   if (w == nullptr || procedure == nullptr) return nullptr;
   const WndProc previous = w->procedure;
@@ -184,7 +184,7 @@ WndProc set_window_procedure(Handle window, WndProc procedure) {
   return previous;
 }
 
-bool get_client_size(Handle window, int32_t& width, int32_t& height) {
+bool get_client_size(WindowHandle window, int32_t& width, int32_t& height) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
   if (w->native == 0) {
@@ -196,44 +196,48 @@ bool get_client_size(Handle window, int32_t& width, int32_t& height) {
   return true;
 }
 
-const char* get_window_text(Handle window) {
+const char* get_window_text(WindowHandle window) {
   WindowRecord* w = find_window(window);
   return w != nullptr ? w->title.c_str() : "";
 }
 
-Handle begin_paint(Handle window, PaintStruct& paint) {
+DcHandle begin_paint(WindowHandle window, PaintStruct& paint) {
   WindowRecord* w = find_window(window);
   paint = {};
-  if (w == nullptr) return 0;
+  if (w == nullptr) return {};
   w->needs_paint = false;
-  paint.dc = window | DC_TAG;
+  paint.dc = get_dc(window);
   return paint.dc;
 }
 
-bool end_paint(Handle window, const PaintStruct& /*paint*/) { return find_window(window) != nullptr; }
+bool end_paint(WindowHandle window, const PaintStruct& /*paint*/) { return find_window(window) != nullptr; }
 
-Handle get_dc(Handle window) { return find_window(window) != nullptr ? (window | DC_TAG) : 0; }
+DcHandle get_dc(WindowHandle window) {
+  return find_window(window) != nullptr ? DcHandle{raw(window) | DC_TAG} : DcHandle{};
+}
 
-int release_dc(Handle window, Handle dc) { return find_window(window) != nullptr && dc == (window | DC_TAG) ? 1 : 0; }
+int release_dc(WindowHandle window, DcHandle dc) { return find_window(window) != nullptr && dc == get_dc(window) ? 1 : 0; }
 
-NativeWindow native_of_dc(Handle dc) {
+NativeWindow native_of_dc(DcHandle dc) {
   WindowRecord* w = window_of_dc(dc);
   return w != nullptr ? w->native : 0;
 }
 
-WindowRecord* window_of_dc(Handle dc) { return (dc & DC_TAG) != 0 ? find_window(dc & ~DC_TAG) : nullptr; }
-
-Handle get_parent(Handle window) {
-  WindowRecord* w = find_window(window);
-  return w != nullptr ? w->parent : 0;
+WindowRecord* window_of_dc(DcHandle dc) {
+  return (raw(dc) & DC_TAG) != 0 ? find_window(WindowHandle{raw(dc) & ~DC_TAG}) : nullptr;
 }
 
-int32_t get_dlg_ctrl_id(Handle window) {
+WindowHandle get_parent(WindowHandle window) {
+  WindowRecord* w = find_window(window);
+  return w != nullptr ? w->parent : WindowHandle{};
+}
+
+int32_t get_dlg_ctrl_id(WindowHandle window) {
   WindowRecord* w = find_window(window);
   return w != nullptr ? static_cast<int32_t>(w->id) : 0;
 }
 
-bool get_window_rect(Handle window, Rect& rect) {
+bool get_window_rect(WindowHandle window, Rect& rect) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
   if (w->native != 0) {
@@ -250,7 +254,7 @@ bool get_window_rect(Handle window, Rect& rect) {
   return true;
 }
 
-bool move_window(Handle window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
+bool move_window(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
   if (w->native != 0) {
@@ -267,49 +271,90 @@ bool move_window(Handle window, int32_t x, int32_t y, int32_t width, int32_t hei
   return true;
 }
 
-bool set_prop(Handle window, const char* name, Handle value) {
+namespace {
+
+// What kind of value a property holds.
+template <class T>
+constexpr uint8_t property_kind();
+template <>
+constexpr uint8_t property_kind<uint32_t>() { return 1; }
+template <>
+constexpr uint8_t property_kind<DcHandle>() { return 2; }
+template <>
+constexpr uint8_t property_kind<BitmapHandle>() { return 3; }
+template <>
+constexpr uint8_t property_kind<PaletteHandle>() { return 4; }
+template <>
+constexpr uint8_t property_kind<RegionHandle>() { return 5; }
+
+Property* find_property(WindowHandle window, const char* name) {
+  WindowRecord* w = find_window(window);
+  if (w == nullptr || name == nullptr) return nullptr;
+  for (Property& p : w->properties)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+template <class T>
+bool set_prop(WindowHandle window, const char* name, T value) {
   WindowRecord* w = find_window(window);
   if (w == nullptr || name == nullptr) return false;
-  for (auto& p : w->properties)
-    if (p.first == name) {
-      p.second = value;
-      return true;
-    }
-  w->properties.emplace_back(name, value);
+  if (Property* p = find_property(window, name))
+    *p = {name, property_kind<T>(), static_cast<uint32_t>(value)};
+  else
+    w->properties.push_back({name, property_kind<T>(), static_cast<uint32_t>(value)});
   return true;
 }
 
-Handle get_prop(Handle window, const char* name) {
-  WindowRecord* w = find_window(window);
-  if (w == nullptr || name == nullptr) return 0;
-  for (const auto& p : w->properties)
-    if (p.first == name) return p.second;
-  return 0;
+template <class T>
+T get_prop(WindowHandle window, const char* name) {
+  const Property* p = find_property(window, name);
+  return p != nullptr && p->kind == property_kind<T>() ? T{p->value} : T{};
 }
 
-Handle remove_prop(Handle window, const char* name) {
-  WindowRecord* w = find_window(window);
-  if (w == nullptr || name == nullptr) return 0;
-  for (auto it = w->properties.begin(); it != w->properties.end(); ++it)
-    if (it->first == name) {
-      const Handle value = it->second;
-      w->properties.erase(it);
-      return value;
+template <class T>
+T remove_prop(WindowHandle window, const char* name) {
+  const T value = get_prop<T>(window, name);
+  if (find_property(window, name) == nullptr) return value;
+  std::vector<Property>& properties = find_window(window)->properties;
+  for (auto it = properties.begin(); it != properties.end(); ++it)
+    if (it->name == name) {
+      properties.erase(it);
+      break;
     }
-  return 0;
+  return value;
 }
 
-bool invalidate_rect(Handle window, const Rect* /*rect*/, bool /*erase*/) {
+// The kinds a property may hold.
+template bool set_prop<uint32_t>(WindowHandle, const char*, uint32_t);
+template uint32_t get_prop<uint32_t>(WindowHandle, const char*);
+template uint32_t remove_prop<uint32_t>(WindowHandle, const char*);
+template bool set_prop<DcHandle>(WindowHandle, const char*, DcHandle);
+template DcHandle get_prop<DcHandle>(WindowHandle, const char*);
+template DcHandle remove_prop<DcHandle>(WindowHandle, const char*);
+template bool set_prop<BitmapHandle>(WindowHandle, const char*, BitmapHandle);
+template BitmapHandle get_prop<BitmapHandle>(WindowHandle, const char*);
+template BitmapHandle remove_prop<BitmapHandle>(WindowHandle, const char*);
+template bool set_prop<PaletteHandle>(WindowHandle, const char*, PaletteHandle);
+template PaletteHandle get_prop<PaletteHandle>(WindowHandle, const char*);
+template PaletteHandle remove_prop<PaletteHandle>(WindowHandle, const char*);
+template bool set_prop<RegionHandle>(WindowHandle, const char*, RegionHandle);
+template RegionHandle get_prop<RegionHandle>(WindowHandle, const char*);
+template RegionHandle remove_prop<RegionHandle>(WindowHandle, const char*);
+
+bool invalidate_rect(WindowHandle window, const Rect* /*rect*/, bool /*erase*/) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;
   w->needs_paint = true;
   return true;
 }
 
-int set_window_rgn(Handle window, Handle region, bool redraw) {
+int set_window_rgn(WindowHandle window, RegionHandle region, bool redraw) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return 0;
-  if (w->region != 0) delete_object(w->region);
+  if (w->region != RegionHandle{}) delete_object(GdiObject(w->region));
   w->region = region;
   w->picture_changed = true;
   if (redraw) w->needs_paint = true;

@@ -20,7 +20,7 @@ std::vector<Message>& received() {
   return messages;
 }
 
-int32_t recording_procedure(Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+int32_t recording_procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
   received().push_back({window, message, wparam, lparam, 0, {0, 0}});
   return def_window_proc(window, message, wparam, lparam);
 }
@@ -34,8 +34,8 @@ class Core : public ::testing::Test {
     c.procedure = recording_procedure;
     c.class_name = "RECORDING";
     ASSERT_NE(register_class(c), 0);
-    top_ = create_window(0, "RECORDING", "core", WS_CAPTION | WS_VISIBLE, 100, 50, W, H, 0);
-    ASSERT_NE(top_, 0u);
+    top_ = create_window(0, "RECORDING", "core", WS_CAPTION | WS_VISIBLE, 100, 50, W, H, {});
+    ASSERT_NE(top_, WindowHandle{});
     native_ = find_window(top_)->native;
     drain();
   }
@@ -67,7 +67,7 @@ class Core : public ::testing::Test {
   std::vector<Message> queued() {
     std::vector<Message> out;
     Message m;
-    while (peek_message(m, 0, 0, 0, PM_REMOVE)) {
+    while (peek_message(m, {}, 0, 0, PM_REMOVE)) {
       if (m.message == WM_PAINT) {
         PaintStruct paint;
         begin_paint(m.window, paint);
@@ -80,7 +80,7 @@ class Core : public ::testing::Test {
   }
   void drain() { queued(); }
 
-  Handle top_ = 0;
+  WindowHandle top_{};
   NativeWindow native_ = 0;
 };
 
@@ -100,12 +100,12 @@ TEST_F(Core, AWindowIsANativeWindowShownRaisedAndGoneWithIt) {
 
   // A borderless window the size of the screen asks for the whole screen.
   null::set_screen(800, 600);
-  const Handle full = create_window(0, "RECORDING", "full", WS_POPUP, 0, 0, 800, 600, 0);
+  const WindowHandle full = create_window(0, "RECORDING", "full", WS_POPUP, 0, 0, 800, 600, {});
   EXPECT_EQ(null::window(find_window(full)->native)->flags, NATIVE_BORDERLESS | NATIVE_FULL_SCREEN);
 
   EXPECT_TRUE(destroy_window(top_));
   EXPECT_FALSE(null::window(native_)->alive);
-  EXPECT_EQ(get_foreground_window(), 0u);
+  EXPECT_EQ(get_foreground_window(), WindowHandle{});
 }
 
 TEST_F(Core, NativeEventsBecomeWin32Messages) {
@@ -157,7 +157,7 @@ TEST_F(Core, ButtonsDownWhenTheMouseIsLostAreReleasedOnce) {
   EXPECT_EQ(m[2].message, WM_LBUTTONUP);
   EXPECT_EQ(m[3].message, WM_RBUTTONUP);
   EXPECT_EQ(m[3].lparam, pack(11, 21));
-  EXPECT_EQ(get_foreground_window(), 0u);
+  EXPECT_EQ(get_foreground_window(), WindowHandle{});
   EXPECT_TRUE(null::watching_display_presses());
 
   Event move = event(EventKind::MOUSE_MOVE, 5, 5);
@@ -184,7 +184,7 @@ TEST_F(Core, ButtonsDownWhenTheMouseIsLostAreReleasedOnce) {
 }
 
 TEST_F(Core, TheMouseGoesToTheChildUnderItOrHoldingTheCapture) {
-  const Handle child = create_window(0, "RECORDING", "", WS_CHILD | WS_VISIBLE, 50, 60, 20, 10, top_, 7);
+  const WindowHandle child = create_window(0, "RECORDING", "", WS_CHILD | WS_VISIBLE, 50, 60, 20, 10, top_, 7);
   send_button(MK_LBUTTON, true, 55, 65);
   send_button(MK_LBUTTON, false, 5, 5);
   std::vector<Message> m = queued();
@@ -200,7 +200,7 @@ TEST_F(Core, TheMouseGoesToTheChildUnderItOrHoldingTheCapture) {
 }
 
 TEST_F(Core, ASizeTheSystemImposesIsToldOnceAndTheStatusBarFollows) {
-  const Handle bar = create_status_window(WS_VISIBLE, "pronto", top_, 1);
+  const WindowHandle bar = create_status_window(WS_VISIBLE, "pronto", top_, 1);
   drain();
   null::set_screen(1024, 768);
   move_window(top_, 0, 0, 400, 300, false);
@@ -218,7 +218,7 @@ TEST_F(Core, ASizeTheSystemImposesIsToldOnceAndTheStatusBarFollows) {
 // The status bar's text lands where its part begins, in the null font's
 // boxes, and stops at the part's edge.
 TEST_F(Core, TheStatusBarDrawsEachPartsTextInItsPart) {
-  const Handle bar = create_status_window(WS_VISIBLE, "", top_, 1);
+  const WindowHandle bar = create_status_window(WS_VISIBLE, "", top_, 1);
   const int32_t edges[] = {100, -1};
   ASSERT_TRUE(status_set_parts(bar, 2, edges));
   ASSERT_TRUE(status_set_text(bar, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
@@ -297,16 +297,16 @@ TEST_F(Core, AMessageBoxIsDrawnWithItsLinesAndButtons) {
 }
 
 TEST_F(Core, SwapsReachTheNativeWindowAndContextsFollowTheirWindow) {
-  const Handle dc = get_dc(top_);
-  const Handle rc = create_context(dc);
-  ASSERT_NE(rc, 0u);
+  const DcHandle dc = get_dc(top_);
+  const ContextHandle rc = create_context(dc);
+  ASSERT_NE(rc, ContextHandle{});
   EXPECT_TRUE(make_current(dc, rc));
   // A child window, but no GL to compose with: the swap still happens.
   create_window(0, "RECORDING", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top_, 1);
   EXPECT_TRUE(swap_buffers(dc));
   EXPECT_TRUE(swap_buffers(dc));
   EXPECT_EQ(null::window(native_)->swaps, 2);
-  EXPECT_FALSE(make_current(get_dc(create_window(0, "RECORDING", "", WS_POPUP, 0, 0, 5, 5, 0)), rc));
+  EXPECT_FALSE(make_current(get_dc(create_window(0, "RECORDING", "", WS_POPUP, 0, 0, 5, 5, {})), rc));
   EXPECT_TRUE(delete_context(rc));
   EXPECT_FALSE(delete_context(rc));
 }
@@ -318,10 +318,10 @@ TEST_F(Core, AResetForgetsEverythingAndThePortCanBeChosenAgain) {
   EXPECT_FALSE(select_port("sdl"));  // not once video has started
   reset_platform(NULL_PORT);
   EXPECT_FALSE(is_window(top_));
-  EXPECT_EQ(get_capture(), 0u);
+  EXPECT_EQ(get_capture(), WindowHandle{});
   EXPECT_FALSE(class_registered("RECORDING"));
   Message m;
-  EXPECT_FALSE(peek_message(m, 0, 0, 0, PM_REMOVE));
+  EXPECT_FALSE(peek_message(m, {}, 0, 0, PM_REMOVE));
   EXPECT_STREQ(video_driver(), "");
   EXPECT_TRUE(select_port("null"));
   EXPECT_FALSE(select_port("wayland"));

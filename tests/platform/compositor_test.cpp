@@ -50,8 +50,8 @@ void* fake_lookup(const char* name) {
 }
 
 TEST(Compositor, UsesEveryEntryPointOrNoneWithinTheStackDepths) {
-  const platform::Handle status = platform::create_status_window(platform::WS_VISIBLE, "bar", window::HWINDOW, 7);
-  ASSERT_NE(status, 0u);
+  const platform::WindowHandle status = platform::create_status_window(platform::WS_VISIBLE, "bar", window::HWINDOW, 7);
+  ASSERT_NE(platform::raw(status), 0u);
   const platform::GlLookup sdl = platform::set_gl_lookup(fake_lookup);
 
   // One entry point missing: nothing is drawn, and GL is left alone.

@@ -13,9 +13,9 @@ using namespace window;
 
 TEST(GlWindow, OpensTheRequestedClientAreaWithAContext) {
   EXPECT_TRUE(ACTIVE);
-  EXPECT_NE(HWINDOW, 0u);
-  EXPECT_NE(DCWINDOW, 0u);
-  EXPECT_NE(RCWINDOW, 0u);
+  EXPECT_NE(platform::raw(HWINDOW), 0u);
+  EXPECT_NE(platform::raw(DCWINDOW), 0u);
+  EXPECT_NE(platform::raw(RCWINDOW), 0u);
   EXPECT_EQ(WIDTH, test_window::WIDTH);
   EXPECT_EQ(HEIGHT, test_window::HEIGHT);
   EXPECT_STREQ(platform::get_window_text(HWINDOW), "platform test");
@@ -31,9 +31,9 @@ TEST(GlWindow, OpensTheRequestedClientAreaWithAContext) {
 TEST(GlWindow, FullScreenTakesTheScreenSize) {
   const int32_t width = WIDTH, height = HEIGHT;
   FULLSCREEN = true;
-  const platform::Handle full = WINDOWCREATE("full");
+  const platform::WindowHandle full = WINDOWCREATE("full");
   FULLSCREEN = false;
-  ASSERT_NE(full, 0u);
+  ASSERT_NE(platform::raw(full), 0u);
   EXPECT_EQ(WIDTH, platform::get_system_metrics(platform::SM_CXSCREEN));
   EXPECT_EQ(HEIGHT, platform::get_system_metrics(platform::SM_CYSCREEN));
   EXPECT_GT(WIDTH, test_window::WIDTH);

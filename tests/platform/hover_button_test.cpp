@@ -50,14 +50,14 @@ class HoverButton : public ::testing::Test {
     ASSERT_EQ(chdir(dir_->path().c_str()), 0);
     button_ = create_window(0, buttons::SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, 5, 5, window::HWINDOW, ID);
     ASSERT_EQ(chdir(here), 0);
-    ASSERT_NE(button_, 0u);
+    ASSERT_NE(platform::raw(button_), 0u);
     test_window::drain();
   }
   void TearDown() override {
     destroy_window(button_);
     test_window::reset_input();
   }
-  Handle mode() { return get_prop(button_, buttons::HOVERMODE); }
+  uint32_t mode() { return get_prop<uint32_t>(button_, buttons::HOVERMODE); }
   int32_t send(uint32_t message, int32_t wparam, int32_t lparam) { return send_message(button_, message, wparam, lparam); }
   // The commands waiting for the main window.
   std::vector<Message> commands() {
@@ -68,7 +68,7 @@ class HoverButton : public ::testing::Test {
   }
 
   std::unique_ptr<fixtures::TempDir> dir_;
-  Handle button_ = 0;
+  WindowHandle button_{};
 };
 
 TEST_F(HoverButton, TakesThePicturesSizeAndPlaceAndItsState) {
@@ -82,8 +82,9 @@ TEST_F(HoverButton, TakesThePicturesSizeAndPlaceAndItsState) {
   EXPECT_EQ(button.left - parent.left - 3, 20);
   EXPECT_EQ(button.top - parent.top - 19, 30);
   EXPECT_EQ(mode(), 1u);
-  for (const char* name : {buttons::NORMALBMP, buttons::HOVERBMP, buttons::PRESSBMP, buttons::BUTTONRGN})
-    EXPECT_NE(get_prop(button_, name), 0u) << name;
+  for (const char* name : {buttons::NORMALBMP, buttons::HOVERBMP, buttons::PRESSBMP})
+    EXPECT_NE(get_prop<DcHandle>(button_, name), DcHandle{}) << name;
+  EXPECT_NE(get_prop<RegionHandle>(button_, buttons::BUTTONRGN), RegionHandle{});
 }
 
 TEST_F(HoverButton, HoverAndPressByThePointerWithinItsOutline) {
@@ -96,7 +97,7 @@ TEST_F(HoverButton, HoverAndPressByThePointerWithinItsOutline) {
   // A magenta corner lies outside the outline.
   send(WM_MOUSEMOVE, 0, point(0, 0));
   EXPECT_EQ(mode(), 1u);
-  EXPECT_EQ(get_capture(), 0u);
+  EXPECT_EQ(platform::raw(get_capture()), 0u);
   // Entering with either button held presses it.
   for (int32_t held : {MK_LBUTTON, MK_RBUTTON}) {
     send(WM_MOUSEMOVE, held, point(6, 4));
@@ -112,7 +113,7 @@ TEST_F(HoverButton, AClickPostsOneCommandWithTheIdentifier) {
   EXPECT_EQ(get_capture(), button_);
   send(WM_LBUTTONUP, 0, point(6, 4));
   EXPECT_EQ(mode(), 1u);
-  EXPECT_EQ(get_capture(), 0u);
+  EXPECT_EQ(platform::raw(get_capture()), 0u);
   const std::vector<Message> posted = commands();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].wparam, static_cast<int32_t>(ID));
@@ -156,15 +157,16 @@ TEST_F(HoverButton, ThePointerReachesTheButtonOverTheMainWindow) {
   e.motion.x = 20;
   e.motion.y = 30;
   SDL_PushEvent(&e);
-  ASSERT_TRUE(peek_message(m, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+  ASSERT_TRUE(peek_message(m, {}, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
   EXPECT_EQ(m.window, window::HWINDOW);
 }
 
 TEST_F(HoverButton, DestructionRemovesEveryProperty) {
   send(WM_DESTROY, 0, 0);
-  for (const char* name :
-       {buttons::NORMALBMP, buttons::HOVERBMP, buttons::PRESSBMP, buttons::BUTTONRGN, buttons::HOVERMODE})
-    EXPECT_EQ(get_prop(button_, name), 0u) << name;
+  for (const char* name : {buttons::NORMALBMP, buttons::HOVERBMP, buttons::PRESSBMP})
+    EXPECT_EQ(get_prop<DcHandle>(button_, name), DcHandle{}) << name;
+  EXPECT_EQ(get_prop<RegionHandle>(button_, buttons::BUTTONRGN), RegionHandle{});
+  EXPECT_EQ(get_prop<uint32_t>(button_, buttons::HOVERMODE), 0u);
   EXPECT_TRUE(find_window(button_)->properties.empty());
 }
 
@@ -174,16 +176,16 @@ TEST(HoverButtonWithoutPictures, KeepsItsSizeAndHasNoHover) {
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(empty.path().c_str()), 0);
-  const Handle button = create_window(0, buttons::SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, 40, 16,
+  const WindowHandle button = create_window(0, buttons::SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, 40, 16,
                                       window::HWINDOW, ID);
   ASSERT_EQ(chdir(here), 0);
   int32_t w = 0, h = 0;
   get_client_size(button, w, h);
   EXPECT_EQ(w, 40);
   EXPECT_EQ(h, 16);
-  EXPECT_EQ(get_prop(button, buttons::BUTTONRGN), 0u);
+  EXPECT_EQ(get_prop<RegionHandle>(button, buttons::BUTTONRGN), RegionHandle{});
   send_message(button, WM_MOUSEMOVE, 0, point(5, 5));
-  EXPECT_EQ(get_prop(button, buttons::HOVERMODE), 1u);
+  EXPECT_EQ(get_prop<uint32_t>(button, buttons::HOVERMODE), 1u);
   // Pressing and releasing still tells the parent.
   send_message(button, WM_LBUTTONDOWN, MK_LBUTTON, point(5, 5));
   send_message(button, WM_LBUTTONUP, 0, point(5, 5));
@@ -198,8 +200,8 @@ TEST(StatusBar, MadeWithItsPartsAndText) {
   window::STATUSITEM[1] = 100;
   window::STATUSITEM[2] = 200;
   window::STATUSITEM[3] = -1;
-  const Handle bar = window::CREATESTATUSBAR(window::HWINDOW);
-  ASSERT_NE(bar, 0u);
+  const WindowHandle bar = window::CREATESTATUSBAR(window::HWINDOW);
+  ASSERT_NE(platform::raw(bar), 0u);
   EXPECT_EQ(window::AWND, bar);
   EXPECT_STREQ(window::FILENAME, "Percorso file");
   EXPECT_STREQ(status_text(bar, 0), "Percorso file");
@@ -214,21 +216,21 @@ TEST(StatusBar, MadeWithItsPartsAndText) {
 
   // More parts than the tables hold: a bar all the same, with one part.
   window::MAXSTATUSITEM = 21;
-  const Handle wide = window::CREATESTATUSBAR(window::HWINDOW);
-  ASSERT_NE(wide, 0u);
+  const WindowHandle wide = window::CREATESTATUSBAR(window::HWINDOW);
+  ASSERT_NE(platform::raw(wide), 0u);
   EXPECT_FALSE(status_set_text(wide, 1, "second"));
   destroy_window(wide);
   window::MAXSTATUSITEM = 0;
 
-  EXPECT_EQ(window::CREATESTATUSBAR(0), 0u);
-  EXPECT_EQ(window::AWND, 0u);
+  EXPECT_EQ(platform::raw(window::CREATESTATUSBAR({})), 0u);
+  EXPECT_EQ(platform::raw(window::AWND), 0u);
 }
 
 // A bar moved to no height, or no width, paints nothing and writes nothing
 // (the sanitizer build would see a write past its empty picture).
 TEST(StatusBar, ABarOfNoSizePaintsNothing) {
-  const Handle bar = window::CREATESTATUSBAR(window::HWINDOW);
-  ASSERT_NE(bar, 0u);
+  const WindowHandle bar = window::CREATESTATUSBAR(window::HWINDOW);
+  ASSERT_NE(platform::raw(bar), 0u);
   for (auto [w, h] : {std::pair{test_window::WIDTH, 0}, std::pair{0, 22}, std::pair{0, 0}}) {
     ASSERT_TRUE(move_window(bar, 0, 0, w, h, true));
     EXPECT_TRUE(update_window(bar));

@@ -47,7 +47,7 @@ void push_window_event(uint32_t window, SDL_WindowEventID event) {
 int ask(uint32_t type, std::initializer_list<Key> keys) {
   const uint32_t box = next_native_id();
   for (Key k : keys) push_key(box, k);
-  return message_box(0, "Settare lo schermo intero?  ", "Video!", type);
+  return message_box({}, "Settare lo schermo intero?  ", "Video!", type);
 }
 
 class MessageBox : public ::testing::Test {
@@ -81,7 +81,7 @@ TEST_F(MessageBox, KeysMoveTheFocusAndChoose) {
   for (const auto& c : cases) {
     const uint32_t box = next_native_id();
     for (Key k : c.keys) push_key(box, k);
-    EXPECT_EQ(message_box(0, "text", "caption", c.type), c.answer) << c.keys.size() << " keys, type " << c.type;
+    EXPECT_EQ(message_box({}, "text", "caption", c.type), c.answer) << c.keys.size() << " keys, type " << c.type;
   }
 }
 

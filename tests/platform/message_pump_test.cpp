@@ -48,7 +48,7 @@ TEST_F(MessagePump, TranslationTypesCharactersAfterTheKey) {
   ASSERT_TRUE(post_message(HWINDOW, WM_KEYDOWN, 'Q', 0));
   SETGLMSG();
   Message next;
-  ASSERT_TRUE(peek_message(next, 0, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(peek_message(next, {}, 0, 0, PM_REMOVE));
   EXPECT_EQ(next.message, WM_CHAR);
   EXPECT_EQ(next.wparam, 'q');
 }
@@ -59,7 +59,7 @@ TEST_F(MessagePump, AQuitMessageIsDispatchedLikeAnyOther) {
   EXPECT_EQ(MSG_.message, WM_QUIT);
   EXPECT_TRUE(ACTIVE);
   Message none;
-  EXPECT_FALSE(peek_message(none, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  EXPECT_FALSE(peek_message(none, {}, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
 // A resting window's wait: it ends with a message, a native event that
@@ -70,7 +70,7 @@ TEST_F(MessagePump, WaitingEndsWithAMessageOrTheLimit) {
   ASSERT_TRUE(post_message(HWINDOW, WM_KEYDOWN, 'W', 0));
   EXPECT_TRUE(wait_message(0));
   Message m;
-  ASSERT_TRUE(peek_message(m, 0, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(peek_message(m, {}, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.wparam, 'W');
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

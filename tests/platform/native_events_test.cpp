@@ -181,7 +181,7 @@ TEST_F(NativeEvents, ButtonsStillDownGoUpWhenTheWindowLosesTheMouse) {
 }
 
 TEST_F(NativeEvents, CaptureTakenByAnotherWindowEndsTheDrag) {
-  const Handle other = test_window::make_counting_window();
+  const WindowHandle other = test_window::make_counting_window();
   push_button(SDL_BUTTON_LEFT, true, 30, 40);
   EXPECT_EQ(next().message, WM_LBUTTONDOWN);
   set_capture(window::HWINDOW);
@@ -211,7 +211,7 @@ TEST_F(NativeEvents, DefaultProcessingClosesOnTheCloseCommandAndAltF4Only) {
       {WM_KEYDOWN, VK_ESCAPE, 0, false},
   };
   for (const auto& c : cases) {
-    const Handle w = test_window::make_counting_window();
+    const WindowHandle w = test_window::make_counting_window();
     def_window_proc(w, c.message, c.wparam, c.lparam);
     EXPECT_EQ(!is_window(w), c.closes) << c.message << " " << c.wparam;
     EXPECT_EQ(test_window::received(w, WM_DESTROY), c.closes ? 1 : 0);

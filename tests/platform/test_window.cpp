@@ -13,9 +13,9 @@ namespace test_window {
 
 namespace {
 
-std::map<std::pair<platform::Handle, uint32_t>, int> counts;
+std::map<std::pair<platform::WindowHandle, uint32_t>, int> counts;
 
-int32_t counting_procedure(platform::Handle window, uint32_t message, int32_t wparam, int32_t lparam) {
+int32_t counting_procedure(platform::WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
   ++counts[{window, message}];
   return platform::def_window_proc(window, message, wparam, lparam);
 }
@@ -36,7 +36,7 @@ class MainWindow : public ::testing::Environment {
 
 void drain() {
   platform::Message m;
-  while (platform::peek_message(m, 0, 0, 0, platform::PM_REMOVE)) {
+  while (platform::peek_message(m, {}, 0, 0, platform::PM_REMOVE)) {
     if (m.message == platform::WM_PAINT) {
       platform::PaintStruct paint;
       platform::begin_paint(m.window, paint);
@@ -54,17 +54,17 @@ void reset_input() {
   MSPEED = 0;
   SHOWMENUBAR = false;
   GETINPUTCOMMAND = nullptr;
-  HSTATUS = 0;
+  HSTATUS = {};
   ACTIVE = true;
   platform::release_capture();
   drain();
 }
 
-platform::Handle make_counting_window() {
-  return platform::create_window(0, "COUNTING", "counting", platform::WS_POPUP, 0, 0, 16, 16, 0);
+platform::WindowHandle make_counting_window() {
+  return platform::create_window(0, "COUNTING", "counting", platform::WS_POPUP, 0, 0, 16, 16, {});
 }
 
-int received(platform::Handle window, uint32_t message) {
+int received(platform::WindowHandle window, uint32_t message) {
   const auto it = counts.find({window, message});
   return it == counts.end() ? 0 : it->second;
 }

@@ -17,8 +17,8 @@ void drain();
 void reset_input();
 
 // Makes a plain window of a class whose procedure counts what it receives.
-platform::Handle make_counting_window();
+platform::WindowHandle make_counting_window();
 // How many messages of this kind a counting window has received.
-int received(platform::Handle window, uint32_t message);
+int received(platform::WindowHandle window, uint32_t message);
 
 }  // namespace test_window

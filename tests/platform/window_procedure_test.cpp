@@ -142,11 +142,11 @@ TEST_F(WindowProcedure, EscapeEndsTheLoopButLeavesTheWindow) {
   EXPECT_EQ(SETKEY[VK_ESCAPE], 0);
   EXPECT_TRUE(is_window(HWINDOW));
   Message quit;
-  EXPECT_TRUE(peek_message(quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_TRUE(peek_message(quit, {}, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 int32_t hook_calls = 0;
-int32_t count_command(Handle, int32_t message, int32_t wparam, int32_t) {
+int32_t count_command(WindowHandle, int32_t message, int32_t wparam, int32_t) {
   ++hook_calls;
   EXPECT_EQ(message, static_cast<int32_t>(WM_COMMAND));
   EXPECT_EQ(wparam, 42);
@@ -174,17 +174,17 @@ TEST_F(WindowProcedure, ButtonsTakeTheCaptureAndAnyReleaseGivesItBack) {
   send(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, point(1, 1));
   EXPECT_EQ(get_capture(), HWINDOW);
   send(WM_LBUTTONUP, MK_RBUTTON, point(1, 1));
-  EXPECT_EQ(get_capture(), 0u);
+  EXPECT_EQ(platform::raw(get_capture()), 0u);
   EXPECT_TRUE(RIGHTMOUSEDOWN);
   send(WM_RBUTTONDOWN, MK_RBUTTON, point(1, 1));
   EXPECT_EQ(get_capture(), HWINDOW);
   send(WM_RBUTTONUP, 0, point(1, 1));
-  EXPECT_EQ(get_capture(), 0u);
+  EXPECT_EQ(platform::raw(get_capture()), 0u);
 }
 
 TEST_F(WindowProcedure, MessagesWithoutButtonsOrKeysRepaintTheStatusBar) {
   HSTATUS = test_window::make_counting_window();
-  ASSERT_NE(HSTATUS, 0u);
+  ASSERT_NE(platform::raw(HSTATUS), 0u);
   send(WM_MOUSEMOVE, MK_LBUTTON, point(3, 3));
   EXPECT_EQ(test_window::received(HSTATUS, WM_PAINT), 0);
   send(WM_MOUSEMOVE, 0, point(4, 4));
@@ -196,7 +196,7 @@ TEST_F(WindowProcedure, MessagesWithoutButtonsOrKeysRepaintTheStatusBar) {
 }
 
 TEST_F(WindowProcedure, UnhandledMessagesGoToDefaultProcessing) {
-  const Handle other = test_window::make_counting_window();
+  const WindowHandle other = test_window::make_counting_window();
   // A close request destroys the window it is for, which then hears WM_DESTROY.
   EXPECT_EQ(GLWNDPROC(other, WM_CLOSE, 0, 0), 0);
   EXPECT_FALSE(is_window(other));

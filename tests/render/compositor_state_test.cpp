@@ -47,7 +47,7 @@ TEST(CompositorState, TheStatusBarIsDrawnAndTheStateIsLeftAsItWas) {
   window::SHOWSTATUSBAR = true;
   window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
   window::CREATEOGLWINDOW("compositor test", W, H, 32, false);
-  ASSERT_NE(window::HSTATUS, 0u);
+  ASSERT_NE(platform::raw(window::HSTATUS), 0u);
   platform::update_window(window::HSTATUS);
 
   // A frame's state, none of it the default.

@@ -111,7 +111,7 @@ Checked compare_picks(const model::Picker& picker, const model::Camera& camera) 
 
 TEST(PickRender, ThePickedFaceIsTheOneDrawnThere) {
   // One window a process: a test before this one may have made it.
-  if (window::HWINDOW == 0) {
+  if (window::HWINDOW == platform::WindowHandle{}) {
     platform::set_headless(true);
     window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
     window::CREATEOGLWINDOW("pick test", W, H, 32, false);

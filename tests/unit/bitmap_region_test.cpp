@@ -29,11 +29,11 @@ Picture from_rows(const std::vector<std::string>& rows) {
 
 std::vector<Rect> region_of(const std::vector<uint8_t>& file, uint32_t colour = MAGENTA, uint8_t tolerance = 1) {
   fixtures::TempDir dir;
-  const platform::Handle region = buttons::BITMAPTOREGION(dir.file("p.bmp", file).c_str(), colour, tolerance);
+  const platform::RegionHandle region = buttons::BITMAPTOREGION(dir.file("p.bmp", file).c_str(), colour, tolerance);
   std::vector<Rect> rects;
-  EXPECT_NE(region, 0u);
+  EXPECT_NE(region, platform::RegionHandle{});
   EXPECT_TRUE(platform::get_region_rects(region, rects));
-  platform::delete_object(region);
+  platform::delete_object(platform::GdiObject(region));
   return rects;
 }
 
@@ -97,15 +97,15 @@ TEST(BitmapRegion, PalettePicturesAndMissingFiles) {
   // An 8-bit picture's colours come from its table.
   const std::vector<uint8_t> eight = image_files::encode_bmp_indexed(3, 1, {0, 1, 0}, {0xFF00FF, 0x336699});
   EXPECT_TRUE(same(region_of(eight), {{1, 0, 2, 1}}));
-  EXPECT_EQ(buttons::BITMAPTOREGION("/nonexistent/N.BMP", MAGENTA, 1), 0u);
+  EXPECT_EQ(buttons::BITMAPTOREGION("/nonexistent/N.BMP", MAGENTA, 1), platform::RegionHandle{});
 }
 
 TEST(PaletteBitmap, TrueColourGetsAHalftonePaletteAndEightBitsItsTable) {
   fixtures::TempDir dir;
-  platform::Handle palette = 0;
-  const platform::Handle picture =
+  platform::PaletteHandle palette{};
+  const platform::BitmapHandle picture =
       buttons::LOADBMPFROMFILE(dir.file("t.bmp", image_files::encode_bmp(fixtures::gradient(4, 2))).c_str(), palette);
-  ASSERT_NE(picture, 0u);
+  ASSERT_NE(picture, platform::BitmapHandle{});
   platform::Bitmap bm;
   ASSERT_TRUE(platform::get_object(picture, bm));
   EXPECT_EQ(bm.bmWidth, 4);
@@ -116,15 +116,15 @@ TEST(PaletteBitmap, TrueColourGetsAHalftonePaletteAndEightBitsItsTable) {
   ASSERT_TRUE(platform::get_palette_entries(palette, count, entries));
   EXPECT_EQ(count, 256);
   EXPECT_EQ(entries[215].peRed, 255);  // the colour cube's white
-  platform::delete_object(picture);
-  platform::delete_object(palette);
+  platform::delete_object(platform::GdiObject(picture));
+  platform::delete_object(platform::GdiObject(palette));
 
   std::vector<uint32_t> table;
   for (uint32_t i = 0; i < 256; ++i) table.push_back(i << 16 | (255 - i) << 8 | (i * 7 & 0xFF));
-  palette = 0;
-  const platform::Handle indexed =
+  palette = {};
+  const platform::BitmapHandle indexed =
       buttons::LOADBMPFROMFILE(dir.file("8.bmp", image_files::encode_bmp_indexed(2, 1, {5, 9}, table)).c_str(), palette);
-  ASSERT_NE(indexed, 0u);
+  ASSERT_NE(indexed, platform::BitmapHandle{});
   ASSERT_TRUE(platform::get_palette_entries(palette, count, entries));
   ASSERT_EQ(count, 256);
   for (uint32_t i = 0; i < 256; ++i) {
@@ -133,12 +133,12 @@ TEST(PaletteBitmap, TrueColourGetsAHalftonePaletteAndEightBitsItsTable) {
     EXPECT_EQ(entries[i].peBlue, table[i] & 0xFF);
     EXPECT_EQ(entries[i].peFlags, 0);
   }
-  platform::delete_object(indexed);
-  platform::delete_object(palette);
+  platform::delete_object(platform::GdiObject(indexed));
+  platform::delete_object(platform::GdiObject(palette));
 
-  platform::Handle untouched = 77;
-  EXPECT_EQ(buttons::LOADBMPFROMFILE((dir.path() / "none.bmp").c_str(), untouched), 0u);
-  EXPECT_EQ(untouched, 77u);
+  platform::PaletteHandle untouched{77};
+  EXPECT_EQ(buttons::LOADBMPFROMFILE((dir.path() / "none.bmp").c_str(), untouched), platform::BitmapHandle{});
+  EXPECT_EQ(untouched, platform::PaletteHandle{77});
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(MessageBoxLine, EveryBoxIsOneLineOnStandardError) {
   platform::set_message_box_hook(answer_yes);
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::message_box(0, c.text, c.caption, platform::MB_OK, c.file), platform::IDYES);
+    EXPECT_EQ(platform::message_box({}, c.text, c.caption, platform::MB_OK, c.file), platform::IDYES);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
   }
   platform::set_message_box_hook(nullptr);
@@ -35,7 +35,7 @@ TEST(MessageBoxLine, EveryBoxIsOneLineOnStandardError) {
 TEST(MessageBoxLine, HeadlessTheLineIsAllThereIs) {
   platform::set_headless(true);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(platform::message_box(0, "Settare lo schermo intero?  ", "Video!", platform::MB_YESNO), 0);
+  EXPECT_EQ(platform::message_box({}, "Settare lo schermo intero?  ", "Video!", platform::MB_YESNO), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "modelli: Video!: Settare lo schermo intero?\n");
   platform::set_headless(false);
 }

@@ -25,7 +25,7 @@ constexpr int32_t TOOL_COUNT = sizeof TOOL_BUTTONS / sizeof TOOL_BUTTONS[0];
 constexpr uint32_t FIRST_TOOL_ID = 1001;
 
 // Makes the buttons in the window.
-void make_toolbar(platform::Handle parent);
+void make_toolbar(platform::WindowHandle parent);
 // Shows the tool's button pressed and the others not.
 void mark_tool(model::Tool tool);
 // The button under the pointer, or -1.

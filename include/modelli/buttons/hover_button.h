@@ -22,7 +22,7 @@ constexpr const char* HOVERMODE = "HOVERMODEBYTE";
 // Prefixed to the picture file names "N.BMP", "H.BMP", "P.BMP".
 extern std::string BMPTYPE;
 
-int32_t HOVERBUTTONHANDLER(platform::Handle WND, uint32_t IMSG, int32_t WPARAM, int32_t LPARAM);
+int32_t HOVERBUTTONHANDLER(platform::WindowHandle WND, uint32_t IMSG, int32_t WPARAM, int32_t LPARAM);
 
 // Registers the "IMAGEBUTTON" class unless it is known already.
 void register_hover_button_class();

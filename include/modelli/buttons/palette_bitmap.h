@@ -8,6 +8,6 @@ namespace buttons {
 // The picture, or 0 when the file holds none we read (PAL is then left as
 // it was). A true-colour picture gets a halftone palette, an 8-bit one a
 // 256-entry palette of its colour table. The caller owns both.
-platform::Handle LOADBMPFROMFILE(const char* FILENAME, platform::Handle& PAL);
+platform::BitmapHandle LOADBMPFROMFILE(const char* FILENAME, platform::PaletteHandle& PAL);
 
 }  // namespace buttons

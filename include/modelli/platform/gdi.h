@@ -62,63 +62,67 @@ constexpr int RGN_OR = 2;
 constexpr uint32_t RDH_RECTANGLES = 1;
 constexpr uint32_t GMEM_MOVEABLE = 2;
 
-// Pictures, contexts, palettes and regions share one kind of handle.
-Handle create_dib_section(Handle dc, const BitmapInfoHeader& header, void** bits);
+BitmapHandle create_dib_section(DcHandle dc, const BitmapInfoHeader& header, void** bits);
 // Sets up to count entries of an 8-bit picture's colour table.
-int set_dib_color_table(Handle dc, int first, int count, const RgbQuad* colours);
-int get_dib_color_table(Handle dc, int first, int count, RgbQuad* colours);
-bool get_object(Handle bitmap, Bitmap& description);
-Handle create_compatible_dc(Handle dc);
-// Selects a picture (or region) into a memory context; gives the one it replaces.
-Handle select_object(Handle dc, Handle object);
-bool delete_object(Handle object);
-bool delete_dc(Handle dc);
-bool bit_blt(Handle to, int32_t x, int32_t y, int32_t width, int32_t height, Handle from, int32_t from_x,
+int set_dib_color_table(DcHandle dc, int first, int count, const RgbQuad* colours);
+int get_dib_color_table(DcHandle dc, int first, int count, RgbQuad* colours);
+bool get_object(BitmapHandle bitmap, Bitmap& description);
+DcHandle create_compatible_dc(DcHandle dc);
+// Selects a picture into a memory context; gives the one it replaces.
+GdiObject select_object(DcHandle dc, GdiObject object);
+bool delete_object(GdiObject object);
+bool delete_dc(DcHandle dc);
+bool bit_blt(DcHandle to, int32_t x, int32_t y, int32_t width, int32_t height, DcHandle from, int32_t from_x,
              int32_t from_y, uint32_t operation);
 
 // On a true-colour screen palettes change nothing; they are kept for callers.
-Handle create_halftone_palette(Handle dc);
-Handle create_palette(uint16_t entry_count, const PaletteEntry* entries);
+PaletteHandle create_halftone_palette(DcHandle dc);
+PaletteHandle create_palette(uint16_t entry_count, const PaletteEntry* entries);
 // The entries of a palette; false for a handle that is none.
-bool get_palette_entries(Handle palette, uint16_t& count, const PaletteEntry*& entries);
-Handle select_palette(Handle dc, Handle palette, bool force_background);
-unsigned realize_palette(Handle dc);
+bool get_palette_entries(PaletteHandle palette, uint16_t& count, const PaletteEntry*& entries);
+PaletteHandle select_palette(DcHandle dc, PaletteHandle palette, bool force_background);
+unsigned realize_palette(DcHandle dc);
 
 // Regions are lists of rectangles.
-Handle ext_create_region(const void* transform, uint32_t size, const void* region_data);
-int combine_rgn(Handle destination, Handle a, Handle b, int mode);
-bool pt_in_region(Handle region, int32_t x, int32_t y);
+RegionHandle ext_create_region(const void* transform, uint32_t size, const void* region_data);
+int combine_rgn(RegionHandle destination, RegionHandle a, RegionHandle b, int mode);
+bool pt_in_region(RegionHandle region, int32_t x, int32_t y);
 // The rectangles a region is made of, in the order they were added.
-bool get_region_rects(Handle region, std::vector<Rect>& rects);
+bool get_region_rects(RegionHandle region, std::vector<Rect>& rects);
 // The window takes the region over: it clips the window's picture and its hits.
-int set_window_rgn(Handle window, Handle region, bool redraw);
+int set_window_rgn(WindowHandle window, RegionHandle region, bool redraw);
 
 // Movable memory blocks.
-Handle global_alloc(uint32_t flags, size_t size);
-void* global_lock(Handle block);
-bool global_unlock(Handle block);
-Handle global_realloc(Handle block, size_t size, uint32_t flags);
-Handle global_free(Handle block);
+MemoryHandle global_alloc(uint32_t flags, size_t size);
+void* global_lock(MemoryHandle block);
+bool global_unlock(MemoryHandle block);
+MemoryHandle global_realloc(MemoryHandle block, size_t size, uint32_t flags);
+MemoryHandle global_free(MemoryHandle block);
 
 // Child windows and their properties.
-Handle get_parent(Handle window);
-int32_t get_dlg_ctrl_id(Handle window);
+WindowHandle get_parent(WindowHandle window);
+int32_t get_dlg_ctrl_id(WindowHandle window);
 // In screen coordinates. A captioned top-level window counts a frame of 3
 // pixels and a caption of 19 around its picture, as Win32 draws them.
-bool get_window_rect(Handle window, Rect& rect);
-bool move_window(Handle window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
-bool set_prop(Handle window, const char* name, Handle value);
-Handle get_prop(Handle window, const char* name);
-Handle remove_prop(Handle window, const char* name);
-bool invalidate_rect(Handle window, const Rect* rect, bool erase);
+bool get_window_rect(WindowHandle window, Rect& rect);
+bool move_window(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+// A property holds one handle of one kind, or a plain number: read as
+// another kind, it is none. remove_prop takes it away whatever its kind.
+template <class T>
+bool set_prop(WindowHandle window, const char* name, T value);
+template <class T>
+T get_prop(WindowHandle window, const char* name);
+template <class T>
+T remove_prop(WindowHandle window, const char* name);
+bool invalidate_rect(WindowHandle window, const Rect* rect, bool erase);
 
 // The common-controls status window along the bottom of its parent.
-Handle create_status_window(uint32_t style, const char* text, Handle parent, uint32_t id);
+WindowHandle create_status_window(uint32_t style, const char* text, WindowHandle parent, uint32_t id);
 // Parts end at these right edges (-1: the bar's end); the text of part 0 stays.
-bool status_set_parts(Handle status, int count, const int32_t* right_edges);
-bool status_set_text(Handle status, int part, const char* text);
+bool status_set_parts(WindowHandle status, int count, const int32_t* right_edges);
+bool status_set_text(WindowHandle status, int part, const char* text);
 // The text of a part, as the bar shows it.
-const char* status_text(Handle status, int part);
+const char* status_text(WindowHandle status, int part);
 // How wide the bar's font draws a text, in pixels; 0 without a font.
 int32_t status_text_width(const char* text);
 

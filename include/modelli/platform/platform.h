@@ -18,15 +18,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "modelli/platform/handles.h"
 #include "modelli/platform/win32_codes.h"
 
 namespace platform {
 
-// Every handle (window, device context, rendering context, cursor, icon,
-// brush) is a 32-bit number; 0 means none.
-using Handle = uint32_t;
-
-using WndProc = int32_t (*)(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
+using WndProc = int32_t (*)(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam);
 
 struct Point {
   int32_t X;
@@ -34,7 +31,7 @@ struct Point {
 };
 
 struct Message {
-  Handle window;
+  WindowHandle window;
   uint32_t message;
   int32_t wparam;
   int32_t lparam;
@@ -45,9 +42,9 @@ struct Message {
 struct WindowClass {
   uint32_t style;
   WndProc procedure;
-  Handle icon;
-  Handle cursor;
-  Handle background;
+  IconHandle icon;
+  CursorHandle cursor;
+  BrushHandle background;
   const char* class_name;
 };
 
@@ -72,7 +69,7 @@ struct PixelFormatDescriptor {
 static_assert(sizeof(PixelFormatDescriptor) == 40);
 
 struct PaintStruct {
-  Handle dc;
+  DcHandle dc;
   bool erase;
 };
 
@@ -98,58 +95,58 @@ bool class_registered(const char* class_name);
 // Sends WM_CREATE before it returns; 0 when the class is unknown or the
 // native window cannot be made. With WS_CHILD the window is a rectangle of
 // its parent's client area, and id its control identifier.
-Handle create_window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style,
-                     int32_t x, int32_t y, int32_t width, int32_t height, Handle parent, uint32_t id = 0);
-bool show_window(Handle window, int show);
+WindowHandle create_window(uint32_t ex_style, const char* class_name, const char* title, uint32_t style, int32_t x,
+                           int32_t y, int32_t width, int32_t height, WindowHandle parent, uint32_t id = 0);
+bool show_window(WindowHandle window, int show);
 // Sends WM_PAINT at once when the window has something to repaint.
-bool update_window(Handle window);
+bool update_window(WindowHandle window);
 // Sends WM_DESTROY, then removes the window and its children; false for a
 // window that is gone.
-bool destroy_window(Handle window);
-bool is_window(Handle window);
+bool destroy_window(WindowHandle window);
+bool is_window(WindowHandle window);
 // Gives the window a procedure of its own in place of its class's, and the
 // one it replaces (null for a window that is gone), which the new one calls
 // for whatever it leaves to it.
-WndProc set_window_procedure(Handle window, WndProc procedure);
+WndProc set_window_procedure(WindowHandle window, WndProc procedure);
 // Size of the drawable area in pixels.
-bool get_client_size(Handle window, int32_t& width, int32_t& height);
-const char* get_window_text(Handle window);
-Handle begin_paint(Handle window, PaintStruct& paint);
-bool end_paint(Handle window, const PaintStruct& paint);
-Handle get_dc(Handle window);
-int release_dc(Handle window, Handle dc);
+bool get_client_size(WindowHandle window, int32_t& width, int32_t& height);
+const char* get_window_text(WindowHandle window);
+DcHandle begin_paint(WindowHandle window, PaintStruct& paint);
+bool end_paint(WindowHandle window, const PaintStruct& paint);
+DcHandle get_dc(WindowHandle window);
+int release_dc(WindowHandle window, DcHandle dc);
 
 // The message queue of the one thread.
-bool peek_message(Message& msg, Handle filter, uint32_t min, uint32_t max, uint32_t remove);
+bool peek_message(Message& msg, WindowHandle filter, uint32_t min, uint32_t max, uint32_t remove);
 // Blocks until a message arrives; false once it takes WM_QUIT.
-bool get_message(Message& msg, Handle filter, uint32_t min, uint32_t max);
+bool get_message(Message& msg, WindowHandle filter, uint32_t min, uint32_t max);
 // Waits up to timeout_ms for a message (or a native event that makes one)
 // without taking it; true when one waits.
 bool wait_message(uint32_t timeout_ms);
 bool translate_message(const Message& msg);
 int32_t dispatch_message(const Message& msg);
-int32_t send_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
-bool post_message(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
+int32_t send_message(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam);
+bool post_message(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam);
 void post_quit_message(int32_t exit_code);
-int32_t def_window_proc(Handle window, uint32_t message, int32_t wparam, int32_t lparam);
+int32_t def_window_proc(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam);
 
 // Mouse, cursor, screen, time.
-Handle set_capture(Handle window);
+WindowHandle set_capture(WindowHandle window);
 bool release_capture();
-Handle get_capture();
+WindowHandle get_capture();
 bool get_cursor_pos(Point& screen_point);
 bool set_cursor_pos(int32_t x, int32_t y);
-Handle get_foreground_window();
-bool set_foreground_window(Handle window);
+WindowHandle get_foreground_window();
+bool set_foreground_window(WindowHandle window);
 int get_system_metrics(int index);
 uint32_t get_tick_count();
 
 // Cursors, icons and brushes.
-Handle load_cursor(uint32_t id);
+CursorHandle load_cursor(uint32_t id);
 // A BMP picture used as a cursor image; 0 when it cannot be loaded.
-Handle load_cursor_from_file(const char* file_name);
-Handle load_icon(uint32_t id);
-Handle get_sys_color_brush(int index);
+CursorHandle load_cursor_from_file(const char* file_name);
+IconHandle load_icon(uint32_t id);
+BrushHandle get_sys_color_brush(int index);
 
 // Message boxes. A hook, when set, answers instead of the real box; setting
 // one gives back the one it replaces.
@@ -160,18 +157,18 @@ MessageBoxHook set_message_box_hook(MessageBoxHook hook);
 // shown or was closed without an answer. Every box also goes to standard
 // error as one line, "modelli: CAPTION: TEXT", followed by ": FILE" when a
 // file is named; headless, that line is all there is.
-int message_box(Handle owner, const char* text, const char* caption, uint32_t type, const char* file = nullptr);
+int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t type, const char* file = nullptr);
 
 // Opens a regular file for reading; null for anything else (a directory, a
 // named pipe, a device), which is never waited on.
 FILE* open_regular_file(const char* path);
 
 // Pixel format, rendering context, buffer swap.
-int choose_pixel_format(Handle dc, const PixelFormatDescriptor& request);
-bool set_pixel_format(Handle dc, int format, const PixelFormatDescriptor& request);
-Handle create_context(Handle dc);
-bool make_current(Handle dc, Handle context);
-bool delete_context(Handle context);
-bool swap_buffers(Handle dc);
+int choose_pixel_format(DcHandle dc, const PixelFormatDescriptor& request);
+bool set_pixel_format(DcHandle dc, int format, const PixelFormatDescriptor& request);
+ContextHandle create_context(DcHandle dc);
+bool make_current(DcHandle dc, ContextHandle context);
+bool delete_context(ContextHandle context);
+bool swap_buffers(DcHandle dc);
 
 }  // namespace platform

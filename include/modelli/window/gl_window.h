@@ -9,7 +9,9 @@
 
 namespace window {
 
-using platform::Handle;
+using platform::ContextHandle;
+using platform::DcHandle;
+using platform::WindowHandle;
 
 // Cursor types of the window class.
 constexpr int32_t ARROW = 1;
@@ -33,9 +35,9 @@ constexpr int32_t HELP = 16;
 constexpr int32_t GENERIC = 1;
 constexpr int32_t FILEICON = 2;
 
-extern Handle HWINDOW;            // the main window; 0 until created
-extern Handle DCWINDOW;           // its device context, kept until teardown
-extern Handle RCWINDOW;           // the rendering context
+extern WindowHandle HWINDOW;      // the main window; none until created
+extern DcHandle DCWINDOW;         // its device context, kept until teardown
+extern ContextHandle RCWINDOW;    // the rendering context
 extern int32_t WIDTH;             // window size: the request, or the screen in full-screen mode
 extern int32_t HEIGHT;
 extern int32_t BITS;              // bits per pixel, also the depth, stencil ... request
@@ -49,7 +51,7 @@ extern const char* ICONFILE;      // used by icon type FILEICON
 extern bool SHOWMENUBAR;          // call CREATEMENUBAR and serve the menu hooks
 extern void (*CREATEMENUBAR)();
 extern bool SHOWSTATUSBAR;
-extern Handle HSTATUS;            // the status bar; 0 when there is none
+extern WindowHandle HSTATUS;      // the status bar; none when there is none
 extern uint32_t START;            // tick count taken in free-mouse mode
 extern uint32_t OBJNULL;          // an empty display list; 0 when none was reserved
 extern bool FOGONOFF;
@@ -57,8 +59,8 @@ extern bool FOGONOFF;
 void OGLWINDOWSETTING(int32_t TYPECURSOR, const char* CURFILE, int32_t TYPEICON, const char* ICOFILE);
 bool CREATEOGLWINDOW(const char* APPNAME, int32_t APPWIDTH, int32_t APPHEIGHT, int32_t APPBITS, bool APPFULLSCREEN);
 bool WINDOWREGISTER();
-Handle WINDOWCREATE(const char* PCAPPLICATIONNAME);
-bool WINDOWINIT(Handle HPARENT);
+WindowHandle WINDOWCREATE(const char* PCAPPLICATIONNAME);
+bool WINDOWINIT(WindowHandle HPARENT);
 void DELETEOGLWINDOW();
 [[noreturn]] void THROWERROR(const char* PCERRORMESSAGE);
 

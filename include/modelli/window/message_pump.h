@@ -19,12 +19,12 @@ extern int32_t ZCOORD;                         // last y of a right drag
 extern int32_t SETMX, SETMY;                   // where the left button went down; 0 after release
 extern int32_t SETOMX, SETOMY;                 // last mouse position
 extern platform::Point MPOS;                   // cursor on the screen, read in free-mouse mode
-extern int32_t (*GETINPUTCOMMAND)(platform::Handle, int32_t, int32_t, int32_t);  // menu command hook
+extern int32_t (*GETINPUTCOMMAND)(platform::WindowHandle, int32_t, int32_t, int32_t);  // menu command hook
 extern void (*CREATEMOUSEMENU)();              // context-menu hook
 
 // Handles at most one waiting message; never blocks.
 void SETGLMSG();
 
-int32_t GLWNDPROC(platform::Handle WINDOW, uint32_t AMESSAGE, int32_t WPARAM, int32_t LPARAM);
+int32_t GLWNDPROC(platform::WindowHandle WINDOW, uint32_t AMESSAGE, int32_t WPARAM, int32_t LPARAM);
 
 }  // namespace window
