@@ -12,19 +12,17 @@ namespace platform {
 
 namespace {
 
-using Object = GdiRecord;
-
 constexpr uint32_t OBJECT_TAG = 0x08000000;
 constexpr uint32_t BLOCK_TAG = 0x04000000;
 
 // The object behind a handle's number, when it is of this kind.
-Object* find(uint32_t h, Object::Kind kind) {
-  std::map<uint32_t, Object>& objects = core().objects;
+GdiRecord* find(uint32_t h, GdiRecord::Kind kind) {
+  std::map<uint32_t, GdiRecord>& objects = core().objects;
   const auto it = objects.find(h);
   return it != objects.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
-uint32_t keep(Object object) {
+uint32_t keep(GdiRecord object) {
   const uint32_t h = ++core().last_object | OBJECT_TAG;
   core().objects.emplace(h, std::move(object));
   return h;
@@ -32,9 +30,9 @@ uint32_t keep(Object object) {
 
 // The picture selected into a memory context, or null.
 Picture* picture_of(DcHandle dc) {
-  Object* context = find(raw(dc), Object::CONTEXT);
+  GdiRecord* context = find(raw(dc), GdiRecord::CONTEXT);
   if (context == nullptr) return nullptr;
-  Object* picture = find(raw(context->context.picture), Object::PICTURE);
+  GdiRecord* picture = find(raw(context->context.picture), GdiRecord::PICTURE);
   return picture != nullptr ? &picture->picture : nullptr;
 }
 
@@ -69,7 +67,7 @@ BitmapHandle create_dib_section(DcHandle /*dc*/, const BitmapInfoHeader& h, void
   const int64_t rows = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
   const int64_t stride = (int64_t{h.biWidth} * h.biBitCount + 31) / 32 * 4;
   if (stride * rows > (int64_t{1} << 30)) return {};
-  Object o{Object::PICTURE, {}, {}, {}, {}};
+  GdiRecord o{GdiRecord::PICTURE, {}, {}, {}, {}};
   o.picture = {h.biWidth, static_cast<int32_t>(rows), h.biBitCount, static_cast<int32_t>(stride),
                std::vector<uint8_t>(static_cast<size_t>(stride * rows), 0), {}};
   if (h.biBitCount == 8) o.picture.colours.assign(256, RgbQuad{0, 0, 0, 0});
@@ -95,18 +93,18 @@ int get_dib_color_table(DcHandle dc, int first, int count, RgbQuad* colours) {
 }
 
 bool get_object(BitmapHandle bitmap, Bitmap& d) {
-  Object* o = find(raw(bitmap), Object::PICTURE);
+  GdiRecord* o = find(raw(bitmap), GdiRecord::PICTURE);
   if (o == nullptr) return false;
   Picture& p = o->picture;
   d = {0, p.width, p.height, p.stride, 1, static_cast<uint16_t>(p.bits), p.pixels.data()};
   return true;
 }
 
-DcHandle create_compatible_dc(DcHandle /*dc*/) { return DcHandle{keep(Object{Object::CONTEXT, {}, {}, {}, {}})}; }
+DcHandle create_compatible_dc(DcHandle /*dc*/) { return DcHandle{keep(GdiRecord{GdiRecord::CONTEXT, {}, {}, {}, {}})}; }
 
 GdiObject select_object(DcHandle dc, GdiObject object) {
-  Object* context = find(raw(dc), Object::CONTEXT);
-  if (context == nullptr || find(object.value(), Object::PICTURE) == nullptr) return {};
+  GdiRecord* context = find(raw(dc), GdiRecord::CONTEXT);
+  if (context == nullptr || find(object.value(), GdiRecord::PICTURE) == nullptr) return {};
   const BitmapHandle previous = context->context.picture;
   context->context.picture = static_cast<BitmapHandle>(object);
   return GdiObject(previous);
@@ -114,7 +112,7 @@ GdiObject select_object(DcHandle dc, GdiObject object) {
 
 bool delete_object(GdiObject object) { return core().objects.erase(object.value()) == 1; }
 
-bool delete_dc(DcHandle dc) { return find(raw(dc), Object::CONTEXT) != nullptr && core().objects.erase(raw(dc)) == 1; }
+bool delete_dc(DcHandle dc) { return find(raw(dc), GdiRecord::CONTEXT) != nullptr && core().objects.erase(raw(dc)) == 1; }
 
 bool bit_blt(DcHandle to, int32_t x, int32_t y, int32_t width, int32_t height, DcHandle from, int32_t from_x,
              int32_t from_y, uint32_t operation) {
@@ -153,18 +151,18 @@ PaletteHandle create_halftone_palette(DcHandle /*dc*/) {
     const auto v = static_cast<uint8_t>((entries.size() - 216) * 255 / 39);
     entries.push_back({v, v, v, 0});
   }
-  Object o{Object::PALETTE, {}, {}, std::move(entries), {}};
+  GdiRecord o{GdiRecord::PALETTE, {}, {}, std::move(entries), {}};
   return PaletteHandle{keep(std::move(o))};
 }
 
 PaletteHandle create_palette(uint16_t count, const PaletteEntry* entries) {
   if (entries == nullptr || count == 0) return {};
-  Object o{Object::PALETTE, {}, {}, std::vector<PaletteEntry>(entries, entries + count), {}};
+  GdiRecord o{GdiRecord::PALETTE, {}, {}, std::vector<PaletteEntry>(entries, entries + count), {}};
   return PaletteHandle{keep(std::move(o))};
 }
 
 bool get_palette_entries(PaletteHandle palette, uint16_t& count, const PaletteEntry*& entries) {
-  Object* o = find(raw(palette), Object::PALETTE);
+  GdiRecord* o = find(raw(palette), GdiRecord::PALETTE);
   if (o == nullptr) return false;
   count = static_cast<uint16_t>(o->entries.size());
   entries = o->entries.data();
@@ -172,30 +170,30 @@ bool get_palette_entries(PaletteHandle palette, uint16_t& count, const PaletteEn
 }
 
 PaletteHandle select_palette(DcHandle dc, PaletteHandle palette, bool /*force_background*/) {
-  Object* context = find(raw(dc), Object::CONTEXT);
+  GdiRecord* context = find(raw(dc), GdiRecord::CONTEXT);
   if (context == nullptr) return {};
   const PaletteHandle previous = context->context.palette;
   context->context.palette = palette;
   return previous;
 }
 
-unsigned realize_palette(DcHandle dc) { return find(raw(dc), Object::CONTEXT) != nullptr ? 0 : ~0u; }
+unsigned realize_palette(DcHandle dc) { return find(raw(dc), GdiRecord::CONTEXT) != nullptr ? 0 : ~0u; }
 
 RegionHandle ext_create_region(const void* /*transform*/, uint32_t size, const void* data) {
   if (data == nullptr || size < sizeof(RgnDataHeader)) return {};
   RgnDataHeader header;
   std::memcpy(&header, data, sizeof header);
   if (header.iType != RDH_RECTANGLES || header.nCount > (size - sizeof header) / sizeof(Rect)) return {};
-  Object o{Object::REGION, {}, {}, {}, std::vector<Rect>(header.nCount)};
+  GdiRecord o{GdiRecord::REGION, {}, {}, {}, std::vector<Rect>(header.nCount)};
   if (header.nCount > 0)
     std::memcpy(o.rects.data(), static_cast<const uint8_t*>(data) + sizeof header, header.nCount * sizeof(Rect));
   return RegionHandle{keep(std::move(o))};
 }
 
 int combine_rgn(RegionHandle destination, RegionHandle a, RegionHandle b, int mode) {
-  Object* d = find(raw(destination), Object::REGION);
-  Object* first = find(raw(a), Object::REGION);
-  Object* second = find(raw(b), Object::REGION);
+  GdiRecord* d = find(raw(destination), GdiRecord::REGION);
+  GdiRecord* first = find(raw(a), GdiRecord::REGION);
+  GdiRecord* second = find(raw(b), GdiRecord::REGION);
   if (d == nullptr || first == nullptr || second == nullptr || mode != RGN_OR) return 0;
   std::vector<Rect> united = first->rects;
   united.insert(united.end(), second->rects.begin(), second->rects.end());
@@ -204,7 +202,7 @@ int combine_rgn(RegionHandle destination, RegionHandle a, RegionHandle b, int mo
 }
 
 bool region_contains(RegionHandle region, int32_t x, int32_t y) {
-  Object* r = find(raw(region), Object::REGION);
+  GdiRecord* r = find(raw(region), GdiRecord::REGION);
   if (r == nullptr) return false;
   for (const Rect& rect : r->rects)
     if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) return true;
@@ -214,7 +212,7 @@ bool region_contains(RegionHandle region, int32_t x, int32_t y) {
 bool pt_in_region(RegionHandle region, int32_t x, int32_t y) { return region_contains(region, x, y); }
 
 bool get_region_rects(RegionHandle region, std::vector<Rect>& rects) {
-  Object* r = find(raw(region), Object::REGION);
+  GdiRecord* r = find(raw(region), GdiRecord::REGION);
   if (r == nullptr) return false;
   rects = r->rects;
   return true;

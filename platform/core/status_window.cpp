@@ -15,8 +15,6 @@ constexpr const char* CLASS_NAME = "msctls_statusbar32";
 constexpr int32_t BAR_HEIGHT = 22;
 constexpr uint32_t FACE = 0xFFF0F0F0, EDGE = 0xFFA0A0A0;
 
-using Status = StatusParts;
-
 // Lays a line of black text into the bar's picture, centred in its height.
 void draw_text(WindowRecord& w, const std::string& text, int32_t left, int32_t right) {
   TextPicture t;
@@ -25,7 +23,7 @@ void draw_text(WindowRecord& w, const std::string& text, int32_t left, int32_t r
   blend_text(t, w.picture.data(), width, height, left, (height - t.height) / 2, right);
 }
 
-void paint(WindowRecord& w, const Status& s) {
+void paint(WindowRecord& w, const StatusParts& s) {
   const int32_t width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
   w.picture_changed = true;
   // A bar moved to no height has nothing to paint.
@@ -75,7 +73,7 @@ WindowHandle create_status_window(uint32_t style, const char* text, WindowHandle
 bool status_set_parts(WindowHandle status, int count, const int32_t* right_edges) {
   const auto it = core().bars.find(status);
   if (it == core().bars.end() || count < 0 || count > 256 || (count > 0 && right_edges == nullptr)) return false;
-  Status& s = it->second;
+  StatusParts& s = it->second;
   s.edges.assign(right_edges, right_edges + count);
   if (s.edges.empty()) s.edges.push_back(-1);
   s.texts.resize(s.edges.size());

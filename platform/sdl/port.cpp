@@ -274,11 +274,11 @@ void swap(NativeWindow id) {
   SDL_GL_SwapWindow(window_of(id));
   // Offscreen nothing waits for a display, so frames would pile up in the
   // renderer, each holding its memory; wait for the frame as a display would.
-  if (state().headless) {
-    using Finish = void (*)();
-    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
-    if (finish != nullptr) finish();
-  }
+  SdlState& s = state();
+  if (!s.headless) return;
+  // Looked up once a GL window exists: SDL loads GL with the first.
+  if (s.finish == nullptr) s.finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+  if (s.finish != nullptr) s.finish();
 }
 
 void* gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }

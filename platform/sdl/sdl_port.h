@@ -13,7 +13,9 @@ namespace platform::sdl {
 
 struct SdlState {
   bool started = false;
+  // Headless, each swap waits for the frame with glFinish, found at the first.
   bool headless = false;
+  void (*finish)() = nullptr;
   // The GL windows made, for telling whose a display's own event is.
   std::vector<SDL_Window*> gl_windows;
   // The user-interface font, opened at first use.
