@@ -99,8 +99,8 @@ WindowHandle create_window(uint32_t /*ex_style*/, const char* class_name, const 
     if ((style & WS_CAPTION) != WS_CAPTION) flags |= NATIVE_BORDERLESS;
     // A borderless window over the whole screen is how a Win32 program goes
     // full screen. A window manager would keep it a window (a title bar, a
-    // tiling slot); asked as SDL's desktop full screen does, it gives the
-    // whole screen, the display mode unchanged. Without one, the window is
+    // tiling slot); asked for the whole screen as a port knows how, it gives
+    // it, the display mode unchanged. Without one, the window is
     // already where it should be. Headless there is no screen to fill.
     if ((style & WS_CAPTION) != WS_CAPTION && x == 0 && y == 0 && width == get_system_metrics(SM_CXSCREEN) &&
         height == get_system_metrics(SM_CYSCREEN) && !headless_video())

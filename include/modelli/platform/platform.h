@@ -79,8 +79,9 @@ struct PaintStruct {
 bool select_port(const char* name);
 const char* port_name();
 
-// Video backend. Headless selects SDL's offscreen driver (EGL, no display);
-// otherwise a real display driver is required. Takes effect at first use.
+// Video. Headless renders offscreen (on the SDL port, SDL's offscreen
+// driver: EGL, no display); otherwise a real display is required. Takes
+// effect at first use.
 void set_headless(bool headless);
 // The name of the display driver in use, or "" before video starts.
 const char* video_driver();
