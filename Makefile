@@ -23,7 +23,7 @@ test: build
 	@cmake --build $(SAN_BUILD) -j2
 	@cd $(BUILD) && ctest --output-on-failure
 	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -L 'unit|core|platform|fuzz|starts'
+	  ctest --output-on-failure -L 'unit|core|window|sdl|fuzz|starts'
 
 example: build
 	@cd $(BUILD)/assets && ../buttons

@@ -1,5 +1,4 @@
 // The image button and the status bar on the test's main window.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -12,7 +11,8 @@
 #include "modelli/window/status_bar.h"
 #include "modelli/platform/gdi.h"
 #include "internal.h"
-#include "platform/test_window.h"
+#include "null_port.h"
+#include "window/test_window.h"
 #include "support/image_fixtures.h"
 
 namespace {
@@ -144,19 +144,19 @@ TEST_F(HoverButton, PaintsThePictureOfItsState) {
 }
 
 TEST_F(HoverButton, ThePointerReachesTheButtonOverTheMainWindow) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.windowID = find_window(window::HWINDOW)->native;
-  e.motion.x = 20 + 6;
-  e.motion.y = 30 + 4;
-  SDL_PushEvent(&e);
+  Event e;
+  e.kind = EventKind::MOUSE_MOVE;
+  e.window = find_window(window::HWINDOW)->native;
+  e.x = 20 + 6;
+  e.y = 30 + 4;
+  null::send(e);
   Message m;
   ASSERT_TRUE(peek_message(m, button_, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
   EXPECT_EQ(m.lparam, point(6, 4));
   // Over a magenta corner the pointer is over the main window.
-  e.motion.x = 20;
-  e.motion.y = 30;
-  SDL_PushEvent(&e);
+  e.x = 20;
+  e.y = 30;
+  null::send(e);
   ASSERT_TRUE(peek_message(m, {}, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
   EXPECT_EQ(m.window, window::HWINDOW);
 }

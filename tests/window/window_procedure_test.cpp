@@ -1,12 +1,12 @@
 // The "GLWindow" procedure, driven by the messages a test sends it.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "modelli/window/mouse_camera.h"
 #include "internal.h"
-#include "platform/test_window.h"
+#include "null_port.h"
+#include "window/test_window.h"
 
 namespace {
 
@@ -206,20 +206,14 @@ TEST_F(WindowProcedure, UnhandledMessagesGoToDefaultProcessing) {
 TEST_F(WindowProcedure, AnImposedClientSizeBecomesTheDrawingSize) {
   // The window manager gives the window another size: the native event
   // reaches the procedure as WM_SIZE, and WIDTH and HEIGHT follow it.
-  SDL_Window* native = SDL_GetWindowFromID(platform::find_window(HWINDOW)->native);
-  SDL_SetWindowSize(native, 400, 300);
-  // Up to 30 s: a loaded machine and the sanitizer build are slow, never wrong.
-  for (int i = 0; i < 6000 && WIDTH != 400; ++i) {
-    SETGLMSG();
-    SDL_Delay(5);
-  }
+  const NativeWindow native = platform::find_window(HWINDOW)->native;
+  const null::Window* w = null::window(native);
+  port().move_window(native, w->x, w->y, 400, 300);
+  for (int i = 0; i < 10 && WIDTH != 400; ++i) SETGLMSG();
   EXPECT_EQ(WIDTH, 400);
   EXPECT_EQ(HEIGHT, 300);
-  SDL_SetWindowSize(native, test_window::WIDTH, test_window::HEIGHT);
-  for (int i = 0; i < 6000 && WIDTH != test_window::WIDTH; ++i) {
-    SETGLMSG();
-    SDL_Delay(5);
-  }
+  port().move_window(native, w->x, w->y, test_window::WIDTH, test_window::HEIGHT);
+  for (int i = 0; i < 10 && WIDTH != test_window::WIDTH; ++i) SETGLMSG();
   EXPECT_EQ(WIDTH, test_window::WIDTH);
   EXPECT_EQ(HEIGHT, test_window::HEIGHT);
   // Another window's size, or none at all, changes nothing.

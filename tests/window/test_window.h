@@ -1,5 +1,7 @@
-// The platform tests share one main window, made as the program makes it,
-// 320 x 240 in the private X server the test runs in.
+// The window tests share one main window, made as the program makes it,
+// 320 x 240, on the port the test program names (TEST_PORT): the null port
+// for the library's window, the SDL port in a private X server for the
+// SDL port's own tests.
 #pragma once
 
 #include "modelli/platform/platform.h"

@@ -1,4 +1,4 @@
-#include "platform/test_window.h"
+#include "window/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ int32_t counting_procedure(platform::WindowHandle window, uint32_t message, int3
 class MainWindow : public ::testing::Environment {
  public:
   void SetUp() override {
+    platform::select_port(TEST_PORT);
     window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
     window::CREATEOGLWINDOW("platform test", WIDTH, HEIGHT, 32, false);
     platform::WindowClass counting = {};

@@ -4,7 +4,7 @@
 
 #include "modelli/window/gl_window.h"
 #include "internal.h"
-#include "platform/test_window.h"
+#include "window/test_window.h"
 
 namespace {
 

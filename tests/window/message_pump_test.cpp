@@ -1,14 +1,14 @@
 // The pump: one message per call, never a wait.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "modelli/window/gl_window.h"
 #include "internal.h"
+#include "null_port.h"
 #include "modelli/window/message_pump.h"
 #include "app/scene_composition.h"
-#include "platform/test_window.h"
+#include "window/test_window.h"
 #include "support/allocation_counter.h"
 #include "support/gl_fake.h"
 
@@ -72,11 +72,11 @@ TEST_F(MessagePump, WaitingEndsWithAMessageOrTheLimit) {
   Message m;
   ASSERT_TRUE(peek_message(m, {}, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.wparam, 'W');
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = find_window(HWINDOW)->native;
-  e.key.keysym.sym = SDLK_w;
-  SDL_PushEvent(&e);
+  Event e;
+  e.kind = EventKind::KEY_DOWN;
+  e.window = find_window(HWINDOW)->native;
+  e.key = 'W';
+  null::send(e);
   EXPECT_TRUE(wait_message(30000));
   test_window::drain();
 }

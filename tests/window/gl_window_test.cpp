@@ -5,7 +5,7 @@
 
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
-#include "platform/test_window.h"
+#include "window/test_window.h"
 
 namespace {
 

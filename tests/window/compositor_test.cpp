@@ -10,7 +10,7 @@
 #include "internal.h"
 #include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
-#include "platform/test_window.h"
+#include "window/test_window.h"
 #include "support/gl_fake.h"
 
 namespace {
