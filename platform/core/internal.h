@@ -243,8 +243,6 @@ void show_class_cursor(const WindowRecord& window);
 // The character a key types (shift taken into account), or 0.
 int32_t key_character(int32_t virtual_key_code, bool shift);
 
-// Turns one native event into the messages it makes.
-void translate_event(const Event& e);
 // The top-level window no longer has the mouse (hidden, minimised, focus or
 // capture taken away): every button still down there gets its up message,
 // so that no drag outlives its button.

@@ -219,23 +219,7 @@ void translate_resize(WindowRecord& window) {
   enqueue(window.handle, WM_SIZE, SIZE_RESTORED, pack_point(width, height));
 }
 
-// Moves waiting native events into the queue, as long as there is room;
-// those a message box set aside come first.
-void pump_native_events() {
-  CoreState& s = core();
-  while (room_for_an_event() && !s.deferred.empty()) {
-    const Event e = s.deferred.front();
-    s.deferred.erase(s.deferred.begin());
-    translate_event(e);
-  }
-  if (!s.video_started) return;
-  port().pump_events();
-  Event e;
-  while (room_for_an_event() && port().next_event(e)) translate_event(e);
-}
-
-}  // namespace
-
+// Turns one native event into the messages it makes.
 void translate_event(const Event& e) {
   WindowRecord* window = find_native_window(e.window);
   if (window == nullptr) return;
@@ -282,6 +266,23 @@ void translate_event(const Event& e) {
       break;
   }
 }
+
+// Moves waiting native events into the queue, as long as there is room;
+// those a message box set aside come first.
+void pump_native_events() {
+  CoreState& s = core();
+  while (room_for_an_event() && !s.deferred.empty()) {
+    const Event e = s.deferred.front();
+    s.deferred.erase(s.deferred.begin());
+    translate_event(e);
+  }
+  if (!s.video_started) return;
+  port().pump_events();
+  Event e;
+  while (room_for_an_event() && port().next_event(e)) translate_event(e);
+}
+
+}  // namespace
 
 void mouse_lost(WindowHandle top) {
   Pressed& pressed = core().pressed;

@@ -13,17 +13,14 @@ namespace {
 // unless it chooses another before video starts.
 const Port* const PORTS[] = {&SDL_PORT, &NULL_PORT};
 
-CoreState& fresh_state(const Port& port) {
-  static CoreState state;
-  state = CoreState{};
-  state.port = &port;
-  return state;
-}
-
 }  // namespace
 
 CoreState& core() {
-  static CoreState& state = fresh_state(*PORTS[0]);
+  static CoreState state = [] {
+    CoreState s;
+    s.port = PORTS[0];
+    return s;
+  }();
   return state;
 }
 
@@ -33,7 +30,8 @@ void reset_platform(const Port& chosen) {
   for (ContextRecord& c : s.contexts) port().delete_context(c.native);
   for (auto& [handle, memory] : s.blocks) std::free(memory);
   port().reset();
-  fresh_state(chosen);
+  s = CoreState{};
+  s.port = &chosen;
 }
 
 bool select_port(const char* name) {

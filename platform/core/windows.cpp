@@ -287,12 +287,15 @@ constexpr uint8_t property_kind<PaletteHandle>() { return 4; }
 template <>
 constexpr uint8_t property_kind<RegionHandle>() { return 5; }
 
-Property* find_property(WindowHandle window, const char* name) {
-  WindowRecord* w = find_window(window);
-  if (w == nullptr || name == nullptr) return nullptr;
-  for (Property& p : w->properties)
-    if (p.name == name) return &p;
-  return nullptr;
+// The window's property of this name, or its end.
+std::vector<Property>::iterator find_property(WindowRecord& w, const char* name) {
+  return std::find_if(w.properties.begin(), w.properties.end(), [name](const Property& p) { return p.name == name; });
+}
+
+// A property's value as a T: none when it holds another kind.
+template <class T>
+T value_of(const Property& p) {
+  return p.kind == property_kind<T>() ? T{p.value} : T{};
 }
 
 }  // namespace
@@ -301,29 +304,31 @@ template <class T>
 bool set_prop(WindowHandle window, const char* name, T value) {
   WindowRecord* w = find_window(window);
   if (w == nullptr || name == nullptr) return false;
-  if (Property* p = find_property(window, name))
-    *p = {name, property_kind<T>(), static_cast<uint32_t>(value)};
+  const Property property{name, property_kind<T>(), static_cast<uint32_t>(value)};
+  const auto it = find_property(*w, name);
+  if (it != w->properties.end())
+    *it = property;
   else
-    w->properties.push_back({name, property_kind<T>(), static_cast<uint32_t>(value)});
+    w->properties.push_back(property);
   return true;
 }
 
 template <class T>
 T get_prop(WindowHandle window, const char* name) {
-  const Property* p = find_property(window, name);
-  return p != nullptr && p->kind == property_kind<T>() ? T{p->value} : T{};
+  WindowRecord* w = find_window(window);
+  if (w == nullptr || name == nullptr) return T{};
+  const auto it = find_property(*w, name);
+  return it != w->properties.end() ? value_of<T>(*it) : T{};
 }
 
 template <class T>
 T remove_prop(WindowHandle window, const char* name) {
-  const T value = get_prop<T>(window, name);
-  if (find_property(window, name) == nullptr) return value;
-  std::vector<Property>& properties = find_window(window)->properties;
-  for (auto it = properties.begin(); it != properties.end(); ++it)
-    if (it->name == name) {
-      properties.erase(it);
-      break;
-    }
+  WindowRecord* w = find_window(window);
+  if (w == nullptr || name == nullptr) return T{};
+  const auto it = find_property(*w, name);
+  if (it == w->properties.end()) return T{};
+  const T value = value_of<T>(*it);
+  w->properties.erase(it);
   return value;
 }
 
