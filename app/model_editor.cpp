@@ -214,30 +214,30 @@ void click(int32_t x, int32_t y) {
   E.redo.clear();
 }
 
-// Removes the last edit of the pointed placement whose opening the pointed
-// point lies in or on.
+// Removes the edit that made the opening under the pointer, whichever
+// placement of the element wrote it.
 void delete_pointed() {
   const model::Pick& p = E.pick;
   if (!p.hit) {
     say("nothing there: Delete changes nothing");
     return;
   }
-  const std::vector<model::Edit>& edits = model::CURRENT.placements[p.placement].edits;
-  for (size_t n = edits.size(); n-- > 0;) {
-    if (!model::covers(model::footprint(edits[n]), p.point_x, p.point_y)) continue;
-    model::TextChange change;
-    std::string why;
-    if (!model::edit_removal(model::SESSION.text(), p.placement, n, change, why)) {
-      say(why);
-      return;
-    }
-    if (!write(change, "removed " + describe(edits[n]) + " from " + placement_name(p.placement))) return;
-    E.undo.push_back(std::move(change));
-    E.redo.clear();
+  model::EditPlace found;
+  if (!model::edit_under(model::CURRENT, p.placement, p.point_x, p.point_y, found)) {
+    say("no edit of " + placement_name(p.placement) + " at (" + std::to_string(p.point_x) + ", " +
+        std::to_string(p.point_y) + ")");
     return;
   }
-  say("no edit of " + placement_name(p.placement) + " at (" + std::to_string(p.point_x) + ", " +
-      std::to_string(p.point_y) + ")");
+  model::TextChange change;
+  std::string why;
+  if (!model::edit_removal(model::SESSION.text(), found.placement, found.edit, change, why)) {
+    say(why);
+    return;
+  }
+  const model::Edit& edit = model::CURRENT.placements[found.placement].edits[found.edit];
+  if (!write(change, "removed " + describe(edit) + " from " + placement_name(found.placement))) return;
+  E.undo.push_back(std::move(change));
+  E.redo.clear();
 }
 
 // Takes back (or makes again) the last steps, one a repeat of the key.

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,6 +90,33 @@ void flush_folder(const std::string& folder) {
   close(fd);
 }
 
+// Gives the new file fd the owner, group, mode and extended attributes of
+// the file `from`; false when any of them could not be given.
+bool take_identity(int fd, const std::string& from, const struct stat& was) {
+  bool all = true;
+  if ((was.st_uid != geteuid() || was.st_gid != getegid()) && fchown(fd, was.st_uid, was.st_gid) != 0) all = false;
+  // After the owner: a change of owner takes the set-id bits away.
+  if (fchmod(fd, was.st_mode & 07777) != 0) all = false;
+  const ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size < 0) return all && (errno == ENOTSUP);
+  std::vector<char> names(static_cast<size_t>(size));
+  const ssize_t listed = listxattr(from.c_str(), names.data(), names.size());
+  if (listed < 0) return false;
+  std::vector<char> value;
+  for (ssize_t at = 0; at < listed; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+    const char* name = names.data() + at;
+    const ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) {
+      all = false;
+      continue;
+    }
+    value.resize(static_cast<size_t>(length));
+    const ssize_t got = getxattr(from.c_str(), name, value.data(), value.size());
+    if (got < 0 || fsetxattr(fd, name, value.data(), static_cast<size_t>(got), 0) != 0) all = false;
+  }
+  return all;
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() {
@@ -113,13 +141,10 @@ bool FileReplacement::begin(const std::string& path) {
     std::free(target);
   }
   struct stat existing;
-  mode_t mode = new_file_mode();
-  if (stat(path_.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode)) {
-      error_ = "not a regular file";
-      return false;
-    }
-    mode = existing.st_mode & 07777;
+  const bool exists = stat(path_.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    error_ = "not a regular file";
+    return false;
   }
   std::string pattern = folder_of(path_) + "/." + name_of(path_) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -129,7 +154,8 @@ bool FileReplacement::begin(const std::string& path) {
   if (fd < 0) return fail("cannot write in " + folder_of(path_));
   temporary_ = name.data();
   place_ = remember(temporary_);
-  if (fchmod(fd, mode) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
+  keeps_the_file_ = !exists || (take_identity(fd, path_, existing) && existing.st_nlink == 1);
+  if ((!exists && fchmod(fd, new_file_mode()) != 0) || (stream_ = fdopen(fd, "wb")) == nullptr) {
     const int saved = errno;
     close(fd);
     errno = saved;
@@ -160,6 +186,54 @@ bool FileReplacement::commit() {
   place_ = -1;
   flush_folder(folder_of(path_));
   return true;
+}
+
+namespace {
+
+// Writes all of bytes at the start of fd and cuts the file there.
+bool write_whole(int fd, const std::string& bytes) {
+  if (lseek(fd, 0, SEEK_SET) != 0 || ftruncate(fd, 0) != 0) return false;
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return fsync(fd) == 0;
+}
+
+}  // namespace
+
+bool rewrite_file(const std::string& path, const std::string& bytes, const std::string& before, std::string& error) {
+  FileReplacement out;
+  if (!out.begin(path)) {
+    error = out.error();
+    return false;
+  }
+  if (out.keeps_the_file()) {
+    const bool done = std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) == bytes.size() && out.commit();
+    if (!done) error = out.error().empty() ? std::string("cannot write: ") + std::strerror(errno) : out.error();
+    return done;
+  }
+  // Through a link, the file it points to: as the replacement found it.
+  char* target = realpath(path.c_str(), nullptr);
+  const std::string file = target != nullptr ? target : path;
+  std::free(target);
+  const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot write: ") + std::strerror(errno);
+    return false;
+  }
+  bool done = write_whole(fd, bytes);
+  if (!done) {
+    error = std::string("cannot write: ") + std::strerror(errno);
+    write_whole(fd, before);
+  }
+  if (close(fd) != 0 && done) {
+    error = std::string("cannot write: ") + std::strerror(errno);
+    done = false;
+  }
+  return done;
 }
 
 }  // namespace io

@@ -95,4 +95,21 @@ bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edi
   return true;
 }
 
+bool edit_under(const Model& m, size_t placement, int32_t x, int32_t y, EditPlace& found) {
+  if (placement >= m.placements.size()) return false;
+  const auto look_in = [&](size_t n) {
+    const std::vector<Edit>& edits = m.placements[n].edits;
+    for (size_t e = edits.size(); e-- > 0;)
+      if (covers(footprint(edits[e]), x, y)) {
+        found = {n, e};
+        return true;
+      }
+    return false;
+  };
+  if (look_in(placement)) return true;
+  for (size_t n = 0; n < m.placements.size(); ++n)
+    if (n != placement && m.placements[n].element == m.placements[placement].element && look_in(n)) return true;
+  return false;
+}
+
 }  // namespace model

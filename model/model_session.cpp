@@ -115,8 +115,11 @@ void ModelSession::reload() {
   bool read = read_model_bytes(path_, text, error);
   stamp.hash = read ? content_hash(text) : 0;
   model_stamp_ = stamp;
-  ++outside_revision_;
-  if (read) text_ = text;
+  // The history points into the text: only another text makes it useless.
+  if (read && text != text_) {
+    ++outside_revision_;
+    text_ = text;
+  }
   text_good_ = read && read_model_text(text, path_, next, error, &warnings);
   if (!text_good_) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -201,9 +204,8 @@ ModelSession::Write ModelSession::write(const std::string& text, std::string& wh
     why = "not written: no memory for the model's elements";
     return Write::REFUSED;
   }
-  io::FileReplacement out;
-  if (!out.begin(target) || std::fwrite(text.data(), 1, text.size(), out.stream()) != text.size() || !out.commit()) {
-    why = "not written: " + target + ": " + out.error();
+  if (!io::rewrite_file(target, text, on_disk, error)) {
+    why = "not written: " + target + ": " + error;
     // The records were made fresh: the model shown is made again in them.
     Model same = CURRENT;
     use(same, true);

@@ -131,6 +131,66 @@ bool table_form(const toml::array& edits) {
   return !edits.empty() && edits[0].is_table() && !edits[0].as_table()->is_inline();
 }
 
+// Whether the bytes from..to are all spaces, tabs and line ends.
+bool blank(const std::string& s, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i)
+    if (s[i] != ' ' && s[i] != '\t' && s[i] != '\r' && s[i] != '\n') return false;
+  return true;
+}
+
+bool one_line(const std::string& s, size_t from, size_t to) { return s.find('\n', from) >= to; }
+
+struct Span {
+  size_t from, to;
+};
+
+// What a person deleting entry e of an inline array by hand takes away: the
+// entry and one separator beside it; its whole line, with the comment that
+// follows it there, when it stood alone on it; everything between the
+// brackets when it was all the array held. Comment lines and every other
+// entry's line stay.
+Span entry_span(const Lines& lines, const toml::array& edits, size_t e) {
+  const std::string& text = lines.text;
+  const size_t open = lines.offset(edits.source().begin) + 1, close = lines.offset(edits.source().end) - 1;
+  const size_t begin = lines.offset(edits[e].source().begin), end = lines.offset(edits[e].source().end);
+  size_t after = skip_blanks(text, end), comma_end = end;
+  if (after < text.size() && text[after] == ',') comma_end = after + 1, after = skip_blanks(text, after + 1);
+  const size_t start = lines.line_start(begin);
+  const bool alone_before = skip_blanks(text, start) == begin;
+  const bool line_ends = after >= text.size() || text[after] == '#' || text[after] == '\r' || text[after] == '\n';
+  if (edits.size() == 1 && blank(text, open, begin) && blank(text, comma_end, close)) return {open, close};
+  if (alone_before && line_ends) {
+    const size_t line_end = lines.line_end(end);
+    return {start, line_end < text.size() ? text.find('\n', line_end) + 1 : text.size()};
+  }
+  if (e + 1 < edits.size()) {
+    const size_t next = lines.offset(edits[e + 1].source().begin);
+    if (one_line(text, end, next)) return {begin, next};
+  }
+  if (e > 0) {
+    const size_t previous = lines.offset(edits[e - 1].source().end);
+    if (one_line(text, previous, begin)) return {previous, end};
+  }
+  // The array closes on the entry's line: the line's start goes with it.
+  if (alone_before) return {start, after};
+  // The array opens on it: the entry, its comma, the blanks before the next.
+  return {begin, line_ends ? comma_end : after};
+}
+
+// A "[[placement.edits]]" table from its header to the end of its last key's
+// line, with the one blank line before it.
+Span table_span(const Lines& lines, const toml::table& entry) {
+  const std::string& text = lines.text;
+  size_t from = lines.line_start(lines.offset(entry.source().begin));
+  size_t to = lines.line_end(lines.offset(last_value_end(entry)));
+  if (to < text.size()) to = text.find('\n', to) + 1;
+  if (from > 0) {
+    const size_t previous = lines.line_start(from - 1);
+    if (blank(text, previous, from)) from = previous;
+  }
+  return {from, to};
+}
+
 }  // namespace
 
 std::string edit_entry(const Edit& e) { return "{ " + edit_keys(e, ", ") + " }"; }
@@ -206,32 +266,7 @@ bool edit_removal(const std::string& text, size_t n, size_t e, TextChange& chang
   }
   const Lines lines(text);
   change.insert = false;
-  const toml::node& entry = (*edits)[e];
-  size_t from, to;
-  if (table_form(*edits)) {
-    // The table from its header to the end of its last key's line.
-    from = lines.line_start(lines.offset(entry.source().begin));
-    to = lines.line_end(lines.offset(last_value_end(*entry.as_table())));
-    if (to < text.size()) to = text.find('\n', to) + 1;
-  } else {
-    const size_t begin = lines.offset(entry.source().begin), end = lines.offset(entry.source().end);
-    size_t after = skip_blanks(text, end);
-    if (after < text.size() && text[after] == ',') after = skip_blanks(text, after + 1);
-    const size_t start = lines.line_start(begin);
-    const bool alone_before = skip_blanks(text, start) == begin;
-    const bool alone_after = after >= text.size() || text[after] == '#' || text[after] == '\r' || text[after] == '\n';
-    if (alone_before && alone_after) {
-      from = start;
-      to = lines.line_end(end);
-      if (to < text.size()) to = text.find('\n', to) + 1;
-    } else if (e + 1 < edits->size()) {
-      from = begin, to = lines.offset((*edits)[e + 1].source().begin);
-    } else if (e > 0) {
-      from = lines.offset((*edits)[e - 1].source().end), to = end;
-    } else {
-      from = begin, to = after;
-    }
-  }
+  const auto [from, to] = table_form(*edits) ? table_span(lines, *(*edits)[e].as_table()) : entry_span(lines, *edits, e);
   change.at = from;
   change.text = text.substr(from, to - from);
   return true;

@@ -2,6 +2,9 @@
 // encoders as the scene's textures, and a recorder of message boxes.
 #pragma once
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,12 +39,14 @@ inline std::vector<uint8_t> tga_header(uint8_t type, int w, int h, int bits) {
           static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(bits), 0};
 }
 
-// A folder of its own under the system's temporary folder, removed at the end.
+// A folder of its own under the system's temporary folder, removed at the
+// end: made by mkdtemp, so that tests in other processes never share it.
 class TempDir {
  public:
-  TempDir() : path_(std::filesystem::temp_directory_path() / ("modelli-" + std::to_string(++count_) + "-" +
-                                                               std::to_string(reinterpret_cast<uintptr_t>(this)))) {
-    std::filesystem::create_directories(path_);
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "modelli-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code e;
@@ -55,7 +60,6 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  static inline int count_ = 0;
   std::filesystem::path path_;
 };
 

@@ -136,4 +136,40 @@ TEST(EditTools, FootprintsAreTheCellsAnEditChanges) {
   EXPECT_FALSE(model::covers(door, 6, -3));
 }
 
+// An element placed twice shows every placement's edits: the opening under
+// the point is found whichever placement's entry made it.
+TEST(EditTools, TheEditUnderAPointWhicheverPlacementMadeIt) {
+  const std::string text =
+      "format = 1\n"
+      "[[placement]]\nelement = \"A\"\nbounds = [-10, -20, 10, 0]\nedits = [{ door = [3, 0] }, { window = [3, 0] }]\n"
+      "[[placement]]\nelement = \"B\"\nbounds = [-10, -20, 10, 0]\nedits = [{ octagon = [-5, -5] }]\n"
+      "[[placement]]\nelement = \"A\"\nbounds = [-10, -20, 10, 0]\nedits = [{ octagon = [-5, -5] }, { door = [3, 0] }]\n"
+      "[[placement]]\nelement = \"A\"\nbounds = [-10, -20, 10, 0]\n";
+  model::Model m;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(text, "m.toml", m, error)) << error;
+  const struct {
+    const char* what;
+    size_t pointed;
+    int32_t x, y;
+    bool found;
+    size_t placement, edit;
+  } cases[] = {
+      {"its own last edit first", 0, 3, -4, true, 0, 1},
+      {"its own, where only the first reaches", 0, 3, -1, true, 0, 0},
+      {"another placement's, when none of its own covers", 0, -5, -5, true, 2, 0},
+      {"a placement with no edits: the first other in file order", 3, 3, -1, true, 0, 0},
+      {"its own before an earlier placement's", 2, 3, -1, true, 2, 1},
+      {"not another element's", 1, 3, -1, false, 0, 0},
+      {"nothing there", 0, -9, -15, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    model::EditPlace found{99, 99};
+    EXPECT_EQ(model::edit_under(m, c.pointed, c.x, c.y, found), c.found) << c.what;
+    if (!c.found) continue;
+    EXPECT_EQ(found.placement, c.placement) << c.what;
+    EXPECT_EQ(found.edit, c.edit) << c.what;
+  }
+}
+
 }  // namespace

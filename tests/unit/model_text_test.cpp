@@ -103,7 +103,9 @@ TEST(ModelText, RefusesWhatItCannotWriteInto) {
   }
 }
 
-TEST(ModelText, RemovesOneEntryWithItsSeparator) {
+// Each case: what a person deleting that entry by hand would leave.
+TEST(ModelText, RemovesTheEntryAndNothingElse) {
+  const std::string NOTE = "  # keep this note: the next hole is the well\n";
   const struct {
     const char* what;
     std::string before;
@@ -114,11 +116,44 @@ TEST(ModelText, RemovesOneEntryWithItsSeparator) {
        HEAD + "edits = [{ door = [1, 2] }]\n"},
       {"last of a line", HEAD + "edits = [{ door = [3, 0] }, { door = [1, 2] }]\n", 1,
        HEAD + "edits = [{ door = [3, 0] }]\n"},
-      {"the only one", HEAD + "edits = [{ door = [3, 0] }]\n", 0, HEAD + "edits = []\n"},
+      {"first of several on a line of a long array",
+       HEAD + "edits = [\n  { door = [3, 0] }, { door = [1, 2] }, { door = [5, 0] },\n  { door = [7, 0] },\n]\n", 0,
+       HEAD + "edits = [\n  { door = [1, 2] }, { door = [5, 0] },\n  { door = [7, 0] },\n]\n"},
+      {"middle of a line", HEAD + "edits = [\n  { door = [3, 0] }, { door = [1, 2] }, { door = [5, 0] },\n]\n", 1,
+       HEAD + "edits = [\n  { door = [3, 0] }, { door = [5, 0] },\n]\n"},
+      {"last of a line, the next line's entry kept",
+       HEAD + "edits = [\n  { door = [3, 0] }, { door = [1, 2] },\n  { door = [5, 0] },\n]\n", 1,
+       HEAD + "edits = [\n  { door = [3, 0] },\n  { door = [5, 0] },\n]\n"},
+      {"last of a line, a comment line after",
+       HEAD + "edits = [\n  { remove = [-10, 0] }, { remove = [0, 0] },\n" + NOTE + "  { remove = [10, 0] },\n]\n", 1,
+       HEAD + "edits = [\n  { remove = [-10, 0] },\n" + NOTE + "  { remove = [10, 0] },\n]\n"},
+      {"alone on its line, a comment line after",
+       HEAD + "edits = [\n  { door = [3, 0] },\n" + NOTE + "  { door = [1, 2] },\n]\n", 0,
+       HEAD + "edits = [\n" + NOTE + "  { door = [1, 2] },\n]\n"},
       {"alone on its line, with its comment", HEAD + "edits = [\n  { door = [3, 0] },  # front\n  { door = [1, 2] },\n]\n", 0,
        HEAD + "edits = [\n  { door = [1, 2] },\n]\n"},
-      {"a table", HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n[[placement.edits]]\ndoor = [1, 2]\n", 1,
-       HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n"},
+      {"alone on its line, no trailing comma", HEAD + "edits = [\n  { door = [3, 0] },\n  { door = [1, 2] }\n]\n", 1,
+       HEAD + "edits = [\n  { door = [3, 0] },\n]\n"},
+      {"last, on the closing line", HEAD + "edits = [\n  { door = [3, 0] },\n  { door = [1, 2] }]\n", 1,
+       HEAD + "edits = [\n  { door = [3, 0] },\n]\n"},
+      {"first, on the opening line", HEAD + "edits = [{ door = [3, 0] },\n  { door = [1, 2] }]\n", 0,
+       HEAD + "edits = [\n  { door = [1, 2] }]\n"},
+      {"a comment after it on a line of several, CRLF",
+       "format = 1\r\n[[placement]]\r\nelement = \"WALL\"\r\nbounds = [-10, -10, 10, 10]\r\n"
+       "edits = [\r\n  { door = [3, 0] }, { door = [1, 2] },  # both\r\n]\r\n", 1,
+       "format = 1\r\n[[placement]]\r\nelement = \"WALL\"\r\nbounds = [-10, -10, 10, 10]\r\n"
+       "edits = [\r\n  { door = [3, 0] },  # both\r\n]\r\n"},
+      {"the only one", HEAD + "edits = [{ door = [3, 0] }]\n", 0, HEAD + "edits = []\n"},
+      {"the only one, on lines of its own", HEAD + "edits = [\n  { door = [3, 0] },\n]\n", 0, HEAD + "edits = []\n"},
+      {"the only one, a comment line kept", HEAD + "edits = [\n" + NOTE + "  { door = [3, 0] },\n]\n", 0,
+       HEAD + "edits = [\n" + NOTE + "]\n"},
+      {"a table, the blank line before it",
+       HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n[[placement.edits]]\ndoor = [1, 2]\n", 1,
+       HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n"},
+      {"a table between others, its comment line kept",
+       HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n# the next\n[[placement.edits]]\ndoor = [1, 2]\n\n"
+              "[[placement.edits]]\ndoor = [5, 0]\n", 1,
+       HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n# the next\n\n[[placement.edits]]\ndoor = [5, 0]\n"},
   };
   for (const auto& c : cases) {
     model::TextChange change;
@@ -127,8 +162,31 @@ TEST(ModelText, RemovesOneEntryWithItsSeparator) {
     EXPECT_FALSE(change.insert);
     const std::string after = model::changed(c.before, change);
     EXPECT_EQ(after, c.after) << c.what;
+    EXPECT_EQ(edits_of(after).size(), edits_of(c.before).size() - 1) << c.what;
     EXPECT_EQ(model::changed(after, model::reversed(change)), c.before) << c.what;
   }
+}
+
+// The house's front wall: the window at the end of a line of three goes, and
+// every other line of the file stays as it was.
+TEST(ModelText, RemovingFromTheHouseKeepsEveryOtherLine) {
+  std::string text, error;
+  ASSERT_TRUE(model::read_model_bytes(std::string(MODELS_DIR) + "/house.toml", text, error)) << error;
+  const std::string line = "  { window = [5, 0] }, { window = [-7, 0] }, { window = [-14, 0] },\n";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos);
+  model::Model house;
+  ASSERT_TRUE(model::read_model_text(text, "house.toml", house, error)) << error;
+  size_t placement = 0;
+  while (placement < house.placements.size() && house.elements[house.placements[placement].element] != "PARETE1")
+    ++placement;
+  ASSERT_LT(placement, house.placements.size());
+  model::TextChange change;
+  std::string why;
+  ASSERT_TRUE(model::edit_removal(text, placement, 3, change, why)) << why;
+  std::string expected = text;
+  expected.replace(at, line.size(), "  { window = [5, 0] }, { window = [-7, 0] },\n");
+  EXPECT_EQ(model::changed(text, change), expected);
 }
 
 }  // namespace

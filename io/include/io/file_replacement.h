@@ -3,7 +3,9 @@
 // complete and on the disk, and the folder is flushed after. On any failure
 // the old file stays as it was; SIGINT, SIGTERM or SIGHUP take the
 // temporary away before they end the program. Through a symlink, the file
-// it points to is replaced and the link kept.
+// it points to is replaced and the link kept. The replacement takes the
+// file's owner, group, mode and extended attributes (its ACLs among them)
+// where the writer may give them.
 #pragma once
 
 #include <cstdio>
@@ -33,6 +35,11 @@ class FileReplacement {
   // reason in error() when any step fails.
   bool commit();
   const std::string& error() const { return error_; }
+  // Whether the replacement, once renamed, is the file as it was to anyone
+  // but for its contents: its owner, group, mode and extended attributes
+  // all given to it, and the file had no other name that a rename would
+  // leave behind. True for a file that does not exist yet.
+  bool keeps_the_file() const { return keeps_the_file_; }
 
  private:
   bool fail(const std::string& what);
@@ -40,7 +47,15 @@ class FileReplacement {
   std::string path_, temporary_, error_;
   FILE* stream_ = nullptr;
   bool finished_ = false;
+  bool keeps_the_file_ = true;
   int place_ = -1;  // among the temporaries a signal takes away
 };
+
+// Writes bytes as the file's new contents, keeping the file what it was: by
+// a replacement where it keeps the file (as above), else into the file
+// itself (truncated, written, flushed), which is not atomic; should that
+// fail, `before`, the contents the caller last saw, is written back. False
+// with the reason in error when the file could not be written.
+bool rewrite_file(const std::string& path, const std::string& bytes, const std::string& before, std::string& error);
 
 }  // namespace io

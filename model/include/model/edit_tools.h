@@ -27,6 +27,16 @@ Cells footprint(const Edit& edit);
 // of the opening an edit made.
 bool covers(const Cells& cells, int32_t x, int32_t y);
 
+// The edit whose opening a grid point of placement n lies in or on. Every
+// placement of an element shows the edits of all of them, so the pointed
+// placement's own edits are looked at first, last to first, then those of
+// the element's other placements in file order, each last to first. False
+// when none covers the point.
+struct EditPlace {
+  size_t placement, edit;
+};
+bool edit_under(const Model& m, size_t placement, int32_t x, int32_t y, EditPlace& found);
+
 // The edit a click with an edit tool on the picked point of a placement
 // makes, centred where the pointer is: an octagon or a removal at the point;
 // a window with its opening centred on it; a door standing on the

@@ -48,7 +48,8 @@ class ModelSession {
   const std::string& path() const { return path_; }
   // The text last read or written.
   const std::string& text() const { return text_; }
-  // Counts the changes of the model shown, and of the text from outside.
+  // Counts the changes of the model shown, and the texts read from disk
+  // that differ from the text last read or written.
   uint64_t revision() const { return revision_; }
   uint64_t outside_revision() const { return outside_revision_; }
   // The state shown in the status bar: "loaded", "reloaded", an error.
