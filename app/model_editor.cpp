@@ -414,8 +414,9 @@ void start() {
   model::SESSION.start();
   E.previous = platform::set_window_procedure(window::HWINDOW, procedure);
   if (E.previous == nullptr) return;
-  make_toolbar(window::HWINDOW);
+  const std::string missing = make_toolbar(window::HWINDOW);
   mark_tool(E.tool);
+  if (!missing.empty()) say(missing);
   E.outside_revision = model::SESSION.outside_revision();
   model::SESSION.show_pointer(pointer_text());
 }

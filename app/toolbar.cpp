@@ -1,5 +1,8 @@
 #include "app/toolbar.h"
 
+#include <unistd.h>
+
+#include "app/scene_textures.h"
 #include "modelli/buttons/hover_button.h"
 #include "modelli/platform/gdi.h"
 
@@ -26,12 +29,32 @@ void swap_pictures(int32_t index) {
   platform::invalidate_rect(b, nullptr, false);
 }
 
+// The prefix that finds a button's three pictures: in the working folder,
+// else in the program's data folder; "" when they are in neither.
+std::string pictures_prefix(const std::string& prefix, const std::string& data) {
+  const auto all_there = [](const std::string& p) {
+    for (const char* letter : {"N", "H", "P"})
+      if (access((p + letter + ".BMP").c_str(), R_OK) != 0) return false;
+    return true;
+  };
+  if (all_there(prefix)) return prefix;
+  if (!data.empty() && all_there(data + "/" + prefix)) return data + "/" + prefix;
+  return "";
+}
+
 }  // namespace
 
-void make_toolbar(platform::WindowHandle parent) {
+std::string make_toolbar(platform::WindowHandle parent) {
   buttons::register_hover_button_class();
+  const std::string data = data_folder();
+  std::string missing;
+  int32_t missing_count = 0;
   for (int32_t i = 0; i < TOOL_COUNT; ++i) {
-    buttons::BMPTYPE = TOOL_BUTTONS[i].prefix;
+    buttons::BMPTYPE = pictures_prefix(TOOL_BUTTONS[i].prefix, data);
+    if (buttons::BMPTYPE.empty()) {
+      if (missing_count++ == 0) missing = std::string(TOOL_BUTTONS[i].prefix) + "N.BMP";
+      buttons::BMPTYPE = TOOL_BUTTONS[i].prefix;
+    }
     const int32_t x = MARGIN + i * STEP;
     BUTTONS[i] = platform::create_window(0, buttons::SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x,
                                          MARGIN, SIZE, SIZE, parent, FIRST_TOOL_ID + static_cast<uint32_t>(i));
@@ -41,6 +64,12 @@ void make_toolbar(platform::WindowHandle parent) {
   }
   buttons::BMPTYPE.clear();
   MARKED = -1;
+  if (missing_count == 0) return "";
+  std::string said = "the toolbar's pictures are not in this folder";
+  if (!data.empty()) said += " nor in " + data;
+  said += " (" + missing;
+  if (missing_count > 1) said += " and those of " + std::to_string(missing_count - 1) + " more buttons";
+  return said + "): the tools still answer their keys";
 }
 
 void mark_tool(model::Tool tool) {

@@ -83,6 +83,25 @@ xdotool windowfocus --sync "$win" key Escape
 [[ "$(wait_exit)" == 0 ]] || fail "the program did not end with status 0"
 echo "ok: a program built with pkg-config opens its window and draws its element"
 
+# A model's window from an empty folder, as the manual suggests: its
+# toolbar's pictures come from the data folder (the door button's normal
+# picture at its pixel (4, 4)).
+mkdir -p "$E2E_DIR/empty"
+cd "$E2E_DIR/empty" || fail "no empty folder"
+start_app "$P/bin/modelli" --model "$P/share/modelli/arcade.toml" --windowed
+cd - >/dev/null || fail "no way back"
+win=$(wait_window "Sistema per la creazione di modelli - arcade.toml") ||
+  fail "the installed model window did not open: $(cat "$E2E_DIR/stderr")"
+door_button_drawn() {
+  import -window "$win" "$E2E_DIR/toolbar.png" 2>/dev/null &&
+    [[ "$(convert "$E2E_DIR/toolbar.png" -crop 1x1+46+10 -format '%[pixel:p{0,0}]' info:)" == "srgb(61,78,105)" ]]
+}
+wait_until 20 door_button_drawn || fail "no toolbar from an empty folder: $(cat "$E2E_DIR/stderr")"
+! grep -q "toolbar" "$E2E_DIR/stderr" || fail "the toolbar's pictures were said missing: $(cat "$E2E_DIR/stderr")"
+xdotool windowfocus --sync "$win" key Escape
+[[ "$(wait_exit)" == 0 ]] || fail "the model window did not end with status 0"
+echo "ok: the installed model window shows its toolbar, run from an empty folder"
+
 # The buttons example as a project of its own, with find_package.
 cmake -S "$SOURCE/examples/buttons" -B "$E2E_DIR/buttons" -DCMAKE_PREFIX_PATH="$P" >"$E2E_DIR/buttons.log" 2>&1 &&
   cmake --build "$E2E_DIR/buttons" >>"$E2E_DIR/buttons.log" 2>&1 ||

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/edit_tools.h"
 #include "modelli/platform/platform.h"
@@ -24,8 +25,10 @@ constexpr int32_t TOOL_COUNT = sizeof TOOL_BUTTONS / sizeof TOOL_BUTTONS[0];
 // The first button's identifier; the others follow in order.
 constexpr uint32_t FIRST_TOOL_ID = 1001;
 
-// Makes the buttons in the window.
-void make_toolbar(platform::WindowHandle parent);
+// Makes the buttons in the window, their pictures taken from the working
+// folder, else from the program's data folder. Gives what is missing, in one
+// sentence, or "".
+std::string make_toolbar(platform::WindowHandle parent);
 // Shows the tool's button pressed and the others not.
 void mark_tool(model::Tool tool);
 // The button under the pointer, or -1.
