@@ -37,7 +37,7 @@ constexpr int32_t CLICK_SLOP = 3;
 // One notch of the wheel moves the camera as this many pixels of right drag.
 constexpr double WHEEL_PIXELS = 10;
 constexpr int32_t HELP_LINE_HEIGHT = 22, HELP_PADDING = 16;
-constexpr uint32_t FIRST_HELP_ID = 2001;
+constexpr uint32_t FIRST_HELP_ID = 2001, FIRST_WHOLE_ID = 3001;
 
 constexpr const char* HELP[] = {
     "V look    D door    W window    S stair    R remove a point    O octagon",
@@ -70,6 +70,10 @@ struct Editor {
   uint64_t outside_revision = 0;
   bool picture_asked = false;
   std::vector<WindowHandle> help;  // F1's lines, while shown
+  // What the status bar shortened, whole, over the picture while the
+  // pointer rests on the bar: its lines, and the text they show.
+  std::vector<WindowHandle> whole;
+  std::string whole_shown;
   bool redraw = false;
   // What the status bar's pointer text was made from: made again only when
   // that changes, so that turning the camera over one point writes nothing.
@@ -284,6 +288,52 @@ void show_help() {
   }
 }
 
+// The text in lines that fit in room: each broken after its last space or
+// slash that fits, else between characters.
+std::vector<std::string> wrapped(const std::string& text, int32_t room) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t newline = text.find('\n', start);
+    const size_t stop = newline == std::string::npos ? text.size() : newline;
+    size_t end = stop;
+    while (end > start + 1 && platform::status_text_width(text.substr(start, end - start).c_str()) > room) {
+      // Back to the last character's start.
+      do --end;
+      while (end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    }
+    if (end < stop) {
+      const size_t cut = text.find_last_of(" /", end - 1);
+      if (cut != std::string::npos && cut > start) end = cut + 1;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end == stop && newline != std::string::npos ? stop + 1 : end;
+  }
+  return lines;
+}
+
+// Shows text over the picture, just above the status bar, or nothing for "".
+void show_whole(const std::string& text) {
+  for (WindowHandle line : E.whole) platform::destroy_window(line);
+  E.whole.clear();
+  E.whole_shown = text;
+  E.redraw = true;
+  int32_t bar_width = 0, bar_height = 0;
+  if (text.empty() || window::HSTATUS == WindowHandle{} ||
+      !platform::get_client_size(window::HSTATUS, bar_width, bar_height))
+    return;
+  const std::vector<std::string> lines = wrapped(text, window::WIDTH - HELP_PADDING);
+  const int32_t count = static_cast<int32_t>(lines.size());
+  const int32_t top = window::HEIGHT - bar_height - count * HELP_LINE_HEIGHT;
+  for (int32_t i = 0; i < count; ++i) {
+    const WindowHandle line = platform::create_status_window(platform::WS_VISIBLE, lines[i].c_str(), window::HWINDOW,
+                                                             FIRST_WHOLE_ID + static_cast<uint32_t>(i));
+    if (line == WindowHandle{}) continue;
+    platform::move_window(line, 0, std::max(0, top + i * HELP_LINE_HEIGHT), window::WIDTH, HELP_LINE_HEIGHT, true);
+    E.whole.push_back(line);
+  }
+}
+
 // The window's picture, without the toolbar, the outline and the status
 // bar, beside the model as NAME-1.png, NAME-2.png ..., never over a file.
 void write_picture() {
@@ -448,6 +498,9 @@ bool each_frame() {
     E.pointer_moved = false;
     repick();
   }
+  static const std::string NOTHING;
+  const std::string& whole = E.covered ? model::SESSION.whole() : NOTHING;
+  if (whole != E.whole_shown) show_whole(whole);
   changed |= E.redraw;
   E.redraw = false;
   return changed;

@@ -75,7 +75,7 @@ bool ModelSession::follow() {
   check_ = false;
   // The status bar's parts follow the window's width.
   const bool resized = window::HSTATUS != platform::WindowHandle{} && window::WIDTH != shown_width_;
-  if (resized) show(state_);
+  if (resized) lay_out();
   // F5 reloads on its press, once.
   const bool f5 = window::SETKEY[platform::VK_F5] != 0;
   const bool pressed = f5 && !f5_down_;
@@ -105,7 +105,6 @@ void ModelSession::reload() {
   FileStamp stamp = stamp_of(path_);
   if (!stamp.exists) {
     model_stamp_ = stamp;
-    std::fprintf(stderr, "modelli: %s: removed\n", path_.c_str());
     show("removed");
     return;
   }
@@ -122,17 +121,15 @@ void ModelSession::reload() {
   }
   text_good_ = read && read_model_text(text, path_, next, error, &warnings);
   if (!text_good_) {
-    std::fprintf(stderr, "%s\n", error.c_str());
     show(error);
     return;
   }
   // Fresh records first: without memory for them the old model stays, and
   // the change is tried again.
   if (!RECORDS.make(next.elements.size())) {
-    std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", next.elements.size());
     model_stamp_ = unread_stamp();
     retry_ = true;
-    show("no memory for the changed model; trying again");
+    show("no memory for the model's " + std::to_string(next.elements.size()) + " elements; trying again");
     return;
   }
   retry_ = false;
@@ -284,12 +281,22 @@ std::string fitted_end(const std::string& text, int32_t room) {
 
 }  // namespace
 
+// A new state goes to standard error once, whole: the status bar may have
+// room for only its start.
+void ModelSession::show(std::string state) {
+  state_ = std::move(state);
+  if (state_.starts_with(path_ + ":"))
+    std::fprintf(stderr, "%s\n", state_.c_str());
+  else
+    std::fprintf(stderr, "modelli: %s: %s\n", path_.c_str(), state_.c_str());
+  lay_out();
+}
+
 // The state, then what the watch could not do, then the first problem and
 // how many there are: a model's warnings, its textures' errors. The file's
 // part is as wide as its name; what the pointer points at, when anything
 // is said of it, takes the last two fifths; the state's the rest.
-void ModelSession::show(std::string state) {
-  state_ = std::move(state);
+void ModelSession::lay_out() {
   std::string shown = state_;
   if (state_ == "loaded" || state_ == "reloaded") {
     if (!watch_.error().empty()) shown += "; " + watch_.error();
@@ -312,7 +319,11 @@ void ModelSession::show(std::string state) {
   platform::status_set_parts(window::HSTATUS, pointer_.empty() ? 2 : 3, edges);
   platform::status_set_text(window::HSTATUS, 0, file.c_str());
   const int32_t state_room = (pointer_.empty() ? window::WIDTH : edges[1]) - file_edge - PART_PADDING;
-  platform::status_set_text(window::HSTATUS, 1, fitted_end(shown, state_room).c_str());
+  const std::string fitted = fitted_end(shown, state_room);
+  platform::status_set_text(window::HSTATUS, 1, fitted.c_str());
+  whole_.clear();
+  if (file != path_) whole_ = path_;
+  if (fitted != shown) whole_ += (whole_.empty() ? "" : "\n") + shown;
   if (!pointer_.empty())
     platform::status_set_text(window::HSTATUS, 2, fitted_end(pointer_, pointer_width - PART_PADDING).c_str());
 }
@@ -322,7 +333,7 @@ void ModelSession::show_pointer(std::string text) {
   const bool parts_change = text.empty() != pointer_.empty();
   pointer_ = std::move(text);
   if (parts_change) {
-    show(state_);
+    lay_out();
   } else if (window::HSTATUS != platform::WindowHandle{}) {
     const int32_t room = window::WIDTH * 2 / 5 - PART_PADDING;
     platform::status_set_text(window::HSTATUS, 2, fitted_end(pointer_, room).c_str());

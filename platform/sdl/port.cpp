@@ -205,8 +205,19 @@ void present_pixels(NativeWindow id, const uint32_t* pixels, int32_t width, int3
   SDL_UpdateWindowSurface(w);
 }
 
+// Over one of our windows, where the window's own motion events left the
+// pointer: X11's global state is cached and may not follow every move
+// (Xvfb with synthetic input never refreshes it). Elsewhere, the global one.
 bool cursor_position(int32_t& x, int32_t& y) {
   int left = 0, top = 0;
+  if (SDL_Window* over = SDL_GetMouseFocus(); over != nullptr) {
+    int inside_x = 0, inside_y = 0;
+    SDL_GetMouseState(&inside_x, &inside_y);
+    SDL_GetWindowPosition(over, &left, &top);
+    x = left + inside_x;
+    y = top + inside_y;
+    return true;
+  }
   SDL_GetGlobalMouseState(&left, &top);
   x = left;
   y = top;

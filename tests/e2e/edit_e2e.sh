@@ -4,8 +4,8 @@
 # edit to the file and the window shows it; a drag and a click on the
 # background edit nothing; the toolbar's buttons choose tools; Ctrl+Z and
 # Ctrl+Y take back and make again, byte for byte; another program's save is
-# kept whole and a later click adds to it; F12 writes the picture; Escape
-# ends the program with status 0. Reports (and does not judge) how many
+# kept whole and a later click adds to it; a refusal is said whole; F12
+# writes the picture; Escape ends the program with status 0. Reports (and does not judge) how many
 # buffer swaps lie between a click and the first picture that shows its edit.
 # Usage: edit_e2e.sh PROGRAM ASSETS_FOLDER SWAP_PROBE_LIBRARY
 set -uo pipefail
@@ -66,24 +66,33 @@ xdotool mousemove 40 120
 wait_until 30 shows_file || fail "the window does not show the door the click added"
 echo "ok: a click adds the door to the file, and the window shows it"
 
-# A drag turns the camera and edits nothing.
+# A drag turns the camera and edits nothing: once the picture shows the
+# turn, the release has been handled.
 import -window "$win" before_drag.png
 xdotool mousemove 560 300
 sleep 0.5
 xdotool mousedown 1
 for x in 570 580 600 620 640; do xdotool mousemove "$x" 320; sleep 0.05; done
 xdotool mouseup 1
-sleep 1
+turned() {
+  import -window "$win" after_drag.png 2>/dev/null &&
+    (( $(compare -metric AE -fuzz 5% before_drag.png after_drag.png null: 2>&1) > 10000 ))
+}
+wait_until 20 turned || fail "the drag did not turn the camera"
+settled_screenshot "$win" after_drag.png || fail "the picture never settles after the drag"
 same_as door.toml || fail "a drag edited the file: $(diff door.toml model.toml)"
-import -window "$win" after_drag.png
-(( $(compare -metric AE -fuzz 5% before_drag.png after_drag.png null: 2>&1) > 10000 )) ||
-  fail "the drag did not turn the camera"
 xdotool key Home
 echo "ok: a drag turns the camera and edits nothing"
 
-# The background, left of the house, below the toolbar.
+# The background, left of the house, below the toolbar: the program says
+# what the click did, and only then is the file looked at.
+said() { grep -c -- "$1" "$E2E_DIR/stderr"; }
+# Whether the program has said PATTERN more than COUNT times.
+said_more() { (( $(said "$1") > $2 )); }
+nothing_there=$(said "nothing there: the click changes nothing")
 xdotool mousemove 40 120 click 1
-sleep 1
+wait_until 20 said_more "nothing there: the click changes nothing" "$nothing_there" ||
+  fail "a click on the background said nothing: $(tail -3 "$E2E_DIR/stderr")"
 same_as door.toml || fail "a click on the background edited the file"
 echo "ok: a click on the background edits nothing"
 
@@ -129,10 +138,30 @@ wait_until 20 changed_from outside.toml || fail "a click after the other save ch
 grep -q "Saved by another program" model.toml || fail "the other program's save was overwritten"
 xdotool key ctrl+z
 wait_until 20 same_as outside.toml || fail "Ctrl+Z did not take back the octagon"
+nothing_to_undo=$(said "nothing to undo")
 xdotool key ctrl+z
-sleep 1
+wait_until 20 said_more "nothing to undo" "$nothing_to_undo" || fail "Ctrl+Z past the save said nothing"
 same_as outside.toml || fail "Ctrl+Z reached back past the other program's save"
 echo "ok: another program's save is kept whole, and a later click adds to it"
+
+# A refused write is said whole on standard error, and, while the pointer
+# rests on the status bar, whole over the picture (which is dark there).
+chmod a-w model.toml
+xdotool mousemove 400 300 click 1
+wait_until 20 grep -q "not written: .*model.toml: the file is read-only$" "$E2E_DIR/stderr" ||
+  fail "the refused write was not said whole: $(tail -3 "$E2E_DIR/stderr")"
+same_as outside.toml || fail "a read-only file was written"
+above_bar_bright() {
+  import -window "$win" bar.png 2>/dev/null &&
+    [[ "$(convert bar.png -crop 800x12+0+564 -colorspace gray -format '%[fx:mean > 0.6]' info:)" == 1 ]]
+}
+above_bar_bright && fail "the picture above the status bar is bright before the pointer rests on the bar"
+xdotool mousemove 300 592
+wait_until 20 above_bar_bright || fail "the shortened message does not show whole over the picture"
+xdotool mousemove 400 300
+wait_until 20 eval '! above_bar_bright' || fail "the whole message stays after the pointer left the status bar"
+chmod u+w model.toml
+echo "ok: a refused write is said whole, on standard error and over the picture"
 
 xdotool key F12
 wait_until 20 test -s model-1.png || fail "F12 wrote no picture"

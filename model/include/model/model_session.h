@@ -54,15 +54,20 @@ class ModelSession {
   uint64_t outside_revision() const { return outside_revision_; }
   // The state shown in the status bar: "loaded", "reloaded", an error.
   const std::string& state() const { return state_; }
-  // Shows a new state, or what the pointer points at in the bar's last part.
+  // Shows a new state, and says it on standard error; or shows what the
+  // pointer points at in the bar's last part.
   void show(std::string state);
   void show_pointer(std::string text);
+  // What the status bar shortened to fit, whole: the file's path and the
+  // state, a line each, when either was shortened; else "".
+  const std::string& whole() const { return whole_; }
 
  private:
   bool differs();
   void arm();
   void load_textures();
   void use(Model& next, bool keep_textures);
+  void lay_out();
 
   std::string path_;
   ModelWatch watch_;
@@ -71,7 +76,7 @@ class ModelSession {
   std::vector<FileStamp> texture_stamps_;
   std::vector<std::string> warnings_;  // the model's, as "FILE:LINE:COL: warning: what"
   std::vector<std::string> texture_problems_;
-  std::string state_, pointer_;
+  std::string state_, pointer_, whole_;
   std::string text_;
   bool text_good_ = false;  // text_ is a model the reader takes
   uint64_t revision_ = 0, outside_revision_ = 0;
