@@ -16,10 +16,12 @@ const char* const USAGE =
     "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N]\n"
     "       modelli --check FILE.toml...\n"
     "\n"
-    "An OpenGL viewer of a small two-storey house, or of a model file. Without\n"
-    "options it asks whether to run full screen.\n"
+    "An OpenGL viewer and editor of buildings made of textured grid elements:\n"
+    "a small two-storey house, or a model file, which its window also makes\n"
+    "(click to cut doors, windows, stairs and holes; each click is written into\n"
+    "the file). Without options it asks whether to run full screen.\n"
     "\n"
-    "  --model FILE      show the model in FILE instead of the house\n"
+    "  --model FILE      show and edit the model in FILE instead of the house\n"
     "  --windowed        open an 800 x 600 window without asking\n"
     "  --fullscreen      cover the screen without asking\n"
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
@@ -37,7 +39,8 @@ const char* const USAGE =
     "Each option may also be written --option=VALUE.\n"
     "\n"
     "Left drag turns the house, right drag moves it nearer or farther,\n"
-    "F5 reads the model again, Escape ends the program.\n";
+    "F5 reads the model again, F1 lists a model window's tools and keys,\n"
+    "Escape ends the program.\n";
 
 namespace {
 
@@ -160,12 +163,10 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
       {"--check", "--fullscreen", ""},
       {"--check", "--model", " (--check reads the files that follow it)"},
       {"--check", "--frames", ""},
-      {"--check", "--view", ""},
       {"--snapshot", "--windowed", " (a snapshot opens no window)"},
       {"--snapshot", "--fullscreen", " (a snapshot opens no window)"},
       {"--export", "--windowed", " (an export opens no window)"},
       {"--export", "--fullscreen", " (an export opens no window)"},
-      {"--export", "--view", " (--view goes with --snapshot)"},
   };
   for (const auto& c : conflicts)
     if (has(c.one) && has(c.other)) {
@@ -174,8 +175,8 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
                   " go one at a time" + c.why);
     }
   const bool headless = has("--snapshot") || has("--export");
-  if (!headless && (has("--frames") || has("--view")))
-    return fail(std::string(has("--frames") ? "--frames" : "--view") + " goes with --snapshot or --export");
+  if (has("--view") && !has("--snapshot")) return fail("--view goes with --snapshot only");
+  if (!headless && has("--frames")) return fail("--frames goes with --snapshot or --export");
   if (has("--check")) {
     if (files.empty()) return fail("--check needs the model files to check");
     o.checked = files;

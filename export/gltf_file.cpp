@@ -31,11 +31,6 @@ class Builder {
     if (m.metres_per_step != 1.0) root.scale = {m.metres_per_step, m.metres_per_step, m.metres_per_step};
     gltf_.scenes[0].nodes.push_back(0);
     gltf_.nodes.push_back(std::move(root));
-    tinygltf::Sampler repeat;
-    repeat.wrapS = repeat.wrapT = REPEAT;
-    repeat.magFilter = LINEAR;
-    repeat.minFilter = LINEAR_MIPMAP_LINEAR;
-    gltf_.samplers.push_back(repeat);
   }
 
   void add(const PlacedGeometry& placed) {
@@ -81,7 +76,14 @@ class Builder {
     return static_cast<int>(gltf_.accessors.size() - 1);
   }
 
+  // Whether a face group is drawn with a picture: without one, its
+  // texture coordinates would be there for nothing.
+  bool pictured(int texture) const {
+    return texture >= 0 && textures_.pictures[static_cast<size_t>(texture)].loaded;
+  }
+
   tinygltf::Primitive primitive(const FaceGroup& g) {
+    const bool mapped = pictured(g.texture);
     std::vector<float> positions, normals, uvs;
     std::vector<uint32_t> indices;
     for (const Triangle& t : g.triangles) {
@@ -90,7 +92,7 @@ class Builder {
         positions.insert(positions.end(), {v.x, v.y, v.z});
         normals.insert(normals.end(), {t.n[0], t.n[1], t.n[2]});
         // glTF's pictures start at their top row, GL's at their bottom one.
-        uvs.insert(uvs.end(), {v.s, 1.0f - v.t});
+        if (mapped) uvs.insert(uvs.end(), {v.s, 1.0f - v.t});
       }
     }
     const size_t count = positions.size() / 3;
@@ -108,8 +110,9 @@ class Builder {
     p.attributes["POSITION"] = position;
     p.attributes["NORMAL"] = accessor(view(normals.data(), normals.size() * 4, ARRAY_BUFFER),
                                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, count);
-    p.attributes["TEXCOORD_0"] = accessor(view(uvs.data(), uvs.size() * 4, ARRAY_BUFFER),
-                                          TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, count);
+    if (mapped)
+      p.attributes["TEXCOORD_0"] = accessor(view(uvs.data(), uvs.size() * 4, ARRAY_BUFFER),
+                                            TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, count);
     p.indices = accessor(view(indices.data(), indices.size() * 4, ELEMENT_ARRAY_BUFFER),
                          TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, indices.size());
     p.material = material(g.texture);
@@ -118,22 +121,29 @@ class Builder {
 
   // The material of a texture (-1, or one without a picture: none), made once.
   int material(int texture) {
-    const bool pictured = texture >= 0 && textures_.pictures[static_cast<size_t>(texture)].loaded;
-    const int key = pictured ? texture : -1;
+    const int key = pictured(texture) ? texture : -1;
     const auto known = materials_.find(key);
     if (known != materials_.end()) return known->second;
     tinygltf::Material m;
-    m.name = pictured ? model_.textures[static_cast<size_t>(texture)].name : fallback_material_name(model_);
+    m.name = key >= 0 ? model_.textures[static_cast<size_t>(texture)].name : fallback_material_name(model_);
     m.doubleSided = true;
     m.pbrMetallicRoughness.metallicFactor = 0;
     m.pbrMetallicRoughness.roughnessFactor = 1;
-    if (pictured) {
+    if (key >= 0) {
       const std::vector<uint8_t>& png = textures_.pictures[static_cast<size_t>(texture)].png;
       tinygltf::Image image;
       image.name = m.name;
       image.mimeType = "image/png";
       image.bufferView = view(png.data(), png.size(), 0);
       gltf_.images.push_back(image);
+      // One repeating sampler for every picture, made with the first.
+      if (gltf_.samplers.empty()) {
+        tinygltf::Sampler repeat;
+        repeat.wrapS = repeat.wrapT = REPEAT;
+        repeat.magFilter = LINEAR;
+        repeat.minFilter = LINEAR_MIPMAP_LINEAR;
+        gltf_.samplers.push_back(repeat);
+      }
       tinygltf::Texture t;
       t.sampler = 0;
       t.source = static_cast<int>(gltf_.images.size() - 1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Exports of the house and the example models, checked by the tools other
-# people use: the Khronos glTF Validator must report no error and no
-# warning, and assimp must import the .glb and the .obj with the triangles
+# people use: the Khronos glTF Validator must report nothing (no error, no
+# warning, no info), and assimp must import the .glb and the .obj with the triangles
 # the program says it wrote.
 # Usage: export_check.sh PROGRAM ASSETS_FOLDER NODE_MODULES
 set -uo pipefail
@@ -16,15 +16,42 @@ triangles_imported() {
   assimp info "$1" --raw 2>/dev/null | awk '/^Faces:/ {print $2}'
 }
 
+# Faces drawn with no texture bound: a model without textures, and one whose
+# first placement's empty slot leaves none bound yet.
+cat >"$E2E_DIR/bare.toml" <<'TOML'
+format = 1
+[[placement]]
+element = "SLAB"
+bounds = [-4, -4, 4, 4]
+edits = [{ door = [0, 0] }]
+TOML
+cat >"$E2E_DIR/slots.toml" <<'TOML'
+format = 1
+[[texture]]
+name = "grass"
+file = "gras.bmp"
+[[placement]]
+element = "A"
+bounds = [-4, -4, 4, 4]
+textures = ["", "grass", ""]
+[[placement]]
+element = "B"
+bounds = [-4, -4, 4, 4]
+transform = [{ translate = [0.0, 3.0, 0.0] }]
+textures = ["grass", "", "grass"]
+TOML
+cp "$ASSETS/gras.bmp" "$E2E_DIR/"
+
 cd "$ASSETS" || fail "no assets folder"
-for model in "" arcade.toml tower.toml; do
+for model in "" arcade.toml tower.toml "$E2E_DIR/bare.toml" "$E2E_DIR/slots.toml"; do
   name=${model:-house (built in)}
+  name=${name##*/}
   args=()
   [[ -n "$model" ]] && args=(--model "$model")
   for format in glb obj; do
     out=$E2E_DIR/model.$format
     said=$("$PROGRAM" "${args[@]}" --export "$out") || fail "$name: the export to .$format failed"
-    written=$(echo "$said" | sed -n 's/.* placements, \([0-9]*\) triangles.*/\1/p')
+    written=$(echo "$said" | sed -n 's/.* placements*, \([0-9]*\) triangles.*/\1/p')
     [[ -n "$written" && "$written" -gt 0 ]] || fail "$name: the export says: $said"
     imported=$(triangles_imported "$out")
     [[ "$imported" == "$written" ]] || fail "$name: assimp imports $imported triangles of the .$format, not $written"

@@ -1,5 +1,6 @@
 // Runs the Khronos glTF Validator on a .glb file and prints its counts and
-// any message; exits 1 when it reports an error or a warning.
+// any message; exits 1 when it reports anything: an error, a warning or an
+// info (an unused texture coordinate, say).
 // Usage: node validate_gltf.cjs NODE_MODULES FILE.glb
 const path = require('path');
 const fs = require('fs');
@@ -10,7 +11,7 @@ validator.validateBytes(new Uint8Array(fs.readFileSync(file)), {maxIssues: 50})
     const issues = report.issues;
     console.log(`${file}: ${issues.numErrors} errors, ${issues.numWarnings} warnings, ${issues.numInfos} infos`);
     for (const m of issues.messages) console.log(`  ${m.severity} ${m.code} ${m.pointer || ''}: ${m.message}`);
-    process.exit(issues.numErrors > 0 || issues.numWarnings > 0 ? 1 : 0);
+    process.exit(issues.numErrors > 0 || issues.numWarnings > 0 || issues.numInfos > 0 ? 1 : 0);
   })
   .catch((e) => {
     console.log(`${file}: the validator failed: ${e}`);
