@@ -63,11 +63,16 @@ bool write_obj(const model::Model& m, const FrameGeometry& frame, const TextureP
   // or not at all.
   std::vector<std::unique_ptr<io::FileReplacement>> files;
   std::vector<std::string> names;
+  // The caller names the .obj; the files beside it are named here.
+  const auto say = [&](size_t i, const std::string& why) {
+    error = i == 0 ? why : names[i] + ": " + why;
+    return false;
+  };
   const auto start = [&](const std::string& name) -> FILE* {
     files.push_back(std::make_unique<io::FileReplacement>());
     names.push_back(name);
     if (files.back()->begin(name)) return files.back()->stream();
-    error = name + ": " + files.back()->error();
+    say(files.size() - 1, files.back()->error());
     return nullptr;
   };
   FILE* obj = start(path);
@@ -111,15 +116,10 @@ bool write_obj(const model::Model& m, const FrameGeometry& frame, const TextureP
     }
   }
   for (size_t i = 0; i < files.size(); ++i)
-    if (std::ferror(files[i]->stream()) != 0 || !files[i]->finish()) {
-      error = names[i] + ": " + (files[i]->error().empty() ? std::strerror(errno) : files[i]->error());
-      return false;
-    }
+    if (std::ferror(files[i]->stream()) != 0 || !files[i]->finish())
+      return say(i, files[i]->error().empty() ? std::strerror(errno) : files[i]->error());
   for (size_t i = 0; i < files.size(); ++i)
-    if (!files[i]->commit()) {
-      error = names[i] + ": " + files[i]->error();
-      return false;
-    }
+    if (!files[i]->commit()) return say(i, files[i]->error());
   return true;
 }
 

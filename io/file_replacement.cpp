@@ -130,6 +130,26 @@ bool FileReplacement::fail(const std::string& what) {
   return false;
 }
 
+// Why no temporary file could be made: no such folder, or a folder that
+// takes no new file (a read-only one, or /proc, which answers "no such
+// file" for a folder that is there).
+bool FileReplacement::cannot_make_file() {
+  const int made = errno;
+  const std::string folder = folder_of(path_);
+  struct stat there;
+  if (stat(folder.c_str(), &there) != 0) return fail("cannot write in " + folder);
+  if (!S_ISDIR(there.st_mode)) {
+    error_ = "cannot write in " + folder + ": not a folder";
+    return false;
+  }
+  if (made == ENOENT) {
+    error_ = "cannot make a new file in " + folder + ": the folder takes none";
+    return false;
+  }
+  errno = made;
+  return fail("cannot make a new file in " + folder);
+}
+
 bool FileReplacement::begin(const std::string& path) {
   path_ = path;
   // Through a link, the file it points to is replaced and the link kept.
@@ -151,7 +171,7 @@ bool FileReplacement::begin(const std::string& path) {
   name.push_back('\0');
   watch_ending_signals();
   const int fd = mkstemp(name.data());
-  if (fd < 0) return fail("cannot write in " + folder_of(path_));
+  if (fd < 0) return cannot_make_file();
   temporary_ = name.data();
   place_ = remember(temporary_);
   keeps_the_file_ = !exists || (take_identity(fd, path_, existing) && existing.st_nlink == 1);

@@ -24,12 +24,16 @@ int capture(const char* text, const char*, uint32_t) {
 
 }  // namespace
 
-BoxCapture::BoxCapture() {
+BoxCapture::BoxCapture(bool quiet) {
   captured.clear();
   replaced_ = platform::set_message_box_hook(capture);
+  lines_ = platform::set_message_box_lines(!quiet);
 }
 
-BoxCapture::~BoxCapture() { platform::set_message_box_hook(replaced_); }
+BoxCapture::~BoxCapture() {
+  platform::set_message_box_hook(replaced_);
+  platform::set_message_box_lines(lines_);
+}
 
 std::string BoxCapture::take() {
   std::string text;
@@ -49,7 +53,8 @@ std::string texture_problem(const Texture& t) {
   if (!problem.empty()) return problem;
   if (t.tga) {
     images::TGATEXTURE image = {};
-    BoxCapture box;
+    // The finding is the caller's to tell, with the model's position.
+    BoxCapture box(true);
     const bool loaded = images::LOADTGA(image, t.path.c_str());
     std::free(image.IMAGEDATA);
     if (loaded) return "";
@@ -59,7 +64,10 @@ std::string texture_problem(const Texture& t) {
   // As the BMP loader decides: a picture it reads, of the depth its headers give, in 24 or 32 bits.
   const int32_t depth = images::GETBMPDEPTH(t.path.c_str());
   images::BmpPicture picture;
-  if (!images::read_bmp_file(t.path.c_str(), picture) || picture.bits != depth || (depth != 24 && depth != 32))
+  bool cut_short = false;
+  const bool read = images::read_bmp_file(t.path.c_str(), picture, &cut_short);
+  if (cut_short) return "the BMP picture is cut short: the file ends before the pixels its headers describe";
+  if (!read || picture.bits != depth || (depth != 24 && depth != 32))
     return "not a 24- or 32-bit BMP picture the loader can read";
   return "";
 }

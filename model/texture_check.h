@@ -10,11 +10,11 @@
 namespace model {
 
 // While it lives, message boxes are not shown: the first one's text is kept
-// instead (the texture readers report through boxes). Restores the hook it
-// found.
+// instead (the texture readers report through boxes). A quiet capture also
+// keeps their lines off standard error. Restores what it found.
 class BoxCapture {
  public:
-  BoxCapture();
+  explicit BoxCapture(bool quiet = false);
   BoxCapture(const BoxCapture&) = delete;
   BoxCapture& operator=(const BoxCapture&) = delete;
   ~BoxCapture();
@@ -23,6 +23,7 @@ class BoxCapture {
 
  private:
   platform::MessageBoxHook replaced_;
+  bool lines_;
 };
 
 // What keeps a file from being read at all ("No such file or directory",

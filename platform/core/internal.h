@@ -170,6 +170,7 @@ struct CoreState {
   uint32_t last_context = 0;
   ContextHandle current_context{};
   MessageBoxHook message_box_hook = nullptr;
+  bool message_box_lines = true;
 
   // The compositor: each child's picture ready to draw (BGRA, bottom row
   // first, transparent outside its outline), and the GL calls it makes.

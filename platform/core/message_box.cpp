@@ -251,10 +251,16 @@ MessageBoxHook set_message_box_hook(MessageBoxHook new_hook) {
   return previous;
 }
 
+bool set_message_box_lines(bool on) {
+  const bool previous = core().message_box_lines;
+  core().message_box_lines = on;
+  return previous;
+}
+
 int message_box(WindowHandle owner, const char* text, const char* caption, uint32_t type, const char* file) {
   text = text != nullptr ? text : "";
   caption = caption != nullptr ? caption : "";
-  write_line(caption, text, file);
+  if (core().message_box_lines) write_line(caption, text, file);
   if (core().message_box_hook != nullptr) return core().message_box_hook(text, caption, type);
   // Headless nobody could answer; without a display there is nowhere to ask.
   if (headless_video() || !ensure_video()) return 0;

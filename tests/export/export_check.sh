@@ -64,6 +64,10 @@ done
 "$PROGRAM" --export /nonexistent/dir/house.glb 2>"$E2E_DIR/err"
 [[ $? == 1 ]] && grep -q "cannot write /nonexistent/dir/house.glb: cannot write in /nonexistent/dir" "$E2E_DIR/err" ||
   fail "an export to a folder that does not exist: $(cat "$E2E_DIR/err")"
+# Each file named once: the .obj by the program, the ones beside it by the writer.
+"$PROGRAM" --export /proc/house.obj 2>"$E2E_DIR/err"
+[[ $? == 1 && "$(cat "$E2E_DIR/err")" == "modelli: cannot write /proc/house.obj: cannot make a new file in /proc: the folder takes none" ]] ||
+  fail "an export into /proc: $(cat "$E2E_DIR/err")"
 "$PROGRAM" --export house.stl 2>/dev/null
 [[ $? == 2 ]] || fail "an export to .stl is not a usage error"
 echo "ok: an export that cannot be written says why; an unknown format is a usage error"

@@ -132,11 +132,14 @@ TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
   fs::create_directories(folder);
   const struct {
     std::string file;
-    const char* says;
+    std::string says;
   } cases[] = {
       {pipe.string(), "not a regular file"},
       {folder.string(), "not a regular file"},
       {"/nonexistent/dir/x.png", "cannot write in /nonexistent/dir: No such file or directory"},
+      {(pipe / "x.png").string(), "cannot write in " + pipe.string() + ": not a folder"},
+      // A folder that is there but takes no new file, though it answers "no such file".
+      {"/proc/x.png", "cannot write /proc/x.png: cannot make a new file in /proc: the folder takes none\n"},
   };
   for (const auto& c : cases) {
     // A hundred frames would take seconds: the refusal comes before any.
@@ -357,17 +360,22 @@ TEST(CommandLine, CheckListsEveryFindingAsEditorsReadThem) {
   fs::create_directories(dir);
   std::ofstream(dir / "warned.toml") << "format = 1\n[view]\nrotate = [45, 0, 0, 0]\n"
                                         "[[texture]]\nname = \"rock\"\nfile = \"rock.tga\"\n"
+                                        "[[texture]]\nname = \"cut\"\nfile = \"cut.bmp\"\n"
                                         "[[placement]]\nelement = \"W\"\nbounds = [-2, -2, 2, 2]\n"
-                                        "textures = [\"rock\", \"\", \"\"]\nedits = [{ door = [9, 0] }]\n";
+                                        "textures = [\"rock\", \"cut\", \"\"]\nedits = [{ door = [9, 0] }]\n";
   std::ofstream(dir / "rock.tga") << std::string(18, '\0');
+  std::ofstream(dir / "cut.bmp") << contents(fs::path(ASSETS_DIR) / "gras.bmp").substr(0, 100);
   std::ofstream(dir / "broken.toml") << "format = 1\n[view]\ntranslate = 3\nscale = [1]\n";
   const std::string files = "warned.toml broken.toml missing.toml";
-  const Outcome o = run("(unset DISPLAY WAYLAND_DISPLAY; timeout 20 PROGRAM --check " + files + " 2>/dev/null)", dir);
+  // Its findings and nothing else, on either stream.
+  const Outcome o = run("(unset DISPLAY WAYLAND_DISPLAY; timeout 20 PROGRAM --check " + files + ")", dir);
   EXPECT_EQ(o.status, 2) << o.output;
   EXPECT_EQ(o.output,
             "warned.toml:3:10: warning: 'rotate' has no axis (0, 0, 0): the rotation is left out\n"
             "warned.toml:6:8: warning: texture 'rock' (rock.tga): TGA file be type 2 or type 10\n"
-            "warned.toml:11:10: warning: 'door' at (9, 0) lies outside the bounds of every placement of 'W': it "
+            "warned.toml:9:8: warning: texture 'cut' (cut.bmp): the BMP picture is cut short: the file ends before "
+            "the pixels its headers describe\n"
+            "warned.toml:14:10: warning: 'door' at (9, 0) lies outside the bounds of every placement of 'W': it "
             "changes nothing\n"
             "broken.toml:3:13: error: 'translate' must be an array of 3 numbers\n"
             "broken.toml:4:9: error: 'scale' must be an array of 3 numbers\n"
@@ -379,7 +387,7 @@ TEST(CommandLine, CheckListsEveryFindingAsEditorsReadThem) {
 
   const Outcome snapshot = run("PROGRAM --model warned.toml --snapshot x.png", dir);
   EXPECT_EQ(snapshot.status, 0) << snapshot.output;
-  EXPECT_NE(snapshot.output.find("warned.toml:11:10: warning: 'door' at (9, 0)"), std::string::npos) << snapshot.output;
+  EXPECT_NE(snapshot.output.find("warned.toml:14:10: warning: 'door' at (9, 0)"), std::string::npos) << snapshot.output;
 }
 
 }  // namespace

@@ -159,9 +159,15 @@ TEST(BmpReader, ReadsFilesAndRefusesMissingOnes) {
     const std::vector<uint8_t> file = encode_bmp(fixtures::gradient(3, 3), {.top_down = top_down});
     for (size_t length : {size_t{10}, size_t{60}, file.size() - 1}) {
       const std::string cut = dir.file("cut.bmp", std::vector<uint8_t>(file.begin(), file.begin() + length));
-      EXPECT_FALSE(images::read_bmp_file(cut.c_str(), picture)) << length;
+      bool cut_short = false;
+      EXPECT_FALSE(images::read_bmp_file(cut.c_str(), picture, &cut_short)) << length;
+      EXPECT_TRUE(cut_short) << length;
       EXPECT_TRUE(picture.pixels.empty());
     }
+    // A file that is no BMP at all is not called cut short.
+    bool cut_short = true;
+    EXPECT_FALSE(images::read_bmp_file(dir.file("text.bmp", {'h', 'i', '\n'}).c_str(), picture, &cut_short));
+    EXPECT_FALSE(cut_short);
     EXPECT_TRUE(images::read_bmp_file(dir.file("whole.bmp", file).c_str(), picture));
     EXPECT_EQ(picture.pixels[1], 2 * 40);  // green of the bottom row (y = 2)
   }

@@ -23,6 +23,8 @@ struct BmpPicture {
 // sizes that do not fit, or data that ends too soon. Nothing is read outside
 // the bytes given, and no size field of the file is trusted.
 bool parse_bmp(const uint8_t* data, size_t size, BmpPicture& picture);
-bool read_bmp_file(const char* path, BmpPicture& picture);
+// The same from a file; when given, cut_short tells whether the file failed
+// because it ends before the picture its headers describe does.
+bool read_bmp_file(const char* path, BmpPicture& picture, bool* cut_short = nullptr);
 
 }  // namespace images

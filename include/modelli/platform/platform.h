@@ -153,6 +153,10 @@ BrushHandle get_sys_color_brush(int index);
 // one gives back the one it replaces.
 using MessageBoxHook = int (*)(const char* text, const char* caption, uint32_t type);
 MessageBoxHook set_message_box_hook(MessageBoxHook hook);
+// Whether each box also leaves its line on standard error (at first it
+// does); gives back the setting it replaces. Off for a caller that takes a
+// box's text to tell it its own way.
+bool set_message_box_lines(bool on);
 // Shows a modal box with the buttons the type asks for (OK, or Yes and No)
 // and gives the answer (IDOK, IDYES, IDNO), or 0 when the box could not be
 // shown or was closed without an answer. Every box also goes to standard

@@ -43,6 +43,7 @@ class FileReplacement {
 
  private:
   bool fail(const std::string& what);
+  bool cannot_make_file();
 
   std::string path_, temporary_, error_;
   FILE* stream_ = nullptr;
