@@ -143,7 +143,7 @@ struct Reader {
   };
   std::vector<Site> edits;
   std::vector<bool> texture_used;
-  toml::source_position view_at{1, 1};
+  toml::source_position view_at{1, 1}, scale_at{1, 1};
   uint64_t quads = 0;  // the most a frame of the placements so far could draw
 
   void error(const Broken& b) { found.errors.push_back({at(file, b.at.line, b.at.column), b.what, b.at.line, b.at.column}); }
@@ -180,7 +180,11 @@ void read_view(Reader& r, const toml::table& view) {
       singles(*n, "rotate", m.rotate);
       check_axis(r, *n, m.rotate);
     });
-  if (const toml::node* n = view.get("scale")) r.part([&] { singles(*n, "scale", m.scale); });
+  if (const toml::node* n = view.get("scale"))
+    r.part([&] {
+      singles(*n, "scale", m.scale);
+      r.scale_at = n->source().begin;
+    });
 }
 
 void read_textures(Reader& r, const toml::node& node, const std::string& folder) {
@@ -424,22 +428,51 @@ struct Matrix {
       for (int row = 0; row < 3; ++row) m.a[col * 4 + row] = r[col * 3 + row];
     return m;
   }
-  // The distance in front of the camera of a point, in eye space.
-  double depth_of(double x, double y, double z) const { return -(a[2] * x + a[6] * y + a[10] * z + a[14]); }
+  // A point in eye space.
+  void eye(double x, double y, double z, double (&out)[3]) const {
+    for (int row = 0; row < 3; ++row) out[row] = a[row] * x + a[4 + row] * y + a[8 + row] * z + a[12 + row];
+  }
 };
 
-// The frame's projection reaches this far (and starts this near).
-constexpr double FAR_PLANE = 100.0, NEAR_PLANE = 0.1;
+// The frame's projection: gluPerspective(45, 800 / 600, NEAR_PLANE,
+// FAR_PLANE), in the window and the snapshots alike.
+constexpr double FAR_PLANE = 100.0, NEAR_PLANE = 0.1, ASPECT = 800.0 / 600.0;
+
+// How many of the view's scale factors are zero: with two, everything is
+// flattened onto a line or a point.
+int zero_scales(const Model& m) {
+  return (m.scale[0] == 0) + (m.scale[1] == 0) + (m.scale[2] == 0);
+}
 
 // Whether the camera at rest sees none of the model: every corner of every
-// placement's slab lies beyond the far plane, or behind the camera.
-void check_far_plane(Reader& r) {
+// placement's slab lies beyond one and the same side of the picture (past
+// the far plane, behind the camera, or off to one side), or the view's
+// scale flattens the model to nothing.
+void check_view(Reader& r) {
   const Model& m = r.m;
   if (m.placements.empty()) return;
-  const Matrix view = Matrix::translation(m.translate[0], m.translate[1], m.translate[2]) *
-                      Matrix::rotation(m.rotate[0], m.rotate[1], m.rotate[2], m.rotate[3]) *
+  if (zero_scales(m) >= 2) {
+    r.warn(r.scale_at, "the view's scale flattens the whole model onto a line or a point: nothing is drawn");
+    return;
+  }
+  const Matrix turn = Matrix::rotation(m.rotate[0], m.rotate[1], m.rotate[2], m.rotate[3]);
+  if (zero_scales(m) == 1) {
+    // Flattened into a plane: nothing shows when the eye lies in it.
+    const int flat = m.scale[0] == 0 ? 0 : m.scale[1] == 0 ? 1 : 2;
+    double across = 0;
+    for (int k = 0; k < 3; ++k) across += turn.a[flat * 4 + k] * m.translate[k];
+    if (std::abs(across) < 1e-9) {
+      r.warn(r.scale_at, "the view's scale flattens the whole model into a plane the camera at rest sees edge-on: "
+                        "nothing is drawn");
+      return;
+    }
+  }
+  const Matrix view = Matrix::translation(m.translate[0], m.translate[1], m.translate[2]) * turn *
                       Matrix::scaling(m.scale[0], m.scale[1], m.scale[2]);
+  const double focal = 1 / std::tan(22.5 * M_PI / 180);
   double nearest = std::numeric_limits<double>::infinity(), farthest = -nearest;
+  // Per side of the picture (left, right, bottom, top): whether every corner lies beyond it.
+  bool beyond[4] = {true, true, true, true};
   for (const Placement& p : m.placements) {
     Matrix to_eye = view;
     for (const Step& step : p.transform)
@@ -449,9 +482,12 @@ void check_far_plane(Reader& r) {
     for (const int32_t i : {p.minx, p.maxx})
       for (const float h : {0.0f, p.depth})
         for (const int32_t j : {p.miny, p.maxy}) {
-          const double d = to_eye.depth_of(i, h, j);
+          double e[3];
+          to_eye.eye(i, h, j, e);
+          const double d = -e[2], x = focal / ASPECT * e[0], y = focal * e[1];
           nearest = std::min(nearest, d);
           farthest = std::max(farthest, d);
+          beyond[0] &= x < -d, beyond[1] &= x > d, beyond[2] &= y < -d, beyond[3] &= y > d;
         }
   }
   if (nearest > FAR_PLANE)
@@ -460,6 +496,10 @@ void check_far_plane(Reader& r) {
                           std::to_string(static_cast<int>(FAR_PLANE)) + "): nothing is drawn");
   else if (farthest < NEAR_PLANE)
     r.warn(r.view_at, "the whole model lies behind the camera at rest: nothing is drawn");
+  else if (beyond[0] || beyond[1] || beyond[2] || beyond[3])
+    r.warn(r.view_at, std::string("the whole model lies ") +
+                          (beyond[0] ? "left of" : beyond[1] ? "right of" : beyond[2] ? "below" : "above") +
+                          " the picture of the camera at rest: nothing is drawn");
 }
 
 void read_document(Reader& r, const toml::table& doc) {
@@ -486,7 +526,7 @@ void read_document(Reader& r, const toml::table& doc) {
   if (!r.found.errors.empty()) return;
   check_edits(r);
   check_unused_textures(r);
-  check_far_plane(r);
+  check_view(r);
 }
 
 }  // namespace
