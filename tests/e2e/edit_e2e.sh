@@ -171,4 +171,6 @@ echo "ok: F12 writes the window's picture beside the model"
 xdotool key Escape
 status=$(wait_exit) || fail "Escape did not end the program"
 [[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
-echo "ok: Escape ends the program with status 0"
+left=$(find . -name '.model*' | head -3)
+[[ -z "$left" ]] || fail "temporaries left behind: $left"
+echo "ok: Escape ends the program with status 0, no temporary left"
