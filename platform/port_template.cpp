@@ -112,6 +112,11 @@ bool rasterise_text(const char* /*text*/, std::vector<uint8_t>& /*coverage*/, in
   return false;
 }
 
+// A regular file opened for reading in binary, never waiting on it, or null
+// with errno set (EINVAL: not a regular file). A POSIX system's port takes
+// posix::open_regular_file.
+FILE* open_regular_file(const char* /*path*/) { return nullptr; }
+
 // Stop, and forget everything kept, so that start works again; for tests.
 void reset() {}
 
@@ -120,13 +125,47 @@ void reset() {}
 // In port.h: extern const Port NAME_PORT;
 extern const Port TEMPLATE_PORT;
 const Port TEMPLATE_PORT = {
-    "template",         start,          driver,          create_gl_window, create_plain_window, destroy_window,
-    show_window,        raise_window,   give_keyboard,   minimise_window,  window_position,     move_window,
-    drawable_size,      keyboard_window, present_pixels, pump_events,      next_event,          wait_events,
-    watch_display_presses, mouse_buttons, modifiers,     cursor_position,  warp_cursor,         capture_mouse,
-    system_cursor,      cursor_from_file, set_cursor,    screen_size,      ticks,               delay,
-    create_context,     make_current,   delete_context,  swap,             gl_proc,             text_size,
-    line_skip,          font_height,    rasterise_text,  reset,
+    .name = "template",
+    .start = start,
+    .driver = driver,
+    .create_gl_window = create_gl_window,
+    .create_plain_window = create_plain_window,
+    .destroy_window = destroy_window,
+    .show_window = show_window,
+    .raise_window = raise_window,
+    .give_keyboard = give_keyboard,
+    .minimise_window = minimise_window,
+    .window_position = window_position,
+    .move_window = move_window,
+    .drawable_size = drawable_size,
+    .keyboard_window = keyboard_window,
+    .present_pixels = present_pixels,
+    .pump_events = pump_events,
+    .next_event = next_event,
+    .wait_events = wait_events,
+    .watch_display_presses = watch_display_presses,
+    .mouse_buttons = mouse_buttons,
+    .modifiers = modifiers,
+    .cursor_position = cursor_position,
+    .warp_cursor = warp_cursor,
+    .capture_mouse = capture_mouse,
+    .system_cursor = system_cursor,
+    .cursor_from_file = cursor_from_file,
+    .set_cursor = set_cursor,
+    .screen_size = screen_size,
+    .ticks = ticks,
+    .delay = delay,
+    .create_context = create_context,
+    .make_current = make_current,
+    .delete_context = delete_context,
+    .swap = swap,
+    .gl_proc = gl_proc,
+    .text_size = text_size,
+    .line_skip = line_skip,
+    .font_height = font_height,
+    .rasterise_text = rasterise_text,
+    .open_regular_file = open_regular_file,
+    .reset = reset,
 };
 
 }  // namespace platform::port_template

@@ -8,8 +8,8 @@ namespace render {
 
 RangeArray<double, 1, 3> FNORMAL = {};
 
-TGLVECTOR GLVECTOR(double X, double Y, double Z) {
-  return {static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z)};
+TGLVECTOR GLVECTOR(double x, double y, double z) {
+  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
 void FINDNORMAL(double V1X, double V1Y, double V1Z, double V2X, double V2Y, double V2Z, double V3X, double V3Y,

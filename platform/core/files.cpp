@@ -1,29 +1,8 @@
-// Opening files for reading without ever waiting on them.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "modelli/platform/platform.h"
+// Opening files for reading, through the port.
+#include "internal.h"
 
 namespace platform {
 
-FILE* open_regular_file(const char* path) {
-  if (path == nullptr) return nullptr;
-  // Without O_NONBLOCK, opening a named pipe waits for a writer for ever.
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return nullptr;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* file = ::fdopen(fd, "rb");
-  if (file == nullptr) ::close(fd);
-  return file;
-}
+FILE* open_regular_file(const char* path) { return port().open_regular_file(path); }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ struct Port {
   int32_t (*line_skip)();
   int32_t (*font_height)();
   bool (*rasterise_text)(const char* text, std::vector<uint8_t>& coverage, int32_t& width, int32_t& height);
+
+  // Files. A regular file opened for reading in binary, never waiting on
+  // it (a named pipe), or null with errno set (EINVAL: not a regular file).
+  FILE* (*open_regular_file)(const char* path);
 
   // Stops the port and forgets everything it keeps, so that it can start
   // again as if it never had; for tests.

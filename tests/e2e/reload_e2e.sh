@@ -3,12 +3,14 @@
 # question is up; through a symlink; into a folder replaced by a new one; a
 # link pointed elsewhere; 100 saves good and bad, in place and renamed over
 # the file; two saves in immediate succession again and again on a loaded
-# machine; a texture caught half-written. Every time the window ends showing
-# the last save, and no box stops it; left alone, it rests.
-# Usage: reload_e2e.sh PROGRAM ASSETS_FOLDER
+# machine; a texture saved alone; a texture caught half-written. Every time
+# the window ends showing the last save, and no box stops it; left alone, it
+# draws no frame.
+# Usage: reload_e2e.sh PROGRAM ASSETS_FOLDER SWAP_PROBE_LIBRARY
 set -uo pipefail
 PROGRAM=$(realpath "$1")
 ASSETS=$(realpath "$2")
+PROBE=$(realpath "$3")
 TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
 start_xvfb
@@ -32,6 +34,13 @@ for m in near far close; do
   convert $m.png -crop 800x520+0+50 +repage ${m}_top.png
 done
 rm work/picture.toml
+# The far model with the grass's texture saved over by the paving's.
+mkdir paved
+cp work/*.bmp work/*.tga paved/
+cp work/pavement.bmp paved/gras.bmp
+cp far.toml paved/picture.toml
+"$PROGRAM" --model paved/picture.toml --snapshot far_paved.png --frames 2 || fail "no snapshot of the paved model"
+convert far_paved.png -crop 800x520+0+50 +repage far_paved_top.png
 
 shows() {
   import -window "$win" shown.png 2>/dev/null || return 1
@@ -48,32 +57,48 @@ expect() {
 # The model is reached through a symlink in the folder of its textures.
 cp far.toml store/model.toml
 ln -s ../store/model.toml work/model.toml
-start_app "$PROGRAM" --model work/model.toml
+# Each swap of the window's buffers logs a line.
+start_app env LD_PRELOAD="$PROBE" SWAP_PROBE_LOG="$E2E_DIR/swaps.log" SWAP_PROBE_AT=400,300 \
+  "$PROGRAM" --model work/model.toml
 box=$(wait_window "Video!") || fail "the question box did not appear: $(cat "$E2E_DIR/stderr")"
 cp near.toml store/model.toml
 xdotool windowfocus --sync "$box" key n
 win=$(wait_window "$TITLE - model.toml") || fail "no window titled with the model: $(cat "$E2E_DIR/stderr")"
 expect near "a save made while the question was up is shown"
 
-# Left alone, the window rests: over 5 s it uses well under a tenth of a core
-# (drawing the same picture again and again would take all of one).
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$(pgrep -P "$APP_PID" modelli)/stat"; }
-sleep 1
-before=$(cpu_ticks)
-sleep 5
-used=$(( ($(cpu_ticks) - before) * 1000 / $(getconf CLK_TCK) ))
-(( used < 500 )) || fail "the untouched window used $used ms of CPU in 5 s"
-echo "ok: the untouched window rests ($used ms of CPU in 5 s)"
+# Left alone, the window rests: once its picture is drawn, no frame follows
+# (drawing the same picture again and again would swap many times a second).
+swaps() { wc -l <"$E2E_DIR/swaps.log" 2>/dev/null || echo 0; }
+swaps_settled() { local n; n=$(swaps); sleep 0.5; (( $(swaps) == n )); }
+wait_until 30 swaps_settled || fail "the window never rests"
+before=$(swaps)
+sleep 3
+(( $(swaps) == before )) || fail "the untouched window drew $(( $(swaps) - before )) frames in 3 s"
+echo "ok: the untouched window rests (no frame drawn in 3 s, after $before)"
 
 cp far.toml store/model.toml
 expect far "a save to the target of the symlink is shown"
+
+# A texture saved alone, the model untouched.
+cp work/gras.bmp gras.bmp
+cp work/pavement.bmp work/gras.bmp
+expect far_paved "a texture saved alone is shown"
+cp gras.bmp work/gras.bmp
+expect far "the texture saved back is shown"
 
 mv store store.old
 mkdir store
 cp close.toml store/model.toml
 expect close "a save into a folder made anew is shown"
+# A save into the old folder reads nothing: F5 then reads the file once,
+# and its reload is the only one said.
+reloads() { grep -c ": reloaded$" "$E2E_DIR/stderr"; }
+before=$(reloads)
 cp near.toml store.old/model.toml
 sleep 1
+xdotool windowfocus --sync "$win" key F5
+wait_until 30 eval '(( $(reloads) > before ))' || fail "F5 read nothing"
+(( $(reloads) == before + 1 )) || fail "a save into the old folder was read: $(( $(reloads) - before )) reloads"
 shows close || fail "a save into the old folder is shown"
 echo "ok: the old folder is no longer followed"
 

@@ -16,6 +16,9 @@ printf '#include "port.h"\n#include <vector>\n' >"$tree/platform/core/messages.c
 echo '#pragma once' >"$tree/platform/core/port.h"
 printf '#include <SDL.h>\n#include <X11/Xlib.h>\n#include "port.h"\n' >"$tree/platform/sdl/port.cpp"
 echo '#pragma once' >"$tree/include/modelli/window/w.h"
+mkdir -p "$tree/include/modelli/render" "$tree/library/render"
+echo '#pragma once' >"$tree/include/modelli/render/r.h"
+printf '#include "modelli/render/r.h"\n#include "modelli/window/w.h"\n' >"$tree/library/render/p.cpp"
 echo '#pragma once' >"$tree/model/include/model/m.h"
 echo '#pragma once' >"$tree/io/include/io/f.h"
 echo '#pragma once' >"$tree/app/include/app/a.h"
@@ -42,4 +45,8 @@ the source root on an include path|export/CMakeLists.txt|target_include_director
 the core including SDL|platform/core/messages.cpp|#include <SDL.h>\n|platform/core/messages.cpp:3: includes <SDL.h>, which only the SDL port may
 the core including GL|platform/core/messages.cpp|#  include <GL/gl.h>\n|platform/core/messages.cpp:3: the platform's core includes <GL/gl.h>
 the library including SDL|library/l.cpp|#include "SDL_syswm.h"\n|library/l.cpp:1: includes <SDL_syswm.h>
+a layer above, in angle brackets|model/m.cpp|#include <app/a.h>\n|model/m.cpp:2: model includes "app/a.h" of app
+a layer above, through ../|model/m.cpp|#include "../app/include/app/a.h"\n|model/m.cpp:2: model includes "../app/include/app/a.h" of app
+a library edge not listed|include/modelli/window/w.h|#include "modelli/render/r.h"\n|window includes "modelli/render/r.h" of render, an edge not in
+the core including a system header|platform/core/messages.cpp|#include <unistd.h>\n|platform/core/messages.cpp:3: the platform's core includes <unistd.h>
 CASES

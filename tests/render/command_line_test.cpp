@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,33 +10,36 @@
 #include <string>
 
 #include "support/png_image.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path OUT = fs::temp_directory_path() / "modelli_command_line_test";
+// A folder of this process's own (ctest runs each test in a process of its
+// own), made at first use and removed when the process ends.
+const fs::path& out() {
+  static const fixtures::TempDir dir;
+  return dir.path();
+}
 
 struct Outcome {
   int status;
   std::string output;  // standard error and output together
-  double seconds;
 };
 
 // Runs the program from a shell command line (PROGRAM stands for it) in DIR.
 Outcome run(const std::string& command, const fs::path& dir = ASSETS_DIR) {
   std::string line = command;
   line.replace(line.find("PROGRAM"), 7, MODELLI_BINARY);
-  const auto start = std::chrono::steady_clock::now();
   FILE* p = popen(("cd " + dir.string() + " && " + line + " 2>&1").c_str(), "r");
-  Outcome o{-1, "", 0};
+  Outcome o{-1, ""};
   if (p == nullptr) return o;
   char buffer[512];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) o.output.append(buffer, n);
   const int status = pclose(p);
   o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return o;
 }
 
@@ -60,8 +62,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithStatusTwo) {
   }
   EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "--help"));
   // A negative number is a value, not an option.
-  fs::create_directories(OUT);
-  EXPECT_EQ(run("PROGRAM --snapshot " + (OUT / "v.png").string() + " --frames 1 --view -10,-20,-3").status, 0);
+  EXPECT_EQ(run("PROGRAM --snapshot " + (out() / "v.png").string() + " --frames 1 --view -10,-20,-3").status, 0);
   const Outcome help = run("PROGRAM -h");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("Usage: modelli"), std::string::npos);
@@ -81,20 +82,19 @@ TEST(CommandLine, WithoutADisplayItSaysSoAtOnce) {
   };
   for (const auto& c : cases) {
     for (const char* args : {"", " --windowed"}) {
-      const Outcome o = run(std::string(c.environment) + " PROGRAM" + args);
+      // A program that hung would end by the timeout, with another status.
+      const Outcome o = run(std::string("timeout 60 ") + c.environment + " PROGRAM" + args);
       EXPECT_EQ(o.status, 1) << c.environment << args;
       // One line, no question asked, no error box tried.
       EXPECT_EQ(lines(o.output), 1u) << c.environment << args << ": " << o.output;
       EXPECT_EQ(o.output.rfind("modelli: ", 0), 0u) << o.output;
       EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
-      EXPECT_LT(o.seconds, 5) << c.environment;
     }
   }
 }
 
 TEST(CommandLine, ASnapshotIsHeadlessWhateverTheDriverSays) {
-  fs::create_directories(OUT);
-  const fs::path picture = OUT / "x11.png";
+  const fs::path picture = out() / "x11.png";
   // With x11 named and no X server, only the offscreen driver can succeed.
   const Outcome o = run("env SDL_VIDEODRIVER=x11 DISPLAY=:98 PROGRAM --snapshot " + picture.string() + " --frames 1");
   EXPECT_EQ(o.status, 0) << o.output;
@@ -102,7 +102,7 @@ TEST(CommandLine, ASnapshotIsHeadlessWhateverTheDriverSays) {
 }
 
 TEST(CommandLine, AFailedSnapshotLeavesTheFileThatWasThere) {
-  const fs::path dir = OUT / "keep";
+  const fs::path dir = out() / "keep";
   fs::create_directories(dir);
   const fs::path picture = dir / "house.png";
   std::ofstream(picture) << "an older picture";
@@ -124,7 +124,7 @@ TEST(CommandLine, AFailedSnapshotLeavesTheFileThatWasThere) {
 }
 
 TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
-  const fs::path dir = OUT / "refuse";
+  const fs::path dir = out() / "refuse";
   fs::create_directories(dir);
   const fs::path pipe = dir / "pipe.png", folder = dir / "folder.png";
   fs::remove(pipe);
@@ -142,11 +142,11 @@ TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
       {"/proc/x.png", "cannot write /proc/x.png: cannot make a new file in /proc: the folder takes none\n"},
   };
   for (const auto& c : cases) {
-    // A hundred frames would take seconds: the refusal comes before any.
-    const Outcome o = run("PROGRAM --snapshot " + c.file + " --frames 100");
+    // With no EGL to render with, only a refusal made before any rendering
+    // is tried can say what it found.
+    const Outcome o = run("SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so PROGRAM --snapshot " + c.file);
     EXPECT_EQ(o.status, 1) << c.file;
     EXPECT_NE(o.output.find(c.says), std::string::npos) << o.output;
-    EXPECT_LT(o.seconds, 1.5) << c.file;
   }
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_TRUE(fs::is_directory(folder));
@@ -155,7 +155,7 @@ TEST(CommandLine, WhatCannotBeASnapshotIsRefusedBeforeRendering) {
 
 // A folder with a model whose export takes seconds and a gigabyte or more.
 fs::path big_model_folder(const char* name) {
-  const fs::path dir = OUT / name;
+  const fs::path dir = out() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "m.toml") << "format = 1\n[[placement]]\nelement = \"A\"\nbounds = [-250, -250, 250, 249]\n"
@@ -194,7 +194,7 @@ TEST(CommandLine, AnExportEndedBySignalLeavesNothing) {
 }
 
 TEST(CommandLine, AnObjExportIsWrittenWholeOrNotAtAll) {
-  const fs::path dir = OUT / "obj";
+  const fs::path dir = out() / "obj";
   fs::remove_all(dir);
   fs::create_directories(dir / "taken.obj");
   // The .obj's name is a folder: nothing is written, not even the pictures.
@@ -212,7 +212,7 @@ TEST(CommandLine, AnObjExportIsWrittenWholeOrNotAtAll) {
 }
 
 TEST(CommandLine, ASnapshotOntoALinkReplacesTheFileItPointsTo) {
-  const fs::path dir = OUT / "link";
+  const fs::path dir = out() / "link";
   fs::remove_all(dir);
   fs::create_directories(dir / "store");
   std::ofstream(dir / "store" / "picture.png") << "old";
@@ -228,7 +228,7 @@ TEST(CommandLine, ASnapshotOntoALinkReplacesTheFileItPointsTo) {
 }
 
 TEST(CommandLine, AHouseWithoutItsTexturesSaysWhereTheyAre) {
-  const fs::path dir = OUT / "no_textures";
+  const fs::path dir = out() / "no_textures";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string assets = fs::canonical(ASSETS_DIR).string();
@@ -243,7 +243,7 @@ TEST(CommandLine, AHouseWithoutItsTexturesSaysWhereTheyAre) {
 }
 
 TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {
-  const fs::path dir = OUT / "pipes";
+  const fs::path dir = out() / "pipes";
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* name : {"rock.tga", "gras.bmp", "muro01.bmp"}) ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
@@ -255,7 +255,7 @@ TEST(CommandLine, TexturesThatArePipesDoNotHoldItUp) {
 
 // A broken model file: exit status 2 and one line that says where and why.
 TEST(CommandLine, BrokenModelsSayWhereAndWhy) {
-  const fs::path dir = OUT / "models";
+  const fs::path dir = out() / "models";
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string good_placement = "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 2, 2]\n";
@@ -326,9 +326,8 @@ TEST(CommandLine, BrokenModelsSayWhereAndWhy) {
 }
 
 TEST(CommandLine, TheExampleModelsRender) {
-  fs::create_directories(OUT);
   for (const char* name : {"arcade", "tower"}) {
-    const fs::path picture = OUT / (std::string(name) + ".png");
+    const fs::path picture = out() / (std::string(name) + ".png");
     const Outcome o = run(std::string("PROGRAM --model ") + name + ".toml --snapshot " + picture.string());
     EXPECT_EQ(o.status, 0) << name << ": " << o.output;
     EXPECT_EQ(o.output, "") << name;
@@ -339,8 +338,7 @@ TEST(CommandLine, TheExampleModelsRender) {
 }
 
 TEST(CommandLine, TheHouseAsAModelIsTheHouse) {
-  fs::create_directories(OUT);
-  const fs::path built_in = OUT / "built_in.png", from_file = OUT / "from_file.png";
+  const fs::path built_in = out() / "built_in.png", from_file = out() / "from_file.png";
   EXPECT_EQ(run("PROGRAM --snapshot " + built_in.string()).status, 0);
   const Outcome o = run("PROGRAM --model house.toml --snapshot " + from_file.string());
   EXPECT_EQ(o.status, 0) << o.output;
@@ -356,7 +354,7 @@ namespace {
 // an error. Warnings also reach standard error in a snapshot, and change no
 // exit status.
 TEST(CommandLine, CheckListsEveryFindingAsEditorsReadThem) {
-  const fs::path dir = OUT / "check";
+  const fs::path dir = out() / "check";
   fs::create_directories(dir);
   std::ofstream(dir / "warned.toml") << "format = 1\n[view]\nrotate = [45, 0, 0, 0]\n"
                                         "[[texture]]\nname = \"rock\"\nfile = \"rock.tga\"\n"

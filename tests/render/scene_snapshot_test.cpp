@@ -19,12 +19,18 @@
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "support/png_image.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path OUT = fs::temp_directory_path() / "modelli_scene_snapshot_test";
+// A folder of this process's own (ctest runs each test in a process of its
+// own), made at first use and removed when the process ends.
+const fs::path& out() {
+  static const fixtures::TempDir dir;
+  return dir.path();
+}
 
 // Runs the program where its textures are and gives its exit status.
 int run(const std::string& args) {
@@ -35,8 +41,7 @@ int run(const std::string& args) {
 }
 
 PngImage snapshot(const std::string& name, const std::string& args = "") {
-  fs::create_directories(OUT);
-  const fs::path file = OUT / name;
+  const fs::path file = out() / name;
   EXPECT_EQ(run("--snapshot " + file.string() + " " + args), 0) << args;
   return read_png(file.string());
 }
@@ -48,10 +53,10 @@ struct Pixel {
 };
 Pixel project(double x, double y, double z, double xrot = 0) {
   const double pi = std::acos(-1.0);
-  const auto rotate_x = [](double angle, double& y, double& z) {
-    const double c = std::cos(angle), s = std::sin(angle), y0 = y;
-    y = c * y0 - s * z;
-    z = s * y0 + c * z;
+  const auto rotate_x = [](double angle, double& v, double& w) {
+    const double c = std::cos(angle), s = std::sin(angle), v0 = v;
+    v = c * v0 - s * w;
+    w = s * v0 + c * w;
   };
   rotate_x(xrot * pi / 180, y, z);
   x *= 0.5, y *= 0.5, z *= 0.5;
@@ -161,7 +166,7 @@ TEST(SceneSnapshot, TheWellsShaftAndTheStairOpeningsAreOpen) {
 }
 
 TEST(SceneSnapshot, MissingAndDamagedTexturesDoNotStopIt) {
-  const fs::path dir = OUT / "bad_textures";
+  const fs::path dir = out() / "bad_textures";
   fs::create_directories(dir);
   // A run-length file that ends inside its first run: the reader says so, on
   // standard error where no box can be shown, and the scene goes on.

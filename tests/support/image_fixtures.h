@@ -2,9 +2,6 @@
 // encoders as the scene's textures, and a recorder of message boxes.
 #pragma once
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +10,7 @@
 
 #include "modelli/platform/platform.h"
 #include "image_files.h"
+#include "support/temp_dir.h"
 
 namespace fixtures {
 
@@ -38,30 +36,6 @@ inline std::vector<uint8_t> tga_header(uint8_t type, int w, int h, int bits) {
   return {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
           static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(bits), 0};
 }
-
-// A folder of its own under the system's temporary folder, removed at the
-// end: made by mkdtemp, so that tests in other processes never share it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "modelli-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code e;
-    std::filesystem::remove_all(path_, e);
-  }
-  std::string file(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    const std::string p = (path_ / name).string();
-    image_files::write_file(p, bytes);
-    return p;
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Message boxes shown while a recorder lives: caption and text, in order.
 class Messages {

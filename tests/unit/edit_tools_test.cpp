@@ -3,10 +3,14 @@
 // nothing off the lattice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "model/edit_tools.h"
 #include "model/model_file.h"
+#include "model/model_frame.h"
+#include "modelli/elements/element_record.h"
 
 namespace {
 
@@ -111,23 +115,36 @@ TEST(EditTools, NothingOffTheLatticeNorWithTheLookTool) {
   EXPECT_TRUE(model::edit_for(m, pick(249, 249, 250, 250), Tool::REMOVE, 1.0f, e, why)) << why;
 }
 
+// The cells around the points an edit changes, read off a record the edit
+// was applied to: the footprint is what the edit does, not a second table.
+model::Cells cells_changed_by(const model::Edit& edit) {
+  const auto record = std::make_unique<elements::TGLELEMENTBUILDING>();
+  model::apply_edit(*record, edit);
+  model::Cells points = {elements::LATTICE_HIGH, elements::LATTICE_HIGH, elements::LATTICE_LOW, elements::LATTICE_LOW};
+  const auto moved = [](const render::TGLVECTOR& v) { return v.X != 0 || v.Y != 0 || v.Z != 0; };
+  for (int32_t x = elements::LATTICE_LOW; x <= elements::LATTICE_HIGH; ++x)
+    for (int32_t y = elements::LATTICE_LOW; y <= elements::LATTICE_HIGH; ++y)
+      if (record->MAP[x][y] != 0 || moved(record->POS[x][y]) || moved(record->POS2[x][y])) {
+        points.x0 = std::min(points.x0, x), points.y0 = std::min(points.y0, y);
+        points.x1 = std::max(points.x1, x), points.y1 = std::max(points.y1, y);
+      }
+  // A point belongs to the four cells around it.
+  return {points.x0 - 1, points.y0 - 1, points.x1, points.y1};
+}
+
 TEST(EditTools, FootprintsAreTheCellsAnEditChanges) {
-  const struct {
-    model::Edit edit;
-    model::Cells cells;
-  } cases[] = {
-      {{EditKind::DOOR, 3, 0}, {2, -6, 4, 0}},
-      {{EditKind::WINDOW, 3, 0}, {2, -6, 4, -3}},
-      {{EditKind::OCTAGON, 3, 0}, {1, -2, 4, 1}},
-      {{EditKind::REMOVE, 3, 0}, {2, -1, 3, 0}},
-      {{EditKind::STAIR, 0, -2}, {-3, -4, 2, -2}},
-  };
-  for (const auto& c : cases) {
-    const model::Cells f = model::footprint(c.edit);
-    EXPECT_EQ(f.x0, c.cells.x0);
-    EXPECT_EQ(f.y0, c.cells.y0);
-    EXPECT_EQ(f.x1, c.cells.x1);
-    EXPECT_EQ(f.y1, c.cells.y1);
+  model::Edit step{EditKind::STAIR, 0, -2};
+  step.h = 1, step.d = 1;
+  model::Edit move{EditKind::MOVE, 3, -3};
+  move.offset[0] = 1.5, move.height[2] = 1.5;
+  for (const model::Edit& edit : {model::Edit{EditKind::DOOR, 3, 0}, model::Edit{EditKind::WINDOW, 3, 0},
+                                  model::Edit{EditKind::OCTAGON, 3, 0}, model::Edit{EditKind::REMOVE, 3, 0}, step, move}) {
+    const model::Cells expected = cells_changed_by(edit), f = model::footprint(edit);
+    const std::string what = model::edit_key(edit.kind);
+    EXPECT_EQ(f.x0, expected.x0) << what;
+    EXPECT_EQ(f.y0, expected.y0) << what;
+    EXPECT_EQ(f.x1, expected.x1) << what;
+    EXPECT_EQ(f.y1, expected.y1) << what;
   }
   // The rim of a door's opening is covered; a point beyond it is not.
   const model::Cells door = model::footprint({EditKind::DOOR, 3, 0});

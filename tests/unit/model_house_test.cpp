@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +16,11 @@
 
 namespace {
 
-// The house's records as the program starts them: empty.
+// The house's records as the program starts them: made anew, value
+// initialised, which is the zero a static record starts as.
 void empty_house() {
-  for (elements::TGLELEMENTBUILDING* e : {&scene::BASE, &scene::POZZO, &scene::STAIRS})
-    std::memset(static_cast<void*>(e), 0, sizeof *e);
-  for (int i = 1; i <= 7; ++i) std::memset(static_cast<void*>(&scene::PARETE[i]), 0, sizeof scene::PARETE[i]);
+  for (elements::TGLELEMENTBUILDING* e : {&scene::BASE, &scene::POZZO, &scene::STAIRS}) std::construct_at(e);
+  for (int i = 1; i <= 7; ++i) std::construct_at(&scene::PARETE[i]);
 }
 
 // The calls a run makes, one line each.

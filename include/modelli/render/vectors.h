@@ -18,7 +18,7 @@ constexpr int Z = 3;
 // The last normal FINDNORMAL computed; SETNORMAL issues it.
 extern RangeArray<double, 1, 3> FNORMAL;
 
-TGLVECTOR GLVECTOR(double X, double Y, double Z);
+TGLVECTOR GLVECTOR(double x, double y, double z);
 // The unit normal of the triangle V1, V2, V3: the side from which they run
 // counter-clockwise. (0, 0, 0) for a degenerate triangle.
 void FINDNORMAL(double V1X, double V1Y, double V1Z, double V2X, double V2Y, double V2Z, double V3X, double V3Y,
