@@ -1,8 +1,6 @@
 // The pump: one message per call, never a wait.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "modelli/window/gl_window.h"
 #include "internal.h"
 #include "null_port.h"
@@ -37,11 +35,11 @@ TEST_F(MessagePump, HandlesExactlyOneMessagePerCall) {
   EXPECT_EQ(SETKEY['C'], -1);
 }
 
+// The null port's clock moves only while something waits for events.
 TEST_F(MessagePump, NeverWaitsOnAnEmptyQueue) {
-  const auto start = std::chrono::steady_clock::now();
+  const uint32_t before = get_tick_count();
   for (int i = 0; i < 200; ++i) SETGLMSG();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::seconds(1));
+  EXPECT_EQ(get_tick_count(), before);
 }
 
 TEST_F(MessagePump, TranslationTypesCharactersAfterTheKey) {
