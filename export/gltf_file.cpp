@@ -78,9 +78,7 @@ class Builder {
 
   // Whether a face group is drawn with a picture: without one, its
   // texture coordinates would be there for nothing.
-  bool pictured(int texture) const {
-    return texture >= 0 && textures_.pictures[static_cast<size_t>(texture)].loaded;
-  }
+  bool pictured(int texture) const { return texture >= 0 && textures_.pictures[static_cast<size_t>(texture)].loaded; }
 
   tinygltf::Primitive primitive(const FaceGroup& g) {
     const bool mapped = pictured(g.texture);

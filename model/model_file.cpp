@@ -440,9 +440,7 @@ constexpr double FAR_PLANE = 100.0, NEAR_PLANE = 0.1, ASPECT = 800.0 / 600.0;
 
 // How many of the view's scale factors are zero: with two, everything is
 // flattened onto a line or a point.
-int zero_scales(const Model& m) {
-  return (m.scale[0] == 0) + (m.scale[1] == 0) + (m.scale[2] == 0);
-}
+int zero_scales(const Model& m) { return (m.scale[0] == 0) + (m.scale[1] == 0) + (m.scale[2] == 0); }
 
 // Whether the camera at rest sees none of the model: every corner of every
 // placement's slab lies beyond one and the same side of the picture (past
@@ -462,8 +460,9 @@ void check_view(Reader& r) {
     double across = 0;
     for (int k = 0; k < 3; ++k) across += turn.a[flat * 4 + k] * m.translate[k];
     if (std::abs(across) < 1e-9) {
-      r.warn(r.scale_at, "the view's scale flattens the whole model into a plane the camera at rest sees edge-on: "
-                        "nothing is drawn");
+      r.warn(r.scale_at,
+             "the view's scale flattens the whole model into a plane the camera at rest sees edge-on: "
+             "nothing is drawn");
       return;
     }
   }
@@ -487,7 +486,8 @@ void check_view(Reader& r) {
           const double d = -e[2], x = focal / ASPECT * e[0], y = focal * e[1];
           nearest = std::min(nearest, d);
           farthest = std::max(farthest, d);
-          beyond[0] &= x < -d, beyond[1] &= x > d, beyond[2] &= y < -d, beyond[3] &= y > d;
+          const bool outside[4] = {(x < -d), (x > d), (y < -d), (y > d)};
+          for (int side = 0; side < 4; ++side) beyond[side] = beyond[side] && outside[side];
         }
   }
   if (nearest > FAR_PLANE)
@@ -498,7 +498,10 @@ void check_view(Reader& r) {
     r.warn(r.view_at, "the whole model lies behind the camera at rest: nothing is drawn");
   else if (beyond[0] || beyond[1] || beyond[2] || beyond[3])
     r.warn(r.view_at, std::string("the whole model lies ") +
-                          (beyond[0] ? "left of" : beyond[1] ? "right of" : beyond[2] ? "below" : "above") +
+                          (beyond[0]   ? "left of"
+                           : beyond[1] ? "right of"
+                           : beyond[2] ? "below"
+                                       : "above") +
                           " the picture of the camera at rest: nothing is drawn");
 }
 

@@ -266,7 +266,8 @@ bool edit_removal(const std::string& text, size_t n, size_t e, TextChange& chang
   }
   const Lines lines(text);
   change.insert = false;
-  const auto [from, to] = table_form(*edits) ? table_span(lines, *(*edits)[e].as_table()) : entry_span(lines, *edits, e);
+  const auto [from, to] =
+      table_form(*edits) ? table_span(lines, *(*edits)[e].as_table()) : entry_span(lines, *edits, e);
   change.at = from;
   change.text = text.substr(from, to - from);
   return true;

@@ -130,7 +130,8 @@ bool read_bmp_file(const char* path, BmpPicture& picture, bool* cut_short) {
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long length = ok ? std::ftell(file) : -1;
   Layout layout;
-  const Found found = ok && length >= 0 ? read_layout(head, head_size, static_cast<uint64_t>(length), layout) : Found::OTHER;
+  const Found found =
+      ok && length >= 0 ? read_layout(head, head_size, static_cast<uint64_t>(length), layout) : Found::OTHER;
   ok = found == Found::PICTURE;
   if (ok) {
     start_picture(layout, picture);

@@ -33,8 +33,8 @@ class TempDir {
   // Writes a file of these bytes in the folder; gives its path.
   std::string file(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const std::string p = (path_ / name).string();
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p;
   }
 

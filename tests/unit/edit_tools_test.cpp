@@ -137,8 +137,9 @@ TEST(EditTools, FootprintsAreTheCellsAnEditChanges) {
   step.h = 1, step.d = 1;
   model::Edit move{EditKind::MOVE, 3, -3};
   move.offset[0] = 1.5, move.height[2] = 1.5;
-  for (const model::Edit& edit : {model::Edit{EditKind::DOOR, 3, 0}, model::Edit{EditKind::WINDOW, 3, 0},
-                                  model::Edit{EditKind::OCTAGON, 3, 0}, model::Edit{EditKind::REMOVE, 3, 0}, step, move}) {
+  for (const model::Edit& edit :
+       {model::Edit{EditKind::DOOR, 3, 0}, model::Edit{EditKind::WINDOW, 3, 0}, model::Edit{EditKind::OCTAGON, 3, 0},
+        model::Edit{EditKind::REMOVE, 3, 0}, step, move}) {
     const model::Cells expected = cells_changed_by(edit), f = model::footprint(edit);
     const std::string what = model::edit_key(edit.kind);
     EXPECT_EQ(f.x0, expected.x0) << what;

@@ -28,7 +28,8 @@ TEST(ModelFindings, WarningsSayWhereAndWhy) {
       {"a stair one row past the edge", wall("[-1, -17, 2, 0]", "{ stair = [0, -18, 9.0, 8.0] }"),
        "m.toml:5:10: warning: 'stair' at (0, -18) lies outside"},
       {"inside another placement of the element",
-       wall("[-5, -5, 5, 5]", "{ remove = [20, 20] }") + "[[placement]]\nelement = \"WALL\"\nbounds = [18, 18, 22, 22]\n",
+       wall("[-5, -5, 5, 5]", "{ remove = [20, 20] }") +
+           "[[placement]]\nelement = \"WALL\"\nbounds = [18, 18, 22, 22]\n",
        ""},
       {"a view rotation about no axis", "format = 1\n[view]\nrotate = [45, 0, 0, 0]\n",
        "m.toml:3:10: warning: 'rotate' has no axis (0, 0, 0)"},
@@ -40,10 +41,12 @@ TEST(ModelFindings, WarningsSayWhereAndWhy) {
        "m.toml:7:13: warning: the whole model lies beyond the far plane"},
       {"a view behind the model", wall("[-5, -5, 5, 5]", "") + "[view]\ntranslate = [0.0, 0.0, 50.0]\n",
        "m.toml:7:13: warning: the whole model lies behind the camera"},
-      {"a placement far to the side", wall("[-5, -5, 5, 5]", "") + "transform = [{ translate = [5000.0, 0.0, -30.0] }]\n",
+      {"a placement far to the side",
+       wall("[-5, -5, 5, 5]", "") + "transform = [{ translate = [5000.0, 0.0, -30.0] }]\n",
        "m.toml:1:1: warning: the whole model lies right of the picture"},
       {"a placement far above a level view",
-       wall("[-5, -5, 5, 5]", "") + "transform = [{ translate = [0.0, 900.0, 0.0] }]\n[view]\nrotate = [0.0, 1.0, 0.0, 0.0]\n",
+       wall("[-5, -5, 5, 5]", "") +
+           "transform = [{ translate = [0.0, 900.0, 0.0] }]\n[view]\nrotate = [0.0, 1.0, 0.0, 0.0]\n",
        "m.toml:1:1: warning: the whole model lies above the picture"},
       {"one placement in sight, one not",
        wall("[-5, -5, 5, 5]", "") + "[[placement]]\nelement = \"B\"\nbounds = [0, 0, 1, 1]\n"

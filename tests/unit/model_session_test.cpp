@@ -25,9 +25,7 @@ std::string read(const fs::path& file) {
 }
 
 // A model whose translate[2] is z, for telling one save from another.
-std::string model_at(int z) {
-  return "format = 1\n[view]\ntranslate = [0.0, 0.0, " + std::to_string(z) + ".0]\n";
-}
+std::string model_at(int z) { return "format = 1\n[view]\ntranslate = [0.0, 0.0, " + std::to_string(z) + ".0]\n"; }
 
 // The session reads what was saved last, even when two saves share their
 // size and their modification time, or come before it looks at all.

@@ -130,7 +130,8 @@ TEST(ModelText, RemovesTheEntryAndNothingElse) {
       {"alone on its line, a comment line after",
        HEAD + "edits = [\n  { door = [3, 0] },\n" + NOTE + "  { door = [1, 2] },\n]\n", 0,
        HEAD + "edits = [\n" + NOTE + "  { door = [1, 2] },\n]\n"},
-      {"alone on its line, with its comment", HEAD + "edits = [\n  { door = [3, 0] },  # front\n  { door = [1, 2] },\n]\n", 0,
+      {"alone on its line, with its comment",
+       HEAD + "edits = [\n  { door = [3, 0] },  # front\n  { door = [1, 2] },\n]\n", 0,
        HEAD + "edits = [\n  { door = [1, 2] },\n]\n"},
       {"alone on its line, no trailing comma", HEAD + "edits = [\n  { door = [3, 0] },\n  { door = [1, 2] }\n]\n", 1,
        HEAD + "edits = [\n  { door = [3, 0] },\n]\n"},
@@ -140,7 +141,8 @@ TEST(ModelText, RemovesTheEntryAndNothingElse) {
        HEAD + "edits = [\n  { door = [1, 2] }]\n"},
       {"a comment after it on a line of several, CRLF",
        "format = 1\r\n[[placement]]\r\nelement = \"WALL\"\r\nbounds = [-10, -10, 10, 10]\r\n"
-       "edits = [\r\n  { door = [3, 0] }, { door = [1, 2] },  # both\r\n]\r\n", 1,
+       "edits = [\r\n  { door = [3, 0] }, { door = [1, 2] },  # both\r\n]\r\n",
+       1,
        "format = 1\r\n[[placement]]\r\nelement = \"WALL\"\r\nbounds = [-10, -10, 10, 10]\r\n"
        "edits = [\r\n  { door = [3, 0] },  # both\r\n]\r\n"},
       {"the only one", HEAD + "edits = [{ door = [3, 0] }]\n", 0, HEAD + "edits = []\n"},
@@ -152,8 +154,8 @@ TEST(ModelText, RemovesTheEntryAndNothingElse) {
        HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n"},
       {"a table between others, its comment line kept",
        HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n# the next\n[[placement.edits]]\ndoor = [1, 2]\n\n"
-              "[[placement.edits]]\ndoor = [5, 0]\n", 1,
-       HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n# the next\n\n[[placement.edits]]\ndoor = [5, 0]\n"},
+              "[[placement.edits]]\ndoor = [5, 0]\n",
+       1, HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n# the next\n\n[[placement.edits]]\ndoor = [5, 0]\n"},
   };
   for (const auto& c : cases) {
     model::TextChange change;
