@@ -11,8 +11,6 @@ namespace scene {
 namespace {
 
 constexpr int32_t MARGIN = 6, SIZE = 32, STEP = SIZE + 4;
-// The button's own modes, as its procedure keeps them.
-constexpr uint32_t HOVER = 2, PRESSED = 3;
 
 platform::WindowHandle BUTTONS[TOOL_COUNT] = {};
 int32_t MARKED = -1;
@@ -85,7 +83,7 @@ void mark_tool(model::Tool tool) {
 int32_t hovered_tool() {
   for (int32_t i = 0; i < TOOL_COUNT; ++i) {
     const uint32_t mode = platform::get_prop<uint32_t>(BUTTONS[i], buttons::HOVERMODE);
-    if (mode == HOVER || mode == PRESSED) return i;
+    if (mode == buttons::HOVER || mode == buttons::PRESSED) return i;
   }
   return -1;
 }

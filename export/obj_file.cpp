@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "io/file_replacement.h"
+#include "io/paths.h"
 
 namespace exporter {
 
 namespace {
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
 
 std::string without_extension(const std::string& name) { return name.substr(0, name.find_last_of('.')); }
 
@@ -44,9 +35,9 @@ bool write_obj(const model::Model& m, const FrameGeometry& frame, const TextureP
                const std::string& path, std::string& error) {
   // The names the .obj gives its .mtl and the .mtl its pictures end at a
   // space: theirs have none.
-  std::string stem = without_extension(name_of(path));
+  std::string stem = without_extension(io::name_of(path));
   std::replace(stem.begin(), stem.end(), ' ', '_');
-  const std::string folder = folder_of(path);
+  const std::string folder = io::beside(path);
   const auto material_of = [&](int texture) {
     return texture >= 0 && textures.pictures[static_cast<size_t>(texture)].loaded ? texture : -1;
   };

@@ -46,9 +46,8 @@ void from_bottom_up(TexturePicture& p, int width, int height, Get get) {
 TexturePicture read_bmp(const std::string& path) {
   TexturePicture p;
   images::BmpPicture bmp;
-  const int32_t depth = images::GETBMPDEPTH(path.c_str());
-  if (!images::read_bmp_file(path.c_str(), bmp) || bmp.bits != depth || (depth != 24 && depth != 32)) return p;
-  const int bytes = depth / 8;
+  if (!images::read_texture_bmp(path.c_str(), bmp)) return p;
+  const int bytes = bmp.bits / 8;
   from_bottom_up(p, bmp.width, bmp.height, [&](int x, int row, uint8_t* out) {
     const uint8_t* in = bmp.pixels.data() + static_cast<size_t>(row) * bmp.stride + static_cast<size_t>(x) * bytes;
     out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = bytes == 4 ? in[3] : 255;

@@ -12,21 +12,11 @@
 #include <cstring>
 #include <vector>
 
+#include "io/paths.h"
+
 namespace io {
 
 namespace {
-
-// The folder part of a path, "." for a bare name.
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The permissions a file made with the usual open would get.
 mode_t new_file_mode() {

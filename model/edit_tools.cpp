@@ -20,16 +20,8 @@ namespace {
 
 // The points an edit removes or moves, inclusive.
 Cells points_of(const Edit& e) {
-  const int32_t x = e.x, y = e.y;
-  switch (e.kind) {
-    case EditKind::DOOR: return {x, y - 5, x + 1, y};
-    case EditKind::WINDOW: return {x, y - 5, x + 1, y - 3};
-    case EditKind::STAIR: return {x - 2, y - 1, x + 2, y};
-    case EditKind::OCTAGON: return {x - 1, y - 1, x + 1, y + 1};
-    case EditKind::REMOVE:
-    case EditKind::MOVE: return {x, y, x, y};
-  }
-  return {x, y, x, y};
+  const Reach r = reach_of(e.kind);
+  return {e.x + r.left, e.y + r.low, e.x + r.right, e.y + r.high};
 }
 
 // The height of an element point in the model, after the placement's transform.

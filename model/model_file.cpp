@@ -13,11 +13,17 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "io/paths.h"
+#include "model/matrices.h"
+#include "modelli/elements/element_record.h"
 #include "modelli/platform/platform.h"
 
 namespace model {
 
 namespace {
+
+// The lattice every grid index lies on.
+constexpr int64_t LOWEST = elements::LATTICE_LOW, HIGHEST = elements::LATTICE_HIGH;
 
 // A broken rule, with the position of the value that breaks it.
 struct Broken {
@@ -79,7 +85,7 @@ float single(const toml::node& node, std::string_view what) {
 }
 
 // A grid index: an integer within [low, high].
-int32_t grid_index(const toml::node& node, std::string_view what, int64_t low = -250, int64_t high = 250) {
+int32_t grid_index(const toml::node& node, std::string_view what, int64_t low = LOWEST, int64_t high = HIGHEST) {
   const auto* i = node.as_integer();
   if (i == nullptr) broken(node, quoted(what) + " must be an integer grid index");
   if (i->get() < low || i->get() > high)
@@ -104,21 +110,11 @@ std::string_view identifier(const toml::node& node, std::string_view what) {
   return v;
 }
 
-// Where the texture files are: the model file's folder.
-std::string folder_of(const std::string& file) {
-  const size_t slash = file.find_last_of('/');
-  return slash == std::string::npos ? "" : file.substr(0, slash + 1);
-}
-
 std::string at(const std::string& file, uint32_t line, uint32_t column) {
   return file + ":" + std::to_string(std::max(line, 1u)) + ":" + std::to_string(std::max(column, 1u));
 }
 
-// The points an edit touches, from its reference point: columns
-// x + left .. x + right, rows y + low .. y + high.
-struct Reach {
-  int left, right, low, high;
-};
+}  // namespace
 
 Reach reach_of(EditKind kind) {
   switch (kind) {
@@ -130,6 +126,8 @@ Reach reach_of(EditKind kind) {
   }
   return {0, 0, 0, 0};
 }
+
+namespace {
 
 // One reading of a model: what it found wrong, what it warns of, and where
 // each edit was, for the warnings that need the whole file.
@@ -248,8 +246,8 @@ void read_transform(Reader& r, const toml::node& node, Placement& p) {
 
 void point(const toml::node& node, std::string_view what, Reach reach, Edit& e) {
   const toml::array& a = array_in(node, 2, what, "integers");
-  e.x = grid_index(a[0], what, -250 - reach.left, 250 - reach.right);
-  e.y = grid_index(a[1], what, -250 - reach.low, 250 - reach.high);
+  e.x = grid_index(a[0], what, LOWEST - reach.left, HIGHEST - reach.right);
+  e.y = grid_index(a[1], what, LOWEST - reach.low, HIGHEST - reach.high);
 }
 
 Edit read_edit(const toml::node& node) {
@@ -271,8 +269,9 @@ Edit read_edit(const toml::node& node) {
   if (const toml::node* n = t.get("stair")) {
     e.kind = EditKind::STAIR;
     const toml::array& a = array_in(*n, 4, "stair", "values: X, Y, H, D");
-    e.x = grid_index(a[0], "stair", -248, 248);
-    e.y = grid_index(a[1], "stair", -249, 250);
+    const Reach reach = reach_of(EditKind::STAIR);
+    e.x = grid_index(a[0], "stair", LOWEST - reach.left, HIGHEST - reach.right);
+    e.y = grid_index(a[1], "stair", LOWEST - reach.low, HIGHEST - reach.high);
     e.h = single(a[2], "stair");
     e.d = single(a[3], "stair");
     return e;
@@ -390,50 +389,6 @@ void check_unused_textures(Reader& r) {
     }
 }
 
-// A 4 x 4 matrix, column-major as GL's, for following a corner through the
-// frame's transforms.
-struct Matrix {
-  double a[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-  Matrix operator*(const Matrix& o) const {
-    Matrix r;
-    for (int c = 0; c < 4; ++c)
-      for (int row = 0; row < 4; ++row) {
-        double sum = 0;
-        for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * o.a[c * 4 + k];
-        r.a[c * 4 + row] = sum;
-      }
-    return r;
-  }
-  static Matrix translation(double x, double y, double z) {
-    Matrix m;
-    m.a[12] = x, m.a[13] = y, m.a[14] = z;
-    return m;
-  }
-  static Matrix scaling(double x, double y, double z) {
-    Matrix m;
-    m.a[0] = x, m.a[5] = y, m.a[10] = z;
-    return m;
-  }
-  // As glRotatef: degrees about an axis, which it normalises; no axis, no rotation.
-  static Matrix rotation(double degrees, double x, double y, double z) {
-    const double length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0) return Matrix();
-    x /= length, y /= length, z /= length;
-    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180), t = 1 - c;
-    Matrix m;
-    const double r[9] = {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, t * x * y - s * z, t * y * y + c,
-                         t * y * z + s * x, t * x * z + s * y, t * y * z - s * x, t * z * z + c};
-    for (int col = 0; col < 3; ++col)
-      for (int row = 0; row < 3; ++row) m.a[col * 4 + row] = r[col * 3 + row];
-    return m;
-  }
-  // A point in eye space.
-  void eye(double x, double y, double z, double (&out)[3]) const {
-    for (int row = 0; row < 3; ++row) out[row] = a[row] * x + a[4 + row] * y + a[8 + row] * z + a[12 + row];
-  }
-};
-
 // The frame's projection: gluPerspective(45, 800 / 600, NEAR_PLANE,
 // FAR_PLANE), in the window and the snapshots alike.
 constexpr double FAR_PLANE = 100.0, NEAR_PLANE = 0.1, ASPECT = 800.0 / 600.0;
@@ -453,12 +408,13 @@ void check_view(Reader& r) {
     r.warn(r.scale_at, "the view's scale flattens the whole model onto a line or a point: nothing is drawn");
     return;
   }
-  const Matrix turn = Matrix::rotation(m.rotate[0], m.rotate[1], m.rotate[2], m.rotate[3]);
   if (zero_scales(m) == 1) {
     // Flattened into a plane: nothing shows when the eye lies in it.
+    Matrix turn = identity();
+    rotate(turn, m.rotate[0], m.rotate[1], m.rotate[2], m.rotate[3]);
     const int flat = m.scale[0] == 0 ? 0 : m.scale[1] == 0 ? 1 : 2;
     double across = 0;
-    for (int k = 0; k < 3; ++k) across += turn.a[flat * 4 + k] * m.translate[k];
+    for (int k = 0; k < 3; ++k) across += turn.m[flat * 4 + k] * m.translate[k];
     if (std::abs(across) < 1e-9) {
       r.warn(r.scale_at,
              "the view's scale flattens the whole model into a plane the camera at rest sees edge-on: "
@@ -466,23 +422,19 @@ void check_view(Reader& r) {
       return;
     }
   }
-  const Matrix view = Matrix::translation(m.translate[0], m.translate[1], m.translate[2]) * turn *
-                      Matrix::scaling(m.scale[0], m.scale[1], m.scale[2]);
+  const Matrix view = view_matrix(m, Camera{});
   const double focal = 1 / std::tan(22.5 * M_PI / 180);
   double nearest = std::numeric_limits<double>::infinity(), farthest = -nearest;
   // Per side of the picture (left, right, bottom, top): whether every corner lies beyond it.
   bool beyond[4] = {true, true, true, true};
   for (const Placement& p : m.placements) {
-    Matrix to_eye = view;
-    for (const Step& step : p.transform)
-      to_eye = to_eye * (step.rotate ? Matrix::rotation(step.angle, step.x, step.y, step.z)
-                                     : Matrix::translation(step.x, step.y, step.z));
+    const Matrix to_eye = multiply(view, placement_matrix(p));
     // An element's point (i, j) stands at (i, height, j).
     for (const int32_t i : {p.minx, p.maxx})
       for (const float h : {0.0f, p.depth})
         for (const int32_t j : {p.miny, p.maxy}) {
           double e[3];
-          to_eye.eye(i, h, j, e);
+          apply(to_eye, {static_cast<double>(i), h, static_cast<double>(j)}, 1, e);
           const double d = -e[2], x = focal / ASPECT * e[0], y = focal * e[1];
           nearest = std::min(nearest, d);
           farthest = std::max(farthest, d);
@@ -524,7 +476,7 @@ void read_document(Reader& r, const toml::table& doc) {
       only(light, {"position"}, "[light]");
       if (const toml::node* position = light.get("position")) singles(*position, "position", r.m.light);
     });
-  if (const toml::node* n = doc.get("texture")) r.part([&] { read_textures(r, *n, folder_of(r.file)); });
+  if (const toml::node* n = doc.get("texture")) r.part([&] { read_textures(r, *n, io::beside(r.file)); });
   if (const toml::node* n = doc.get("placement")) r.part([&] { read_placements(r, *n); });
   if (!r.found.errors.empty()) return;
   check_edits(r);

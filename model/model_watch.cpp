@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+#include "io/paths.h"
+
 namespace model {
 
 namespace {
@@ -16,15 +18,8 @@ constexpr uint32_t EVENTS = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE
 // As the kernel's own limit on links followed in one lookup.
 constexpr int MAX_LINKS = 40;
 
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using io::folder_of;
+using io::name_of;
 
 bool is_folder(const std::string& path) {
   struct stat info;

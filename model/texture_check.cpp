@@ -61,15 +61,11 @@ std::string texture_problem(const Texture& t) {
     problem = box.take();
     return problem.empty() ? "not a TGA picture the loader can read" : problem;
   }
-  // As the BMP loader decides: a picture it reads, of the depth its headers give, in 24 or 32 bits.
-  const int32_t depth = images::GETBMPDEPTH(t.path.c_str());
   images::BmpPicture picture;
   bool cut_short = false;
-  const bool read = images::read_bmp_file(t.path.c_str(), picture, &cut_short);
-  if (cut_short) return "the BMP picture is cut short: the file ends before the pixels its headers describe";
-  if (!read || picture.bits != depth || (depth != 24 && depth != 32))
-    return "not a 24- or 32-bit BMP picture the loader can read";
-  return "";
+  if (images::read_texture_bmp(t.path.c_str(), picture, &cut_short)) return "";
+  return cut_short ? "the BMP picture is cut short: the file ends before the pixels its headers describe"
+                   : "not a 24- or 32-bit BMP picture the loader can read";
 }
 
 }  // namespace model

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t MAGENTA = 0xFF00FF;
 constexpr uint8_t TOLERANCE = 1;
-// The button's state, kept as a plain number in its HOVERMODE property.
-constexpr uint32_t NORMAL = 1, HOVER = 2, PRESSED = 3;
 
 // The pictures and palettes a button keeps, released with it.
 constexpr const char* PICTURES[] = {"NORMALPICTURE", "HOVERPICTURE", "PRESSPICTURE"};

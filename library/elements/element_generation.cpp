@@ -16,7 +16,7 @@ struct Vertex {
   double s, t;     // texture coordinates
 };
 
-bool present(const TGLELEMENTBUILDING& e, int x, int y) { return e.MAP[x][y] > -1.0f; }
+bool present(const TGLELEMENTBUILDING& e, int x, int y) { return point_present(e, x, y); }
 
 // Grid texture coordinate: N cells span T - 1 repeats, centred on index 0.
 double S(int64_t k, int64_t N, float T) {
@@ -26,15 +26,14 @@ double S(int64_t k, int64_t N, float T) {
 
 // A point of the height surface, with the texture coordinates given.
 Vertex H(const TGLELEMENTBUILDING& e, int i, int j, double s, double t) {
-  const TGLVECTOR& d = e.POS2[i][j];
-  return {i + static_cast<double>(d.X), static_cast<double>(e.MAP[i][j]) + d.Y, j + static_cast<double>(d.Z), s, t};
+  const SurfacePoint p = height_surface_point(e, i, j);
+  return {p.x, p.y, p.z, s, t};
 }
 
 // A point of the offset surface.
 Vertex O(const TGLELEMENTBUILDING& e, int i, int j, float depth, double s, double t) {
-  const TGLVECTOR& d = e.POS[i][j];
-  return {i + static_cast<double>(d.X), static_cast<double>(depth) + e.MAP[i][j] + d.Y, j + static_cast<double>(d.Z),
-          s, t};
+  const SurfacePoint p = offset_surface_point(e, depth, i, j);
+  return {p.x, p.y, p.z, s, t};
 }
 
 // Where generation goes. Both outputs get the same quads in the same order

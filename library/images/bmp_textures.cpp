@@ -44,10 +44,15 @@ void ADDMIPMAPSTEXTURE(int32_t FORMAT, int32_t WIDTH, int32_t HEIGHT, const void
   if (FORMAT == 32) gluBuild2DMipmaps(GL_TEXTURE_2D, 4, WIDTH, HEIGHT, GL_BGRA_EXT, GL_UNSIGNED_BYTE, BITS);
 }
 
+bool read_texture_bmp(const char* BMPFILE, BmpPicture& picture, bool* cut_short) {
+  const int32_t depth = GETBMPDEPTH(BMPFILE);
+  return read_bmp_file(BMPFILE, picture, cut_short) && picture.bits == depth && (depth == 24 || depth == 32);
+}
+
 void TEXTURELOADID(const char* BMPFILE, uint32_t& TEXTURE) {
-  const int32_t FORMAT = GETBMPDEPTH(BMPFILE);
   BmpPicture BMP;
-  const bool loaded = read_bmp_file(BMPFILE, BMP) && BMP.bits == FORMAT;
+  const bool loaded = read_texture_bmp(BMPFILE, BMP);
+  const int32_t FORMAT = BMP.bits;
   if (loaded && FORMAT == 24) {
     // Row by row: the padding at the end of each row is no pixel.
     for (int32_t row = 0; row < BMP.height; ++row)

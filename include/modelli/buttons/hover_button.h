@@ -18,6 +18,8 @@ constexpr const char* HOVERBMP = "HOVERBITMAP";
 constexpr const char* PRESSBMP = "PRESSBITMAP";
 constexpr const char* BUTTONRGN = "HOVERBUTTONREGION";
 constexpr const char* HOVERMODE = "HOVERMODEBYTE";
+// The states HOVERMODE holds; 0 (no property) is none.
+constexpr uint32_t NORMAL = 1, HOVER = 2, PRESSED = 3;
 
 // Prefixed to the picture file names "N.BMP", "H.BMP", "P.BMP".
 extern std::string BMPTYPE;

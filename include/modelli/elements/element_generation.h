@@ -12,6 +12,23 @@ namespace elements {
 void GENELEMENTFORBUILDING(const TGLELEMENTBUILDING& ELEMENT, float DEPTH, float TSX1, float TSY1, float TSX2,
                            float TSY2, float TSX3, float TSY3);
 
+// Where generation puts grid point (i, j) of an element, in element space:
+// on the height surface, and on the offset surface depth above it. Every
+// other reader of a surface's shape (the pick) takes it from here.
+struct SurfacePoint {
+  double x, y, z;
+};
+inline SurfacePoint height_surface_point(const TGLELEMENTBUILDING& e, int32_t i, int32_t j) {
+  const TGLVECTOR& d = e.POS2[i][j];
+  return {i + static_cast<double>(d.X), static_cast<double>(e.MAP[i][j]) + d.Y, j + static_cast<double>(d.Z)};
+}
+inline SurfacePoint offset_surface_point(const TGLELEMENTBUILDING& e, float depth, int32_t i, int32_t j) {
+  const TGLVECTOR& d = e.POS[i][j];
+  return {i + static_cast<double>(d.X), static_cast<double>(depth) + e.MAP[i][j] + d.Y, j + static_cast<double>(d.Z)};
+}
+// Whether generation counts a grid point as there: not removed.
+inline bool point_present(const TGLELEMENTBUILDING& e, int32_t i, int32_t j) { return e.MAP[i][j] > -1.0f; }
+
 // One corner of a generated quad: its position in element space and its
 // texture coordinates, as GL is given them.
 struct GeneratedVertex {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "modelli/images/bmp_reader.h"
+
 namespace images {
 
 // Given to every texture the loaders make; a mipmap minifying filter also
@@ -20,6 +22,10 @@ void ADDMIPMAPSTEXTURE(int32_t FORMAT, int32_t WIDTH, int32_t HEIGHT, const void
 // Always writes a new texture name; the texture has an image only when the
 // file held a 24- or 32-bit picture.
 void TEXTURELOADID(const char* BMPFILE, uint32_t& TEXTURE);
+// The picture TEXTURELOADID makes an image of, read the way it reads it: a
+// file the reader takes, of the depth its headers give, in 24 or 32 bits.
+// False for any other; cut_short as read_bmp_file tells it.
+bool read_texture_bmp(const char* BMPFILE, BmpPicture& picture, bool* cut_short = nullptr);
 
 // Whether a minifying filter asks for mipmaps.
 bool is_mipmap_filter(int32_t filter);

@@ -36,6 +36,14 @@ struct Edit {
   double offset[3] = {}, height[3] = {};  // a move's two displacements
 };
 
+// The points an edit of this kind removes or moves, from its reference
+// point: columns x + left .. x + right, rows y + low .. y + high. The one
+// place that says how far each edit reaches.
+struct Reach {
+  int32_t left, right, low, high;
+};
+Reach reach_of(EditKind kind);
+
 struct Texture {
   std::string name;
   std::string path;  // the file, relative to where the program runs

@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "model/element_store.h"
+#include "model/matrices.h"
 #include "model/model_file.h"
 #include "modelli/elements/element_record.h"
 
 namespace model {
-
-// A matrix as GL keeps one: column-major.
-struct Matrix {
-  double m[16];
-};
 
 struct Ray {
   double origin[3], direction[3];
@@ -43,18 +39,6 @@ struct Pick {
   int32_t point_x = 0, point_y = 0;  // the grid point nearest the hit: a corner of the face
   double distance = 0;               // along the ray, in model space
 };
-
-// The camera a frame applies after the model's view.
-struct Camera {
-  float xrot = 0, yrot = 0, depth = 0;
-};
-
-// The model-view matrix of the model's view and the camera, before any
-// placement; the projection of a window of that size.
-Matrix view_matrix(const Model& m, const Camera& camera);
-Matrix projection_matrix(int32_t width, int32_t height);
-// A placement's transform, in the order the frame applies it.
-Matrix placement_matrix(const Placement& p);
 
 // The ray through the centre of pixel (x, y) of a window, y counted from the
 // top, in model space.
