@@ -70,6 +70,14 @@ std::string make_toolbar(platform::WindowHandle parent) {
   return said + "): the tools still answer their keys";
 }
 
+void destroy_toolbar() {
+  for (platform::WindowHandle& b : BUTTONS) {
+    if (b != platform::WindowHandle{}) platform::destroy_window(b);
+    b = {};
+  }
+  MARKED = -1;
+}
+
 void mark_tool(model::Tool tool) {
   for (int32_t i = 0; i < TOOL_COUNT; ++i) {
     if (TOOL_BUTTONS[i].tool != tool) continue;

@@ -68,6 +68,11 @@ ModelWatch::~ModelWatch() {
 }
 
 bool ModelWatch::open() {
+  // Opened again (another model in the same process): the old watch goes.
+  if (fd_ >= 0) close(fd_);
+  files_.clear();
+  rearm_ = missing_ = false;
+  error_.clear();
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) error_ = std::string("cannot follow saves: ") + std::strerror(errno);
   return fd_ >= 0;

@@ -3,6 +3,7 @@
 // picture.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace scene {
@@ -21,9 +22,9 @@ constexpr const char* TITLE = "Sistema per la creazione di modelli";
 // same picture again. Without it,
 // every turn of the loop draws a frame, as the house always has.
 struct Content {
-  void (*create)();
-  void (*draw)();
-  bool (*each_frame)();
+  std::function<void()> create;
+  std::function<void()> draw;
+  std::function<bool()> each_frame;
   std::string title;
 };
 extern const Content HOUSE;

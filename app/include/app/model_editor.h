@@ -4,12 +4,45 @@
 // undo and redo, the wheel, Home, the picture F12 writes, the help F1 shows.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "app/entry_sequence.h"
+#include "model/edit_tools.h"
 
 namespace scene {
 
+class ModelEditor {
+ public:
+  struct State;
+
+  ModelEditor();
+  ModelEditor(const ModelEditor&) = delete;
+  ModelEditor& operator=(const ModelEditor&) = delete;
+  // Gives the window its own procedure back and takes the toolbar, the help
+  // and every line over the picture away.
+  ~ModelEditor();
+
+  // Once the window and the model's session are open: takes the window's
+  // messages over, makes the toolbar and says what the pointer points at.
+  void start();
+  // Before each frame; true when the picture changed.
+  bool each_frame();
+  void draw();
+
+  // What the editor holds, for tests.
+  model::Tool tool() const;
+  float rise() const;
+  size_t undo_steps() const;
+  size_t redo_steps() const;
+  size_t help_lines() const;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// The editor in a model's window, for the entry sequence.
 Content model_editor(const std::string& file);
 
 }  // namespace scene

@@ -29,6 +29,8 @@ constexpr uint32_t FIRST_TOOL_ID = 1001;
 // folder, else from the program's data folder. Gives what is missing, in one
 // sentence, or "".
 std::string make_toolbar(platform::WindowHandle parent);
+// Takes the buttons away.
+void destroy_toolbar();
 // Shows the tool's button pressed and the others not.
 void mark_tool(model::Tool tool);
 // The button under the pointer, or -1.

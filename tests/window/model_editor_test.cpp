@@ -1,0 +1,248 @@
+// The editor of a model's window, driven as a person drives it, through the
+// null port's events and the recording GL, with no display: what a click, a
+// drag, each key and each toolbar button do to the tool, the camera, the
+// history and the user's file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/model_editor.h"
+#include "app/toolbar.h"
+#include "internal.h"
+#include "model/model_frame.h"
+#include "model/model_session.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+#include "modelli/window/mouse_camera.h"
+#include "null_port.h"
+#include "support/gl_fake.h"
+#include "support/temp_dir.h"
+#include "window/test_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using model::Tool;
+
+// The middle of the 320 x 240 window: the house's front wall, left of its
+// first window on the ground floor (a door there is { door = [-10, 0] }).
+constexpr int32_t WALL_X = 160, WALL_Y = 120;
+// Left of the house, below the toolbar: nothing.
+constexpr int32_t EMPTY_X = 10, EMPTY_Y = 60;
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ModelEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test_window::reset_input();
+    gl_fake::reset(false);
+    file_ = dir_.path() / "m.toml";
+    fs::copy_file(fs::path(MODELS_DIR) / "house.toml", file_);
+    original_ = read(file_);
+    std::string error;
+    ASSERT_TRUE(model::SESSION.open(file_.string(), error)) << error;
+    ASSERT_TRUE(model::make_records());
+    editor_ = std::make_unique<scene::ModelEditor>();
+    editor_->start();
+    frame();
+  }
+  void TearDown() override {
+    editor_.reset();
+    test_window::reset_input();
+  }
+
+  // One turn of the frame loop: every waiting message handled, then the
+  // editor's look at the world and a frame drawn.
+  void frame() {
+    Message m;
+    for (int i = 0; i < 1000 && peek_message(m, {}, 0, 0, PM_NOREMOVE); ++i) window::SETGLMSG();
+    editor_->each_frame();
+    editor_->draw();
+  }
+  void send(Event e) {
+    e.window = find_window(window::HWINDOW)->native;
+    null::send(e);
+    frame();
+  }
+  void move(int32_t x, int32_t y, int32_t buttons = 0) {
+    Event e;
+    e.kind = EventKind::MOUSE_MOVE, e.x = x, e.y = y, e.buttons = buttons;
+    send(e);
+  }
+  void button(bool down, int32_t x, int32_t y) {
+    Event e;
+    e.kind = down ? EventKind::BUTTON_DOWN : EventKind::BUTTON_UP, e.x = x, e.y = y, e.button = MK_LBUTTON;
+    e.buttons = down ? MK_LBUTTON : 0;
+    send(e);
+  }
+  void click(int32_t x, int32_t y) {
+    move(x, y);
+    button(true, x, y);
+    button(false, x, y);
+  }
+  void key(int32_t vk, uint32_t modifiers = 0) {
+    Event e;
+    e.kind = EventKind::KEY_DOWN, e.key = vk, e.modifiers = modifiers;
+    send(e);
+    e.kind = EventKind::KEY_UP;
+    send(e);
+  }
+  // A key held down with Ctrl, repeated: one message whose count says how often.
+  void control_key(int32_t vk, int32_t repeats, bool shift = false) {
+    window::SETKEY[VK_CONTROL] = -1;
+    window::SETKEY[VK_SHIFT] = shift ? -1 : 0;
+    post_message(window::HWINDOW, WM_KEYDOWN, vk, repeats);
+    frame();
+    window::SETKEY[VK_CONTROL] = window::SETKEY[VK_SHIFT] = 0;
+  }
+  // The lines the file gained over the original, in order.
+  std::string added() const {
+    std::string now = read(file_), lines;
+    size_t at = 0;
+    while (at < now.size()) {
+      const size_t end = now.find('\n', at);
+      const std::string line = now.substr(at, end - at);
+      if (original_.find(line + "\n") == std::string::npos) lines += line + "\n";
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return lines;
+  }
+
+  fixtures::TempDir dir_;
+  fs::path file_;
+  std::string original_;
+  std::unique_ptr<scene::ModelEditor> editor_;
+};
+
+TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
+  for (const scene::ToolButton& b : scene::TOOL_BUTTONS) {
+    key(b.key);
+    EXPECT_EQ(editor_->tool(), b.tool) << b.key;
+  }
+  for (int32_t i = 0; i < scene::TOOL_COUNT; ++i) {
+    post_message(window::HWINDOW, WM_COMMAND, static_cast<int32_t>(scene::FIRST_TOOL_ID) + i, 0);
+    frame();
+    EXPECT_EQ(editor_->tool(), scene::TOOL_BUTTONS[i].tool) << i;
+  }
+}
+
+TEST_F(ModelEditor, AStillClickEditsADragTurnsAClickOnNothingSaysSo) {
+  key('D');
+  // Moved past the slop: a drag, which turns the camera and edits nothing.
+  window::MSPEED = 2;
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  move(WALL_X + 4, WALL_Y, MK_LBUTTON);
+  move(WALL_X + 20, WALL_Y + 10, MK_LBUTTON);
+  button(false, WALL_X + 20, WALL_Y + 10);
+  EXPECT_NE(window::YROT, 0.0f) << "the drag did not turn the camera";
+  EXPECT_EQ(read(file_), original_) << "a drag edited the file";
+  key(VK_HOME);
+  EXPECT_EQ(window::XROT, 0.0f);
+  EXPECT_EQ(window::YROT, 0.0f);
+
+  // Within the slop: a click, which adds the door there.
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  move(WALL_X + 3, WALL_Y - 3, MK_LBUTTON);
+  button(false, WALL_X + 3, WALL_Y - 3);
+  EXPECT_EQ(added(), "  { door = [-10, 0] },\n");
+  EXPECT_EQ(editor_->undo_steps(), 1u);
+
+  const std::string door = read(file_);
+  click(EMPTY_X, EMPTY_Y);
+  EXPECT_EQ(model::SESSION.state(), "nothing there: the click changes nothing");
+  EXPECT_EQ(read(file_), door);
+}
+
+TEST_F(ModelEditor, UndoAndRedoByteForByteWithRepeats) {
+  key('O');
+  click(WALL_X, WALL_Y);
+  const std::string one = read(file_);
+  key('R');
+  click(WALL_X, WALL_Y - 20);
+  const std::string two = read(file_);
+  ASSERT_NE(one, two);
+  ASSERT_EQ(editor_->undo_steps(), 2u);
+
+  control_key('Z', 2);
+  EXPECT_EQ(read(file_), original_) << "Ctrl+Z held for two repeats takes back two edits";
+  EXPECT_EQ(editor_->redo_steps(), 2u);
+  control_key('Z', 1);
+  EXPECT_EQ(model::SESSION.state(), "nothing to undo");
+  control_key('Y', 1);
+  EXPECT_EQ(read(file_), one);
+  control_key('Z', 1, true);
+  EXPECT_EQ(read(file_), two) << "Ctrl+Shift+Z makes again";
+  EXPECT_EQ(editor_->redo_steps(), 0u);
+}
+
+TEST_F(ModelEditor, DeleteRemovesTheEditUnderThePointer) {
+  key('D');
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(added(), "  { door = [-10, 0] },\n");
+  // The click was a few rows above the door it made: down to the opening's rim.
+  key(VK_DELETE);
+  EXPECT_EQ(model::SESSION.state(), "no edit of 3 PARETE1 at (-10, -8)");
+  for (int32_t y = WALL_Y; y < WALL_Y + 20 && read(file_) != original_; ++y) {
+    move(WALL_X, y);
+    key(VK_DELETE);
+  }
+  EXPECT_EQ(read(file_), original_);
+  EXPECT_EQ(model::SESSION.state(), "removed door (-10, 0) from 3 PARETE1");
+  EXPECT_EQ(editor_->undo_steps(), 2u);
+}
+
+TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
+  key(VK_OEM_6);
+  key(VK_OEM_6);
+  key(VK_OEM_4);
+  EXPECT_EQ(editor_->rise(), 2.0f);
+
+  window::MSPEED = 2;
+  post_message(window::HWINDOW, WM_MOUSEWHEEL, static_cast<int32_t>(static_cast<uint32_t>(WHEEL_DELTA) << 16), 0);
+  frame();
+  EXPECT_LT(window::DEPTH, 0.0f) << "a notch away from the user comes nearer";
+
+  key(VK_F1);
+  EXPECT_EQ(editor_->help_lines(), 5u);
+  key('D');
+  EXPECT_EQ(editor_->help_lines(), 0u);
+  EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";
+
+  key(VK_F12);
+  EXPECT_TRUE(fs::exists(dir_.path() / "m-1.png")) << model::SESSION.state();
+  key(VK_F12);
+  EXPECT_TRUE(fs::exists(dir_.path() / "m-2.png")) << "never over a file";
+}
+
+TEST_F(ModelEditor, AnOutsideSaveForgetsTheHistoryARefusalChangesNothing) {
+  key('D');
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(editor_->undo_steps(), 1u);
+  const std::string theirs = read(file_) + "# saved by another program\n";
+  std::ofstream(file_) << theirs;
+  frame();
+  EXPECT_EQ(editor_->undo_steps(), 0u);
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), theirs);
+
+  ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+  key('O');
+  click(WALL_X, WALL_Y);
+  EXPECT_EQ(read(file_), theirs);
+  EXPECT_EQ(model::SESSION.state(), "not written: " + file_.string() + ": the file is read-only");
+  EXPECT_EQ(editor_->undo_steps(), 0u);
+}
+
+}  // namespace
