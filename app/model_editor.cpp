@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/status_line.h"
 #include "app/toolbar.h"
 #include "io/file_replacement.h"
 #include "io/png_file.h"
@@ -134,6 +135,8 @@ struct ModelEditor::State {
     bool operator==(const Said&) const = default;
   } said_ = {};
   bool said_once_ = false;
+  std::string pointer_text_;  // what the status bar's last part says
+  StatusLine status_;
 
   void say(const std::string& text) { model::SESSION.show(text); }
 
@@ -213,7 +216,7 @@ struct ModelEditor::State {
                       tool_,     rise_,           hovered_,      model::SESSION.revision()};
     if (said_once_ && now == said_) return;
     said_ = now, said_once_ = true;
-    model::SESSION.show_pointer(pointer_text());
+    pointer_text_ = pointer_text();
   }
 
   void forget_history() {
@@ -421,7 +424,13 @@ struct ModelEditor::State {
     }
     switch (message) {
       case platform::WM_KEYDOWN:
-        if (wparam != platform::VK_ESCAPE) key_down(wparam, std::max<int32_t>(1, lparam & 0xFFFF));
+        // F5 reads the file again on its press, not on its repeats.
+        if (wparam == platform::VK_F5 && (lparam & (1 << 30)) == 0) {
+          model::SESSION.reload();
+          redraw_ = true;
+        } else if (wparam != platform::VK_ESCAPE) {
+          key_down(wparam, std::max<int32_t>(1, lparam & 0xFFFF));
+        }
         return pass();
       case platform::WM_COMMAND: {
         const int32_t index = (wparam & 0xFFFF) - static_cast<int32_t>(FIRST_TOOL_ID);
@@ -478,7 +487,7 @@ struct ModelEditor::State {
     mark_tool(tool_);
     if (!missing.empty()) say(missing);
     outside_revision_ = model::SESSION.outside_revision();
-    model::SESSION.show_pointer(pointer_text());
+    pointer_text_ = pointer_text();
   }
 
   bool each_frame() {
@@ -508,8 +517,9 @@ struct ModelEditor::State {
       pointer_moved_ = false;
       repick();
     }
+    status_.update(model::SESSION, pointer_text_);
     static const std::string NOTHING;
-    const std::string& whole = covered_ ? model::SESSION.whole() : NOTHING;
+    const std::string& whole = covered_ ? status_.whole() : NOTHING;
     if (whole != whole_shown_) show_whole(whole);
     changed |= redraw_;
     redraw_ = false;

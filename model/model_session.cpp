@@ -15,9 +15,7 @@
 #include "io/file_replacement.h"
 #include "model/model_frame.h"
 #include "texture_check.h"
-#include "modelli/platform/gdi.h"
-#include "modelli/window/gl_window.h"
-#include "modelli/window/message_pump.h"
+#include "modelli/platform/platform.h"
 
 namespace model {
 
@@ -73,14 +71,7 @@ bool ModelSession::follow() {
   }
   if (check_) look = true;
   check_ = false;
-  // The status bar's parts follow the window's width.
-  const bool resized = window::HSTATUS != platform::WindowHandle{} && window::WIDTH != shown_width_;
-  if (resized) lay_out();
-  // F5 reloads on its press, once.
-  const bool f5 = window::SETKEY[platform::VK_F5] != 0;
-  const bool pressed = f5 && !f5_down_;
-  f5_down_ = f5;
-  if (!pressed && !(look && differs())) return resized;
+  if (!(look && differs())) return false;
   reload();
   return true;
 }
@@ -248,39 +239,6 @@ void ModelSession::load_textures() {
   }
 }
 
-namespace {
-
-constexpr int32_t PART_PADDING = 12;  // the bar's own margins around a part's text
-
-// The path as wide as room allows: the folder shortened from the left
-// ("…/models/casa.toml"), never the file's name.
-std::string fitted_path(const std::string& path, int32_t room) {
-  if (platform::status_text_width(path.c_str()) <= room) return path;
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    const std::string shorter = "\u2026" + path.substr(slash);
-    if (platform::status_text_width(shorter.c_str()) <= room) return shorter;
-  }
-  const size_t last = path.find_last_of('/');
-  return last == std::string::npos ? path : path.substr(last + 1);
-}
-
-// The text as wide as room allows, shortened at its end ("…"), so that an
-// error keeps the position it starts with.
-std::string fitted_end(const std::string& text, int32_t room) {
-  if (platform::status_text_width(text.c_str()) <= room) return text;
-  size_t low = 0, high = text.size();  // low fits, high does not
-  while (high - low > 1) {
-    const size_t middle = (low + high) / 2;
-    const std::string tried = text.substr(0, middle) + "\u2026";
-    (platform::status_text_width(tried.c_str()) <= room ? low : high) = middle;
-  }
-  // Never inside a character.
-  while (low > 0 && (static_cast<unsigned char>(text[low]) & 0xC0) == 0x80) --low;
-  return text.substr(0, low) + "\u2026";
-}
-
-}  // namespace
-
 // A new state goes to standard error once, whole: the status bar may have
 // room for only its start.
 void ModelSession::show(std::string state) {
@@ -289,14 +247,10 @@ void ModelSession::show(std::string state) {
     std::fprintf(stderr, "%s\n", state_.c_str());
   else
     std::fprintf(stderr, "modelli: %s: %s\n", path_.c_str(), state_.c_str());
-  lay_out();
+  ++state_revision_;
 }
 
-// The state, then what the watch could not do, then the first problem and
-// how many there are: a model's warnings, its textures' errors. The file's
-// part is as wide as its name; what the pointer points at, when anything
-// is said of it, takes the last two fifths; the state's the rest.
-void ModelSession::lay_out() {
+std::string ModelSession::status() const {
   std::string shown = state_;
   if (state_ == "loaded" || state_ == "reloaded") {
     if (!watch_.error().empty()) shown += "; " + watch_.error();
@@ -306,38 +260,7 @@ void ModelSession::lay_out() {
       if (count > 1) shown += " (and " + std::to_string(count - 1) + " more)";
     }
   }
-  if (window::HSTATUS == platform::WindowHandle{}) return;
-  // The first part names the file: a position in it needs only its name,
-  // which leaves the line and column room to show.
-  const size_t slash = path_.find_last_of('/');
-  if (slash != std::string::npos && shown.starts_with(path_ + ":")) shown.erase(0, slash + 1);
-  shown_width_ = window::WIDTH;
-  const int32_t pointer_width = pointer_.empty() ? 0 : window::WIDTH * 2 / 5;
-  const std::string file = fitted_path(path_, (window::WIDTH - pointer_width) / 2 - PART_PADDING);
-  const int32_t file_edge = std::min(platform::status_text_width(file.c_str()) + PART_PADDING, window::WIDTH);
-  const int32_t edges[3] = {file_edge, pointer_.empty() ? -1 : std::max(file_edge, window::WIDTH - pointer_width), -1};
-  platform::status_set_parts(window::HSTATUS, pointer_.empty() ? 2 : 3, edges);
-  platform::status_set_text(window::HSTATUS, 0, file.c_str());
-  const int32_t state_room = (pointer_.empty() ? window::WIDTH : edges[1]) - file_edge - PART_PADDING;
-  const std::string fitted = fitted_end(shown, state_room);
-  platform::status_set_text(window::HSTATUS, 1, fitted.c_str());
-  whole_.clear();
-  if (file != path_) whole_ = path_;
-  if (fitted != shown) whole_ += (whole_.empty() ? "" : "\n") + shown;
-  if (!pointer_.empty())
-    platform::status_set_text(window::HSTATUS, 2, fitted_end(pointer_, pointer_width - PART_PADDING).c_str());
-}
-
-void ModelSession::show_pointer(std::string text) {
-  if (text == pointer_) return;
-  const bool parts_change = text.empty() != pointer_.empty();
-  pointer_ = std::move(text);
-  if (parts_change) {
-    lay_out();
-  } else if (window::HSTATUS != platform::WindowHandle{}) {
-    const int32_t room = window::WIDTH * 2 / 5 - PART_PADDING;
-    platform::status_set_text(window::HSTATUS, 2, fitted_end(pointer_, room).c_str());
-  }
+  return shown;
 }
 
 }  // namespace model

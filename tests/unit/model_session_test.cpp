@@ -9,7 +9,6 @@
 
 #include "model/model_frame.h"
 #include "model/model_session.h"
-#include "modelli/window/message_pump.h"
 #include "support/allocation_counter.h"
 #include "support/gl_fake.h"
 #include "support/image_fixtures.h"
@@ -71,12 +70,6 @@ TEST(ModelSession, ShowsTheLastSave) {
   const size_t before = allocation_counter::count();
   for (int i = 0; i < 100; ++i) EXPECT_FALSE(session.follow());
   EXPECT_EQ(allocation_counter::count(), before);
-
-  // F5 reads the file again on its press, once, with or without a change.
-  window::SETKEY[platform::VK_F5] = -1;
-  EXPECT_TRUE(session.follow());
-  EXPECT_FALSE(session.follow()) << "held down, it reads the file once";
-  window::SETKEY[platform::VK_F5] = 0;
 }
 
 // The window's writes: only over the text last read or written, only a good
@@ -148,9 +141,7 @@ TEST(ModelSession, TheHistoryGoesOnlyWithAnotherText) {
     EXPECT_EQ(session.text(), text) << what;
   };
 
-  window::SETKEY[platform::VK_F5] = -1;
-  EXPECT_TRUE(session.follow());
-  window::SETKEY[platform::VK_F5] = 0;
+  session.reload();
   kept("F5");
   fs::last_write_time(model, fs::last_write_time(model) + std::chrono::seconds(5));
   EXPECT_TRUE(session.follow()) << "a touch is read";

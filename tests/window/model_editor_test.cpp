@@ -226,6 +226,25 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   EXPECT_TRUE(fs::exists(dir_.path() / "m-2.png")) << "never over a file";
 }
 
+// F5 reads the file on its press, once however long it is held, and keeps
+// the history of a text that did not change.
+TEST_F(ModelEditor, F5ReadsTheFileOnceAPress) {
+  key('D');
+  click(WALL_X, WALL_Y);
+  const uint64_t before = model::SESSION.state_revision();
+  Event e;
+  e.kind = EventKind::KEY_DOWN, e.key = VK_F5;
+  send(e);
+  e.repeat = true;
+  send(e);
+  send(e);
+  e.kind = EventKind::KEY_UP, e.repeat = false;
+  send(e);
+  EXPECT_EQ(model::SESSION.state(), "reloaded");
+  EXPECT_EQ(model::SESSION.state_revision(), before + 1) << "held, it reads the file once";
+  EXPECT_EQ(editor_->undo_steps(), 1u);
+}
+
 TEST_F(ModelEditor, AnOutsideSaveForgetsTheHistoryARefusalChangesNothing) {
   key('D');
   click(WALL_X, WALL_Y);

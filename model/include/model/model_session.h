@@ -24,13 +24,13 @@ class ModelSession {
   // the openings, then the status bar.
   void start();
   // Once a frame: when the file, its textures or a link on the way to them
-  // changed, or F5 was pressed, reads the model again. A good file replaces
+  // changed, reads the model again. A good file replaces
   // the model at once, with fresh records already edited; a bad or missing
   // one leaves the last good model on the screen and says why in the status
   // bar and on standard error. Reads nothing and allocates nothing while
   // nothing changes. True when it changed what is shown.
   bool follow();
-  // Reads the model again now, as F5 does.
+  // Reads the model again now (F5).
   void reload();
   // Whether follow() may change the picture without any input: it has a
   // change to retry or a folder to look for.
@@ -52,22 +52,22 @@ class ModelSession {
   // that differ from the text last read or written.
   uint64_t revision() const { return revision_; }
   uint64_t outside_revision() const { return outside_revision_; }
-  // The state shown in the status bar: "loaded", "reloaded", an error.
+  // The state: "loaded", "reloaded", an error, what was last done.
   const std::string& state() const { return state_; }
-  // Shows a new state, and says it on standard error; or shows what the
-  // pointer points at in the bar's last part.
+  // A new state, said on standard error at once.
   void show(std::string state);
-  void show_pointer(std::string text);
-  // What the status bar shortened to fit, whole: the file's path and the
-  // state, a line each, when either was shortened; else "".
-  const std::string& whole() const { return whole_; }
+  // Counts the states shown, so that a status bar knows when to change.
+  uint64_t state_revision() const { return state_revision_; }
+  // What a status bar shows of the state: the state, then what the watch
+  // could not do, then the first of the model's warnings and its textures'
+  // errors, and how many there are.
+  std::string status() const;
 
  private:
   bool differs();
   void arm();
   void load_textures();
   void use(Model& next, bool keep_textures);
-  void lay_out();
 
   std::string path_;
   ModelWatch watch_;
@@ -76,15 +76,13 @@ class ModelSession {
   std::vector<FileStamp> texture_stamps_;
   std::vector<std::string> warnings_;  // the model's, as "FILE:LINE:COL: warning: what"
   std::vector<std::string> texture_problems_;
-  std::string state_, pointer_, whole_;
+  std::string state_;
   std::string text_;
   bool text_good_ = false;  // text_ is a model the reader takes
-  uint64_t revision_ = 0, outside_revision_ = 0;
+  uint64_t revision_ = 0, outside_revision_ = 0, state_revision_ = 0;
   bool retry_ = false;      // a change could not be applied: look again
   bool check_ = false;      // armed anew: compare before trusting events
-  bool f5_down_ = false;
   uint32_t last_look_ = 0;  // tick of the last look without an event
-  int32_t shown_width_ = 0; // the window's width when the status bar was laid out
 };
 
 extern ModelSession SESSION;
