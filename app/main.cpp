@@ -9,6 +9,7 @@
 #include "export/export_command.h"
 #include "house_model.h"
 #include "model/model_check.h"
+#include "app/model_render.h"
 #include "model/model_frame.h"
 #include "model/model_session.h"
 #include "app/entry_sequence.h"
@@ -67,7 +68,8 @@ int run(int argc, char** argv) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());
       return 1;
     }
-    content = in_window ? scene::model_editor(o.model) : scene::Content{model::load_textures, model::draw, nullptr, ""};
+    content = in_window ? scene::model_editor(o.model)
+                        : scene::Content{scene::load_model_textures, scene::draw_model, nullptr, ""};
   }
   if (in_window) return scene::run_program(o.choice, content);
   return scene::take_snapshot(o.snapshot, content);

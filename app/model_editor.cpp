@@ -11,13 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/model_outline.h"
+#include "app/model_render.h"
 #include "app/status_line.h"
 #include "app/toolbar.h"
 #include "io/file_replacement.h"
 #include "io/png_file.h"
 #include "model/edit_tools.h"
 #include "model/model_frame.h"
-#include "model/model_outline.h"
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/model_text.h"
@@ -479,7 +480,7 @@ struct ModelEditor::State {
   }
 
   void start() {
-    model::SESSION.start();
+    model::SESSION.start(GL_TEXTURES);
     RUNNING = this;
     previous_ = platform::set_window_procedure(window::HWINDOW, procedure);
     if (previous_ == nullptr) return;
@@ -527,15 +528,15 @@ struct ModelEditor::State {
   }
 
   void draw() {
-    model::draw();
+    draw_model();
     if (picture_asked_) {
       picture_asked_ = false;
       write_picture();
     }
     if (tool_ == Tool::LOOK)
-      model::draw_outline(pick_, nullptr);
+      draw_outline(pick_, nullptr);
     else if (footprint_shown_)
-      model::draw_outline(pick_, &footprint_);
+      draw_outline(pick_, &footprint_);
   }
 };
 

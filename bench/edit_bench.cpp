@@ -21,8 +21,9 @@
 #include "houses.h"
 #include "io/file_replacement.h"
 #include "model/edit_tools.h"
+#include "app/model_render.h"
 #include "model/model_frame.h"
-#include "model/model_outline.h"
+#include "app/model_outline.h"
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/model_text.h"
@@ -121,8 +122,8 @@ double frame_ms(bool outline, const model::Pick& pick, const model::Cells& cells
   const auto start = Clock::now();
   glClear(GL_COLOR_BUFFER_BIT);
   window::SETGLMSG();
-  model::draw();
-  if (outline) model::draw_outline(pick, &cells);
+  scene::draw_model();
+  if (outline) scene::draw_outline(pick, &cells);
   platform::swap_buffers(window::DCWINDOW);
   return ms_since(start);
 }
@@ -131,7 +132,7 @@ double frame_ms(bool outline, const model::Pick& pick, const model::Cells& cells
 void outline_frames() {
   std::string error;
   if (!model::read_model_file(HOUSE, model::CURRENT, error) || !model::make_records()) return;
-  model::load_textures();
+  scene::load_model_textures();
   model::Pick pick;
   pick.hit = true, pick.placement = 2, pick.i = -10, pick.j = -8, pick.point_x = -10, pick.point_y = -8;
   model::Edit door;

@@ -18,6 +18,7 @@
 #include "headless_window.h"
 #include "houses.h"
 #include "summary.h"
+#include "app/model_render.h"
 #include "model/model_frame.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
@@ -60,12 +61,12 @@ void house_against_model() {
   scene::OPENGL_CREATELIST();
   std::string error;
   if (!model::read_model_file(HOUSE, model::CURRENT, error) || !model::make_records()) return;
-  model::load_textures();
-  for (int i = 0; i < 3; ++i) frame_ms(scene::OPENGL_DRAW), frame_ms(model::draw);
+  scene::load_model_textures();
+  for (int i = 0; i < 3; ++i) frame_ms(scene::OPENGL_DRAW), frame_ms(scene::draw_model);
   std::vector<double> ratios;
   for (int i = 0; i < 60; ++i) {
     const double built_in = frame_ms(scene::OPENGL_DRAW);
-    ratios.push_back(frame_ms(model::draw) / built_in);
+    ratios.push_back(frame_ms(scene::draw_model) / built_in);
   }
   std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
   pairwise_ratio = ratios[ratios.size() / 2];
@@ -82,17 +83,17 @@ void BM_ModelFrame(benchmark::State& state) {
   const double before = resident_mib();
   model::CURRENT = bench::houses(HOUSE, static_cast<int>(state.range(0)));
   model::make_records();
-  model::load_textures();
-  model::draw();
+  scene::load_model_textures();
+  scene::draw_model();
   gl_switch::vertices.clear();
   gl_switch::recording = true;
-  model::draw();
+  scene::draw_model();
   gl_switch::recording = false;
   const double quads = static_cast<double>(gl_switch::vertices.size() / 32);
   gl_switch::vertices.clear();
   gl_switch::segments.clear();
   double total_ms = 0;
-  for (auto _ : state) total_ms += frame_ms(model::draw);
+  for (auto _ : state) total_ms += frame_ms(scene::draw_model);
   state.counters["quads"] = quads;
   state.counters["ns_per_quad"] = total_ms * 1e6 / (static_cast<double>(state.iterations()) * quads);
   state.counters["records_MiB"] = resident_mib() - before;

@@ -1,7 +1,5 @@
 #include "model/model_session.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -50,7 +48,8 @@ bool ModelSession::open(const std::string& path, std::string& error) {
   return true;
 }
 
-void ModelSession::start() {
+void ModelSession::start(TextureHooks textures) {
+  textures_ = textures;
   load_textures();
   // The openings are made before the first frame, as after every reload:
   // each frame is the whole picture.
@@ -134,7 +133,7 @@ void ModelSession::reload() {
 
 // The model shown from now on, in records already made fresh.
 void ModelSession::use(Model& next, bool keep_textures) {
-  if (!keep_textures) glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data());
+  if (!keep_textures && textures_.drop != nullptr) textures_.drop();
   CURRENT = std::move(next);
   if (!keep_textures) load_textures();
   for (const Placement& p : CURRENT.placements)
@@ -232,7 +231,7 @@ void ModelSession::load_textures() {
     std::string problem = t.tga ? file_problem(t.path) : texture_problem(t);
     // The reader's own box already left its line on standard error.
     if (!problem.empty()) std::fprintf(stderr, "modelli: %s: %s\n", t.path.c_str(), problem.c_str());
-    load_texture(i);
+    if (textures_.load != nullptr) textures_.load(i);
     const std::string reader_said = box.take();
     if (problem.empty()) problem = reader_said;
     if (!problem.empty()) texture_problems_.push_back(t.path + ": " + problem);

@@ -11,7 +11,7 @@ fail() {
 }
 
 mkdir -p "$tree"/{platform/core,platform/sdl,library,include/modelli/window,io/include/io,model/include/model,export,app/include/app}
-echo '#include "modelli/window/w.h"' >"$tree/model/m.cpp"
+echo '#include "modelli/render/r.h"' >"$tree/model/m.cpp"
 printf '#include "port.h"\n#include <vector>\n' >"$tree/platform/core/messages.cpp"
 echo '#pragma once' >"$tree/platform/core/port.h"
 printf '#include <SDL.h>\n#include <X11/Xlib.h>\n#include "port.h"\n' >"$tree/platform/sdl/port.cpp"
@@ -49,4 +49,6 @@ a layer above, in angle brackets|model/m.cpp|#include <app/a.h>\n|model/m.cpp:2:
 a layer above, through ../|model/m.cpp|#include "../app/include/app/a.h"\n|model/m.cpp:2: model includes "../app/include/app/a.h" of app
 a library edge not listed|include/modelli/window/w.h|#include "modelli/render/r.h"\n|window includes "modelli/render/r.h" of render, an edge not in
 the core including a system header|platform/core/messages.cpp|#include <unistd.h>\n|platform/core/messages.cpp:3: the platform's core includes <unistd.h>
+the model layer drawing|model/m.cpp|#include <GL/gl.h>\n|model/m.cpp:2: the model layer includes <GL/gl.h>
+the model layer reaching the window|model/m.cpp|#include "modelli/window/w.h"\n|model/m.cpp:2: the model layer includes "modelli/window/w.h" of the window
 CASES

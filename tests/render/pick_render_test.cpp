@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_render.h"
 #include "model/model_frame.h"
 #include "model/model_pick.h"
 #include "modelli/render/projection.h"
@@ -124,7 +125,7 @@ TEST(PickRender, ThePickedFaceIsTheOneDrawnThere) {
     ASSERT_TRUE(model::make_records());
     model::TEXTURES.assign(model::CURRENT.textures.size(), 0);
     // The first frame makes the openings, as in the window.
-    model::draw();
+    scene::draw_model();
     model::Picker picker;
     picker.refresh(model::CURRENT, model::RECORDS);
     for (const model::Camera& camera : cameras) {

@@ -15,6 +15,7 @@
 #include "gltf_file.h"
 #include "obj_file.h"
 #include "texture_pictures.h"
+#include "app/model_render.h"
 #include "model/model_frame.h"
 #include "modelli/window/gl_window.h"
 #include "support/gl_fake.h"
@@ -175,10 +176,10 @@ TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
   window::HEIGHT = 600;
   fixtures::Messages boxes;
   gl_fake::reset(false);
-  model::load_textures();
-  model::draw();
+  scene::load_model_textures();
+  scene::draw_model();
   gl_fake::reset();
-  model::draw();
+  scene::draw_model();
   const std::vector<DrawnQuad> drawn = drawn_quads();
 
   exporter::FrameGeometry frame;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/model_render.h"
 #include "model/model_frame.h"
 #include "modelli/window/gl_window.h"
 #include "support/allocation_counter.h"
@@ -17,12 +18,12 @@ TEST(ModelFrame, AFrameOfAModelAllocatesNothing) {
   ASSERT_TRUE(model::make_records());
   fixtures::Messages boxes;
   gl_fake::reset(false);
-  model::load_textures();
+  scene::load_model_textures();
   window::WIDTH = 800;
   window::HEIGHT = 600;
-  model::draw();
+  scene::draw_model();
   const size_t before = allocation_counter::count();
-  model::draw();
+  scene::draw_model();
   EXPECT_EQ(allocation_counter::count(), before);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_render.h"
 #include "model/model_frame.h"
 #include "modelli/window/gl_window.h"
 #include "app/scene_composition.h"
@@ -56,12 +57,12 @@ TEST(ModelHouse, TheHouseFileMakesTheHousesCallsFrameForFrame) {
   fixtures::Messages boxes;  // the TGA loader's complaint about a missing file
 
   // No texture file lies where either looks: the same names come out, empty.
-  EXPECT_EQ(first_difference(recorded(scene::OPENGL_CREATELIST), recorded(model::load_textures)), "");
+  EXPECT_EQ(first_difference(recorded(scene::OPENGL_CREATELIST), recorded(scene::load_model_textures)), "");
   empty_house();
   for (int frame = 1; frame <= 3; ++frame) {
     const std::vector<std::string> house = recorded(scene::OPENGL_DRAW);
     ASSERT_GT(house.size(), 100000u);
-    EXPECT_EQ(first_difference(house, recorded(model::draw)), "") << "frame " << frame;
+    EXPECT_EQ(first_difference(house, recorded(scene::draw_model)), "") << "frame " << frame;
   }
   // Other tests in this process expect the house as it starts.
   empty_house();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/model_render.h"
 #include "model/model_frame.h"
 #include "model/model_session.h"
 #include "support/allocation_counter.h"
@@ -36,7 +37,7 @@ TEST(ModelSession, ShowsTheLastSave) {
   model::ModelSession session;
   std::string error;
   ASSERT_TRUE(session.open(model.string(), error)) << error;
-  session.start();
+  session.start(scene::GL_TEXTURES);
   EXPECT_EQ(model::CURRENT.translate[2], -10.0f);
 
   write(model, model_at(-20));
@@ -84,7 +85,7 @@ TEST(ModelSession, WritesOnlyOverItsOwnText) {
   model::ModelSession session;
   std::string error, why;
   ASSERT_TRUE(session.open(link.string(), error)) << error;
-  session.start();
+  session.start(scene::GL_TEXTURES);
   using Write = model::ModelSession::Write;
 
   const std::string second = first + "edits = [{ remove = [1, 1] }]\n";
@@ -134,7 +135,7 @@ TEST(ModelSession, TheHistoryGoesOnlyWithAnotherText) {
   model::ModelSession session;
   std::string error;
   ASSERT_TRUE(session.open(model.string(), error)) << error;
-  session.start();
+  session.start(scene::GL_TEXTURES);
   const uint64_t outside = session.outside_revision();
   const auto kept = [&](const char* what) {
     EXPECT_EQ(session.outside_revision(), outside) << what;

@@ -1,7 +1,5 @@
-// A model on the screen: its textures loaded at start-up, in file order, and
-// its frame, composed as the house's is: the same clear and projection, the
-// model's view, the mouse camera, the model's light, then each placement
-// drawn and edited.
+// The model a frame draws: the model, its element records, the GL names of
+// its textures, and the edits a frame makes after each placement.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +21,5 @@ void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit);
 
 // Makes the current model's records, fresh and empty; false without memory.
 bool make_records();
-// Loads texture i of the current model into TEXTURES[i].
-void load_texture(size_t i);
-// Loads the current model's textures, in file order (".tga" through the TGA
-// loader, anything else through the BMP one).
-void load_textures();
-// Draws one frame of the current model into the back buffer.
-void draw();
 
 }  // namespace model

@@ -3,6 +3,8 @@
 // that what is shown is always what was last read and every save after that
 // read is seen. The frame's own state (CURRENT, RECORDS, TEXTURES) stays
 // where the frame reads it; the session is the only code that writes it.
+// It draws nothing and shows nothing: it says its state, and the window's
+// hooks make the textures.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,13 @@
 
 namespace model {
 
+// How the window makes the model's textures, texture i into TEXTURES[i],
+// and gives them all back; the session says when.
+struct TextureHooks {
+  void (*load)(size_t index);
+  void (*drop)();
+};
+
 class ModelSession {
  public:
   // Starts following the file, then reads it into CURRENT: a save made at
@@ -21,8 +30,8 @@ class ModelSession {
   // the file cannot be used.
   bool open(const std::string& path, std::string& error);
   // In the window, once GL is set up and the records made: the textures,
-  // the openings, then the status bar.
-  void start();
+  // made by hooks kept for every reload, then the openings.
+  void start(TextureHooks textures);
   // Once a frame: when the file, its textures or a link on the way to them
   // changed, reads the model again. A good file replaces
   // the model at once, with fresh records already edited; a bad or missing
@@ -70,6 +79,7 @@ class ModelSession {
   void use(Model& next, bool keep_textures);
 
   std::string path_;
+  TextureHooks textures_ = {};
   ModelWatch watch_;
   bool watching_ = false;
   FileStamp model_stamp_;

@@ -7,11 +7,11 @@
 #include "model/edit_tools.h"
 #include "model/model_pick.h"
 
-namespace model {
+namespace scene {
 
 // The cells of the footprint that are still there, on both surfaces of the
 // picked placement; with cells null, the picked face alone. Leaves GL's
 // state as it found it and allocates nothing.
-void draw_outline(const Pick& pick, const Cells* cells);
+void draw_outline(const model::Pick& pick, const model::Cells* cells);
 
-}  // namespace model
+}  // namespace scene

@@ -1,26 +1,33 @@
-#include "model/model_outline.h"
+#include "app/model_outline.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 
 #include "model/model_frame.h"
+#include "modelli/elements/element_generation.h"
 
-namespace model {
+namespace scene {
+
+using model::CURRENT;
+using model::Face;
+using model::Placement;
+using model::RECORDS;
+using model::Step;
 
 namespace {
 
 void corners_of(const elements::TGLELEMENTBUILDING& e, float depth, Face face, int32_t i, int32_t j) {
   double c[4][3];
-  face_corners(e, depth, face, i, j, c);
+  model::face_corners(e, depth, face, i, j, c);
   for (const auto& v : c) glVertex3d(v[0], v[1], v[2]);
 }
 
-bool present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y) { return e.MAP[x][y] > -1.0f; }
+bool present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y) { return elements::point_present(e, x, y); }
 
 }  // namespace
 
-void draw_outline(const Pick& pick, const Cells* cells) {
+void draw_outline(const model::Pick& pick, const model::Cells* cells) {
   if (!pick.hit || pick.placement >= CURRENT.placements.size()) return;
   const Placement& p = CURRENT.placements[pick.placement];
   const elements::TGLELEMENTBUILDING& e = RECORDS[p.element];
@@ -63,4 +70,4 @@ void draw_outline(const Pick& pick, const Cells* cells) {
   glPopAttrib();
 }
 
-}  // namespace model
+}  // namespace scene
