@@ -215,15 +215,18 @@ bool write_whole(int fd, const std::string& bytes) {
 }  // namespace
 
 bool rewrite_file(const std::string& path, const std::string& bytes, const std::string& before, std::string& error) {
-  FileReplacement out;
-  if (!out.begin(path)) {
-    error = out.error();
-    return false;
-  }
-  if (out.keeps_the_file()) {
-    const bool done = std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) == bytes.size() && out.commit();
-    if (!done) error = out.error().empty() ? std::string("cannot write: ") + std::strerror(errno) : out.error();
-    return done;
+  {
+    FileReplacement out;
+    if (!out.begin(path)) {
+      error = out.error();
+      return false;
+    }
+    if (out.keeps_the_file()) {
+      const bool done = std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) == bytes.size() && out.commit();
+      if (!done) error = out.error().empty() ? std::string("cannot write: ") + std::strerror(errno) : out.error();
+      return done;
+    }
+    // The temporary goes before the file itself is written.
   }
   // Through a link, the file it points to: as the replacement found it.
   char* target = realpath(path.c_str(), nullptr);
