@@ -2,13 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <iterator>
 #include <utility>
 
-#include "modelli/elements/element_generation.h"
-#include "modelli/render/lights.h"
-#include "modelli/render/projection.h"
-#include "modelli/window/mouse_camera.h"
+#include "app/gl_frame.h"
+#include "model/frame_walk.h"
 #include "modelli/elements/doors_windows_stairs.h"
+#include "modelli/render/projection.h"
 
 namespace scene {
 
@@ -96,10 +96,7 @@ void stair_edits(TGLELEMENTBUILDING& e) {
   for (int k = 1; k <= 9; ++k) ADDSTAIR(e, 0, -2 * k, static_cast<float>(k), static_cast<float>(k - 1));
 }
 
-struct Step {
-  bool rotate;
-  float angle, x, y, z;  // a translation by (x, y, z), or a rotation by angle about it
-};
+using model::Step;
 
 struct Placement {
   TGLELEMENTBUILDING* element;
@@ -113,6 +110,9 @@ struct Placement {
 
 constexpr Step move(float x, float y, float z) { return {false, 0, x, y, z}; }
 constexpr Step turn(float angle, float x, float y, float z) { return {true, angle, x, y, z}; }
+
+// The house's fixed view and its light.
+constexpr model::FrameView VIEW = {{0, -2.5f, -32.5f}, {45, 1, 0, 0}, {0.5f, 0.5f, 0.5f}, {-5, 10, 2.5f, 0.1f}};
 
 // clang-format off
 const Placement PLACEMENTS[] = {
@@ -149,35 +149,33 @@ void OPENGL_DRAW2D() {
 void OPENGL_MOUSE2D() {}
 void OPENGL_KEYBOARD() {}
 
-void draw(const Placement& p) {
-  if (p.steps > 0) glPushMatrix();
-  for (int i = 0; i < p.steps; ++i) {
-    const Step& s = p.transform[i];
-    if (s.rotate)
-      glRotatef(s.angle, s.x, s.y, s.z);
-    else
-      glTranslatef(s.x, s.y, s.z);
-  }
-  elements::SETELEMENTFORBUILDING(*p.element, p.minx, p.miny, p.maxx, p.maxy, *p.tex1, *p.tex2, *p.tex3);
-  elements::GENELEMENTFORBUILDING(*p.element, p.depth, p.tsx1, p.tsy1, p.tsx2, p.tsy2, p.tsx3, p.tsy3);
-  if (p.steps > 0) glPopMatrix();
-  p.edits(*p.element);
+// The house's projection and its two per-frame hooks, in its frame's order.
+void house_projection() {
+  OPENGL_DRAW2D();
+  OPENGL_MOUSE2D();
+  OPENGL_KEYBOARD();
 }
 
 }  // namespace
 
 void OPENGL_DRAW() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  OPENGL_DRAW2D();
-  OPENGL_MOUSE2D();
-  OPENGL_KEYBOARD();
-  glTranslatef(0, -2.5f, -32.5f);
-  glRotatef(45, 1, 0, 0);
-  glScalef(0.5f, 0.5f, 0.5f);
-  window::SETGLMOUSEMOVE(window::GL_M0, 2);
-  render::PUTGLPOINTLIGHT(GL_LIGHT0, 0, -5, 10, 2.5f, 0.1f);
-  for (const Placement& p : PLACEMENTS) draw(p);
+  const GlFrame out{house_projection};
+  model::walk_frame(
+      out, VIEW, std::size(PLACEMENTS),
+      [](size_t i) {
+        const Placement& p = PLACEMENTS[i];
+        return model::FramePlacement{p.element,
+                                     p.transform,
+                                     static_cast<size_t>(p.steps),
+                                     p.minx,
+                                     p.miny,
+                                     p.maxx,
+                                     p.maxy,
+                                     {*p.tex1, *p.tex2, *p.tex3},
+                                     p.depth,
+                                     {p.tsx1, p.tsy1, p.tsx2, p.tsy2, p.tsx3, p.tsy3}};
+      },
+      [](size_t i, const model::FramePlacement& p) { PLACEMENTS[i].edits(*p.element); });
 }
 
 }  // namespace scene

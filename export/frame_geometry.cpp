@@ -1,11 +1,13 @@
 #include "frame_geometry.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <tuple>
 #include <utility>
 
 #include "model/element_store.h"
+#include "model/frame_walk.h"
 #include "model/model_frame.h"
 #include "model/model_pick.h"
 
@@ -13,14 +15,14 @@ namespace exporter {
 
 namespace {
 
-bool present(const elements::TGLELEMENTBUILDING& e, int x, int y) { return e.MAP[x][y] > -1.0f; }
+bool present(const elements::TGLELEMENTBUILDING& e, int x, int y) { return elements::point_present(e, x, y); }
 
 // Collects a placement's faces by face group, as triangles facing out of
 // the slab. A slot without a texture keeps the one bound before it, as GL
 // does.
 class Collector : public elements::GeometrySink {
  public:
-  Collector(const elements::TGLELEMENTBUILDING& e, const model::Placement& p, PlacedGeometry& placed,
+  Collector(const elements::TGLELEMENTBUILDING& e, const model::FramePlacement& p, PlacedGeometry& placed,
             FrameGeometry& frame, int& bound)
       : e_(e), p_(p), placed_(placed), frame_(frame), bound_(bound) {}
 
@@ -112,11 +114,39 @@ class Collector : public elements::GeometrySink {
   }
 
   const elements::TGLELEMENTBUILDING& e_;
-  const model::Placement& p_;
+  const model::FramePlacement& p_;
   PlacedGeometry& placed_;
   FrameGeometry& frame_;
   int& bound_;
   int group_ = -1;
+};
+
+// The walk's output for an export: each placement's faces collected, in
+// element space, with its transform as a matrix; nothing else of the frame
+// is geometry.
+struct SinkFrame {
+  const model::Model& m;
+  FrameGeometry& out;
+  int& bound;
+  size_t next = 0;  // the placement walked next
+
+  void begin() const {}
+  void view(const model::FrameView&) const {}
+  void camera() const {}
+  void light(const model::FrameView&) const {}
+  void placement(const model::FramePlacement& p) {
+    const size_t i = next++;
+    PlacedGeometry placed{std::to_string(i + 1) + " " + m.elements[m.placements[i].element], {}, {}};
+    const model::Matrix transform = model::placement_matrix(m.placements[i]);
+    std::copy(std::begin(transform.m), std::end(transform.m), placed.matrix);
+    elements::SETELEMENTFORBUILDING(*p.element, p.minx, p.miny, p.maxx, p.maxy, p.textures[0], p.textures[1],
+                                    p.textures[2]);
+    Collector collect(*p.element, p, placed, out, bound);
+    const float* t = p.scales;
+    elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collect);
+    std::erase_if(placed.groups, [](const FaceGroup& g) { return g.triangles.empty(); });
+    out.placements.push_back(std::move(placed));
+  }
 };
 
 }  // namespace
@@ -140,22 +170,17 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameG
       for (int slot : {2, 1, 0})
         if (p.textures[slot] >= 0) bound = p.textures[slot];
   }
-  for (size_t i = 0; i < m.placements.size(); ++i) {
-    const model::Placement& p = m.placements[i];
-    elements::TGLELEMENTBUILDING& e = records[p.element];
-    PlacedGeometry placed{std::to_string(i + 1) + " " + m.elements[p.element], {}, {}};
-    const model::Matrix transform = model::placement_matrix(p);
-    std::copy(std::begin(transform.m), std::end(transform.m), placed.matrix);
-    // Texture slots carry the model's texture index plus one: 0 is none.
-    elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, static_cast<uint32_t>(p.textures[0] + 1),
-                                    static_cast<uint32_t>(p.textures[1] + 1), static_cast<uint32_t>(p.textures[2] + 1));
-    Collector collect(e, p, placed, out, bound);
-    const float* t = p.scales;
-    elements::generate_element_geometry(e, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collect);
-    std::erase_if(placed.groups, [](const FaceGroup& g) { return g.triangles.empty(); });
-    out.placements.push_back(std::move(placed));
-    for (const model::Edit& edit : p.edits) model::apply_edit(e, edit);
-  }
+  // Texture slots carry the model's texture index plus one: 0 is none.
+  SinkFrame sink{m, out, bound};
+  model::walk_frame(
+      sink, model::frame_view(m), m.placements.size(),
+      [&](size_t i) {
+        return model::frame_placement(m, records[m.placements[i].element], i,
+                                      [](int texture) { return static_cast<uint32_t>(texture + 1); });
+      },
+      [&](size_t i, const model::FramePlacement& p) {
+        for (const model::Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
+      });
   return true;
 }
 

@@ -1,0 +1,21 @@
+// The immediate GL output of the frame walk: the calls the house has always
+// made, for the house and for a model's window alike.
+#pragma once
+
+#include "model/frame_walk.h"
+
+namespace scene {
+
+struct GlFrame {
+  // After the clear and the identity: the house's OPENGL_DRAW2D and its
+  // hooks, or a model's projection and render state.
+  void (*projection)();
+
+  void begin() const;
+  void view(const model::FrameView& v) const;
+  void camera() const;
+  void light(const model::FrameView& v) const;
+  void placement(const model::FramePlacement& p) const;
+};
+
+}  // namespace scene
