@@ -518,7 +518,7 @@ struct ModelEditor::State {
       pointer_moved_ = false;
       repick();
     }
-    status_.update(model::SESSION, pointer_text_);
+    changed |= status_.update(model::SESSION, pointer_text_);
     static const std::string NOTHING;
     const std::string& whole = covered_ ? status_.whole() : NOTHING;
     if (whole != whole_shown_) show_whole(whole);

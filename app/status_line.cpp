@@ -42,10 +42,10 @@ std::string fitted_end(const std::string& text, int32_t room) {
 
 // The file's part is as wide as its name; what the pointer points at, when
 // anything is said of it, takes the last two fifths; the state's the rest.
-void StatusLine::update(const model::ModelSession& session, const std::string& pointer) {
-  if (window::HSTATUS == platform::WindowHandle{}) return;
+bool StatusLine::update(const model::ModelSession& session, const std::string& pointer) {
+  if (window::HSTATUS == platform::WindowHandle{}) return false;
   if (laid_out_ && session.state_revision() == state_revision_ && pointer == pointer_ && window::WIDTH == width_)
-    return;
+    return false;
   laid_out_ = true;
   state_revision_ = session.state_revision();
   pointer_ = pointer;
@@ -70,6 +70,7 @@ void StatusLine::update(const model::ModelSession& session, const std::string& p
   whole_.clear();
   if (file != path) whole_ = path;
   if (fitted != shown) whole_ += (whole_.empty() ? "" : "\n") + shown;
+  return true;
 }
 
 }  // namespace scene

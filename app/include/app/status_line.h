@@ -14,8 +14,9 @@ namespace scene {
 class StatusLine {
  public:
   // Lays the bar out again when the state, the pointer's text or the
-  // window's width changed since the last time; nothing otherwise.
-  void update(const model::ModelSession& session, const std::string& pointer);
+  // window's width changed since the last time, and says so; nothing
+  // otherwise.
+  bool update(const model::ModelSession& session, const std::string& pointer);
   // The file's path and the state, a line each, where the bar shortened
   // either; else "".
   const std::string& whole() const { return whole_; }
