@@ -2,15 +2,16 @@
 #include <cfenv>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "export/export_command.h"
 #include "house_model.h"
+#include "model/document.h"
 #include "model/model_check.h"
 #include "app/model_render.h"
-#include "model/model_frame.h"
 #include "model/model_session.h"
 #include "app/entry_sequence.h"
 #include "app/model_editor.h"
@@ -39,37 +40,46 @@ int run(int argc, char** argv) {
   // An export always writes a model: without a file, the house's own. In
   // the window the model is followed from its first read on.
   const bool in_window = o.mode == scene::Mode::WINDOW;
+  std::shared_ptr<model::ModelSession> session;
+  // A snapshot's first frame of a model is the house's own first frame.
+  const auto document =
+      std::make_shared<model::Document>(o.model.empty() ? "house.toml" : o.model, model::Openings::BY_FRAMES);
+  model::Draft draft;
   if (!o.model.empty() || o.mode == scene::Mode::EXPORT) {
-    std::vector<std::string> warnings;
-    const bool read = o.model.empty() ? model::read_model_text(exporter::HOUSE_MODEL, "house.toml", model::CURRENT, error)
-                      : in_window     ? model::SESSION.open(o.model, error)
-                                      : model::read_model_file(o.model, model::CURRENT, error, &warnings);
+    std::string text = exporter::HOUSE_MODEL;
+    if (in_window) session = std::make_shared<model::ModelSession>(o.model);
+    const bool read = in_window ? session->open(error)
+                                : (o.model.empty() || model::read_model_bytes(o.model, text, error)) &&
+                                      document->read(std::move(text), draft, error);
     if (!read) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
     // Warnings never change the outcome; the window shows its own.
-    if (!in_window && !o.model.empty())
-      for (const model::Finding& w : model::texture_warnings(model::CURRENT, false)) warnings.push_back(w.warning());
-    for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+    if (!in_window && !o.model.empty()) {
+      for (const model::Finding& w : model::texture_warnings(draft.model, false)) draft.warnings.push_back(w.warning());
+      for (const std::string& w : draft.warnings) std::fprintf(stderr, "%s\n", w.c_str());
+    }
   }
   if (o.mode == scene::Mode::EXPORT) {
     const std::string name = o.model.empty() ? "house" : std::filesystem::path(o.model).stem().string();
-    return exporter::export_model(model::CURRENT, name, o.export_file, o.snapshot.frames);
+    return exporter::export_model(draft.model, name, o.export_file, o.snapshot.frames);
   }
   scene::Content content = scene::HOUSE;
   // The picture stays as it is; the line says why it is grey.
   if (o.model.empty()) {
     const std::string hint = scene::missing_textures_hint(scene::data_folder().c_str());
     if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
-  }
-  if (!o.model.empty()) {
-    if (!model::make_records()) {
-      std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", model::CURRENT.elements.size());
+  } else if (in_window) {
+    content = scene::model_editor(session);
+  } else {
+    const size_t elements = draft.model.elements.size();
+    if (!document->take(std::move(draft))) {
+      std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", elements);
       return 1;
     }
-    content = in_window ? scene::model_editor(o.model)
-                        : scene::Content{scene::load_model_textures, scene::draw_model, nullptr, ""};
+    content = {[document] { scene::load_model_textures(*document); }, [document] { scene::draw_model(*document); },
+               nullptr, ""};
   }
   if (in_window) return scene::run_program(o.choice, content);
   return scene::take_snapshot(o.snapshot, content);

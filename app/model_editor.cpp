@@ -18,7 +18,7 @@
 #include "io/file_replacement.h"
 #include "io/png_file.h"
 #include "model/edit_tools.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/model_text.h"
@@ -88,14 +88,17 @@ int32_t x_of(int32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
 int32_t y_of(int32_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF); }
 
 // The window's procedure is a plain function: it reaches the editor that
-// took the window over through RUNNING.
-ModelEditor::State* RUNNING = nullptr;
+// took the window over through the window's user data.
 int32_t procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam);
 
 }  // namespace
 
 // The editor's state and its every act.
 struct ModelEditor::State {
+  explicit State(model::ModelSession& session) : session_(session) {}
+
+  model::ModelSession& session_;
+  Toolbar toolbar_;
   Tool tool_ = Tool::LOOK;
   float rise_ = 1;  // a stair step's height over the one before
   platform::WndProc previous_ = nullptr;
@@ -114,7 +117,7 @@ struct ModelEditor::State {
   int32_t hovered_ = -1;
   bool covered_ = false;  // the pointer lies on the status bar
   bool pointer_moved_ = true;
-  std::vector<model::TextChange> undo_, redo_;
+  std::vector<model::TextPatch> undo_, redo_;
   uint64_t outside_revision_ = 0;
   bool picture_asked_ = false;
   std::vector<WindowHandle> help_;  // F1's lines, while shown
@@ -139,10 +142,10 @@ struct ModelEditor::State {
   std::string pointer_text_;  // what the status bar's last part says
   StatusLine status_;
 
-  void say(const std::string& text) { model::SESSION.show(text); }
+  void say(const std::string& text) { session_.show(text); }
 
   std::string placement_name(size_t n) {
-    return std::to_string(n + 1) + " " + model::CURRENT.elements[model::CURRENT.placements[n].element];
+    return std::to_string(n + 1) + " " + session_.model().elements[session_.model().placements[n].element];
   }
 
   // The pick under the window's pixel, against the records as they are now.
@@ -152,8 +155,8 @@ struct ModelEditor::State {
     if (window::HSTATUS != WindowHandle{} && platform::get_client_size(window::HSTATUS, bar_width, bar_height) &&
         y >= window::HEIGHT - bar_height)
       return {};
-    const model::Ray ray = model::pointer_ray(model::CURRENT, camera_, window::WIDTH, window::HEIGHT, x, y);
-    return picker_.pick(model::CURRENT, model::RECORDS, ray);
+    const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
+    return picker_.pick(session_.model(), session_.document().records(), ray);
   }
 
   // Whether the pointer lies on the status bar, which takes its moves.
@@ -184,7 +187,7 @@ struct ModelEditor::State {
                        std::to_string(p.point_y) + ")  " + tool;
     if (tool_ == Tool::LOOK) return text;
     std::string others;
-    const std::vector<model::Placement>& all = model::CURRENT.placements;
+    const std::vector<model::Placement>& all = session_.model().placements;
     for (size_t n = 0; n < all.size(); ++n)
       if (n != p.placement && all[n].element == all[p.placement].element)
         others += (others.empty() ? "" : ", ") + std::to_string(n + 1);
@@ -202,7 +205,7 @@ struct ModelEditor::State {
     footprint_shown_ = false;
     model::Edit edit;
     std::string why;
-    if (pick_.hit && tool_ != Tool::LOOK && model::edit_for(model::CURRENT, pick_, tool_, rise_, edit, why)) {
+    if (pick_.hit && tool_ != Tool::LOOK && model::edit_for(session_.model(), pick_, tool_, rise_, edit, why)) {
       footprint_shown_ = true;
       footprint_ = model::footprint(edit);
     }
@@ -214,7 +217,7 @@ struct ModelEditor::State {
                                                  cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
     if (!same_face || !same_cells) redraw_ = true;
     const Said now = {pick_.hit, pick_.placement, pick_.point_x, pick_.point_y,
-                      tool_,     rise_,           hovered_,      model::SESSION.revision()};
+                      tool_,     rise_,           hovered_,      session_.revision()};
     if (said_once_ && now == said_) return;
     said_ = now, said_once_ = true;
     pointer_text_ = pointer_text();
@@ -226,16 +229,16 @@ struct ModelEditor::State {
   }
 
   // Makes a change of the file's text; true when it was written.
-  bool write(const model::TextChange& change, const std::string& done) {
+  bool write(const model::TextPatch& patch, const std::string& done) {
     std::string why;
-    switch (model::SESSION.write(model::changed(model::SESSION.text(), change), why)) {
+    switch (session_.write(patch, why)) {
       case model::ModelSession::Write::WRITTEN:
         say(done);
-        outside_revision_ = model::SESSION.outside_revision();
+        outside_revision_ = session_.outside_revision();
         return true;
       case model::ModelSession::Write::OUTSIDE_SAVE:
         forget_history();
-        outside_revision_ = model::SESSION.outside_revision();
+        outside_revision_ = session_.outside_revision();
         say("another program changed the file: nothing written, its save is shown, undo forgotten");
         return false;
       case model::ModelSession::Write::REFUSED: say(why); return false;
@@ -250,15 +253,15 @@ struct ModelEditor::State {
       return;
     }
     model::Edit edit;
-    model::TextChange change;
+    model::TextPatch patch;
     std::string why;
-    if (!model::edit_for(model::CURRENT, p, tool_, rise_, edit, why) ||
-        !model::edit_insertion(model::SESSION.text(), p.placement, edit, change, why)) {
+    if (!model::edit_for(session_.model(), p, tool_, rise_, edit, why) ||
+        !model::edit_insertion(session_.text(), session_.model(), p.placement, edit, patch, why)) {
       say(why);
       return;
     }
-    if (!write(change, "added " + describe(edit) + " to " + placement_name(p.placement))) return;
-    undo_.push_back(std::move(change));
+    if (!write(patch, "added " + describe(edit) + " to " + placement_name(p.placement))) return;
+    undo_.push_back(std::move(patch));
     redo_.clear();
   }
 
@@ -271,34 +274,36 @@ struct ModelEditor::State {
       return;
     }
     model::EditPlace found;
-    if (!model::edit_under(model::CURRENT, p.placement, p.point_x, p.point_y, found)) {
+    if (!model::edit_under(session_.model(), p.placement, p.point_x, p.point_y, found)) {
       say("no edit of " + placement_name(p.placement) + " at (" + std::to_string(p.point_x) + ", " +
           std::to_string(p.point_y) + ")");
       return;
     }
-    model::TextChange change;
+    model::TextPatch patch;
     std::string why;
-    if (!model::edit_removal(model::SESSION.text(), found.placement, found.edit, change, why)) {
+    if (!model::edit_removal(session_.text(), session_.model(), found.placement, found.edit, patch, why)) {
       say(why);
       return;
     }
-    const model::Edit& edit = model::CURRENT.placements[found.placement].edits[found.edit];
-    if (!write(change, "removed " + describe(edit) + " from " + placement_name(found.placement))) return;
-    undo_.push_back(std::move(change));
+    // Said before the write replaces the model it is read from.
+    const std::string done = "removed " + describe(session_.model().placements[found.placement].edits[found.edit]) +
+                             " from " + placement_name(found.placement);
+    if (!write(patch, done)) return;
+    undo_.push_back(std::move(patch));
     redo_.clear();
   }
 
   // Takes back (or makes again) the last steps, one a repeat of the key.
-  void step_history(std::vector<model::TextChange>& from, std::vector<model::TextChange>& to, int32_t steps,
+  void step_history(std::vector<model::TextPatch>& from, std::vector<model::TextPatch>& to, int32_t steps,
                     bool undoing) {
     for (int32_t n = 0; n < steps; ++n) {
       if (from.empty()) {
         say(undoing ? "nothing to undo" : "nothing to redo");
         return;
       }
-      const model::TextChange change = undoing ? model::reversed(from.back()) : from.back();
+      const model::TextPatch patch = undoing ? model::reversed(from.back()) : from.back();
       const std::string left = std::to_string(from.size() - 1);
-      if (!write(change, undoing ? "undone; " + left + " more to undo" : "redone; " + left + " more to redo")) return;
+      if (!write(patch, undoing ? "undone; " + left + " more to undo" : "redone; " + left + " more to redo")) return;
       to.push_back(std::move(from.back()));
       from.pop_back();
     }
@@ -306,7 +311,7 @@ struct ModelEditor::State {
 
   void choose(Tool tool) {
     tool_ = tool;
-    mark_tool(tool);
+    toolbar_.mark(tool);
     pointer_moved_ = true;
     redraw_ = true;
   }
@@ -357,7 +362,7 @@ struct ModelEditor::State {
   // The window's picture, without the toolbar, the outline and the status
   // bar, beside the model as NAME-1.png, NAME-2.png ..., never over a file.
   void write_picture() {
-    const std::filesystem::path model_path(model::SESSION.path());
+    const std::filesystem::path model_path(session_.path());
     const std::filesystem::path folder = model_path.has_parent_path() ? model_path.parent_path() : ".";
     std::vector<uint8_t> pixels(static_cast<size_t>(window::WIDTH) * window::HEIGHT * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -427,7 +432,7 @@ struct ModelEditor::State {
       case platform::WM_KEYDOWN:
         // F5 reads the file again on its press, not on its repeats.
         if (wparam == platform::VK_F5 && (lparam & (1 << 30)) == 0) {
-          model::SESSION.reload();
+          session_.reload();
           redraw_ = true;
         } else if (wparam != platform::VK_ESCAPE) {
           key_down(wparam, std::max<int32_t>(1, lparam & 0xFFFF));
@@ -480,27 +485,27 @@ struct ModelEditor::State {
   }
 
   void start() {
-    model::SESSION.start(GL_TEXTURES);
-    RUNNING = this;
+    session_.start(GL_TEXTURES);
+    platform::set_window_user_data(window::HWINDOW, this);
     previous_ = platform::set_window_procedure(window::HWINDOW, procedure);
     if (previous_ == nullptr) return;
-    const std::string missing = make_toolbar(window::HWINDOW);
-    mark_tool(tool_);
+    const std::string missing = toolbar_.make(window::HWINDOW);
+    toolbar_.mark(tool_);
     if (!missing.empty()) say(missing);
-    outside_revision_ = model::SESSION.outside_revision();
+    outside_revision_ = session_.outside_revision();
     pointer_text_ = pointer_text();
   }
 
   bool each_frame() {
-    bool changed = model::SESSION.follow();
-    if (model::SESSION.outside_revision() != outside_revision_) {
+    bool changed = session_.follow();
+    if (session_.outside_revision() != outside_revision_) {
       // The text the history points into is gone.
       forget_history();
-      outside_revision_ = model::SESSION.outside_revision();
+      outside_revision_ = session_.outside_revision();
     }
-    if (model::SESSION.revision() != picker_revision_) {
-      picker_.refresh(model::CURRENT, model::RECORDS);
-      picker_revision_ = model::SESSION.revision();
+    if (session_.revision() != picker_revision_) {
+      picker_.refresh(session_.model(), session_.document().records());
+      picker_revision_ = session_.revision();
       pointer_moved_ = true;
     }
     const model::Camera camera{window::XROT, window::YROT, window::DEPTH};
@@ -508,7 +513,7 @@ struct ModelEditor::State {
       camera_ = camera;
       pointer_moved_ = true;
     }
-    const int32_t hovered = hovered_tool();
+    const int32_t hovered = toolbar_.hovered();
     const bool covered = pointer_on_status_bar();
     if (hovered != hovered_ || covered != covered_) {
       hovered_ = hovered, covered_ = covered;
@@ -518,7 +523,7 @@ struct ModelEditor::State {
       pointer_moved_ = false;
       repick();
     }
-    changed |= status_.update(model::SESSION, pointer_text_);
+    changed |= status_.update(session_, pointer_text_);
     static const std::string NOTHING;
     const std::string& whole = covered_ ? status_.whole() : NOTHING;
     if (whole != whole_shown_) show_whole(whole);
@@ -528,35 +533,38 @@ struct ModelEditor::State {
   }
 
   void draw() {
-    draw_model();
+    draw_model(session_.document());
     if (picture_asked_) {
       picture_asked_ = false;
       write_picture();
     }
     if (tool_ == Tool::LOOK)
-      draw_outline(pick_, nullptr);
+      draw_outline(session_.document(), pick_, nullptr);
     else if (footprint_shown_)
-      draw_outline(pick_, &footprint_);
+      draw_outline(session_.document(), pick_, &footprint_);
   }
 };
 
 namespace {
 
 int32_t procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam) {
-  return RUNNING->on_message(window, message, wparam, lparam);
+  return static_cast<ModelEditor::State*>(platform::get_window_user_data(window))
+      ->on_message(window, message, wparam, lparam);
 }
 
 }  // namespace
 
-ModelEditor::ModelEditor() : state_(std::make_unique<State>()) {}
+ModelEditor::ModelEditor(model::ModelSession& session) : state_(std::make_unique<State>(session)) {}
 
 ModelEditor::~ModelEditor() {
   State& s = *state_;
   s.hide_help();
   s.show_whole("");
-  destroy_toolbar();
-  if (s.previous_ != nullptr) platform::set_window_procedure(window::HWINDOW, s.previous_);
-  if (RUNNING == &s) RUNNING = nullptr;
+  s.toolbar_.destroy();
+  if (s.previous_ != nullptr) {
+    platform::set_window_procedure(window::HWINDOW, s.previous_);
+    platform::set_window_user_data(window::HWINDOW, nullptr);
+  }
 }
 
 void ModelEditor::start() { state_->start(); }
@@ -568,15 +576,22 @@ size_t ModelEditor::undo_steps() const { return state_->undo_.size(); }
 size_t ModelEditor::redo_steps() const { return state_->redo_.size(); }
 size_t ModelEditor::help_lines() const { return state_->help_.size(); }
 
-Content model_editor(const std::string& file) {
+Content model_editor(const std::shared_ptr<model::ModelSession>& session) {
   window::SHOWSTATUSBAR = true;
   window::MAXSTATUSITEM = 2;
   window::STATUSITEM[1] = 480;
   window::STATUSITEM[2] = -1;
-  // Made with the window, and kept as long as the program runs it.
-  const auto editor = std::make_shared<ModelEditor>();
-  return {[editor] { editor->start(); }, [editor] { editor->draw(); }, [editor] { return editor->each_frame(); },
-          std::string(TITLE) + " - " + std::filesystem::path(file).filename().string()};
+  // Made with the window, and kept as long as the program runs it; the
+  // editor goes before the session it edits.
+  struct Running {
+    explicit Running(std::shared_ptr<model::ModelSession> s) : session(std::move(s)), editor(*session) {}
+    std::shared_ptr<model::ModelSession> session;
+    ModelEditor editor;
+  };
+  const auto running = std::make_shared<Running>(session);
+  return {[running] { running->editor.start(); }, [running] { running->editor.draw(); },
+          [running] { return running->editor.each_frame(); },
+          std::string(TITLE) + " - " + std::filesystem::path(session->path()).filename().string()};
 }
 
 }  // namespace scene

@@ -4,15 +4,13 @@
 
 #include <algorithm>
 
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "modelli/elements/element_generation.h"
 
 namespace scene {
 
-using model::CURRENT;
 using model::Face;
 using model::Placement;
-using model::RECORDS;
 using model::Step;
 
 namespace {
@@ -27,10 +25,10 @@ bool present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y) { retu
 
 }  // namespace
 
-void draw_outline(const model::Pick& pick, const model::Cells* cells) {
-  if (!pick.hit || pick.placement >= CURRENT.placements.size()) return;
-  const Placement& p = CURRENT.placements[pick.placement];
-  const elements::TGLELEMENTBUILDING& e = RECORDS[p.element];
+void draw_outline(const model::Document& document, const model::Pick& pick, const model::Cells* cells) {
+  if (!pick.hit || pick.placement >= document.model().placements.size()) return;
+  const Placement& p = document.model().placements[pick.placement];
+  const elements::TGLELEMENTBUILDING& e = document.records()[p.element];
   glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);

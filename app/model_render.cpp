@@ -4,25 +4,19 @@
 
 #include "app/gl_frame.h"
 #include "model/frame_walk.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "modelli/images/bmp_textures.h"
 #include "modelli/images/tga_textures.h"
 #include "modelli/render/projection.h"
 
 namespace scene {
 
-using model::apply_edit;
-using model::CURRENT;
+using model::Document;
 using model::Edit;
 using model::Model;
-using model::Placement;
-using model::RECORDS;
 using model::Texture;
-using model::TEXTURES;
 
 namespace {
-
-uint32_t texture(int index) { return index < 0 ? 0 : TEXTURES[static_cast<size_t>(index)]; }
 
 void model_projection() {
   render::OPENGL_I2D(0.0, 0.0, 0.0, 0.0);
@@ -31,29 +25,34 @@ void model_projection() {
 
 }  // namespace
 
-void load_model_texture(size_t i) {
-  const Texture& t = CURRENT.textures[i];
+void load_model_texture(Document& document, size_t i) {
+  const Texture& t = document.model().textures[i];
+  uint32_t& name = document.textures()[i];
   if (t.tga)
-    images::TEXTURELOADTGAID(t.path.c_str(), TEXTURES[i]);
+    images::TEXTURELOADTGAID(t.path.c_str(), name);
   else
-    images::TEXTURELOADID(t.path.c_str(), TEXTURES[i]);
+    images::TEXTURELOADID(t.path.c_str(), name);
 }
 
-void load_model_textures() {
-  TEXTURES.assign(CURRENT.textures.size(), 0);
-  for (size_t i = 0; i < CURRENT.textures.size(); ++i) load_model_texture(i);
+void load_model_textures(Document& document) {
+  document.textures().assign(document.model().textures.size(), 0);
+  for (size_t i = 0; i < document.model().textures.size(); ++i) load_model_texture(document, i);
 }
 
-void drop_model_textures() { glDeleteTextures(static_cast<GLsizei>(TEXTURES.size()), TEXTURES.data()); }
+void drop_model_textures(Document& document) {
+  glDeleteTextures(static_cast<GLsizei>(document.textures().size()), document.textures().data());
+}
 
-void draw_model() {
-  const Model& m = CURRENT;
+void draw_model(Document& document) {
+  const Model& m = document.model();
+  model::ElementStore& records = document.records();
   const GlFrame out{model_projection};
+  const auto texture = [&](int index) { return document.texture(index); };
   model::walk_frame(
       out, model::frame_view(m), m.placements.size(),
-      [&](size_t i) { return model::frame_placement(m, RECORDS[m.placements[i].element], i, texture); },
+      [&](size_t i) { return model::frame_placement(m, records[m.placements[i].element], i, texture); },
       [&](size_t i, const model::FramePlacement& p) {
-        for (const Edit& edit : m.placements[i].edits) apply_edit(*p.element, edit);
+        for (const Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
       });
 }
 

@@ -12,21 +12,6 @@ namespace {
 
 constexpr int32_t MARGIN = 6, SIZE = 32, STEP = SIZE + 4;
 
-platform::WindowHandle BUTTONS[TOOL_COUNT] = {};
-int32_t MARKED = -1;
-
-// The marked button shows its pressed picture as its normal one: its two
-// pictures change places, and change back when another is marked.
-void swap_pictures(int32_t index) {
-  const platform::WindowHandle b = BUTTONS[index];
-  if (b == platform::WindowHandle{}) return;
-  const platform::DcHandle normal = platform::remove_prop<platform::DcHandle>(b, buttons::NORMALBMP);
-  const platform::DcHandle pressed = platform::remove_prop<platform::DcHandle>(b, buttons::PRESSBMP);
-  platform::set_prop(b, buttons::NORMALBMP, pressed);
-  platform::set_prop(b, buttons::PRESSBMP, normal);
-  platform::invalidate_rect(b, nullptr, false);
-}
-
 // The prefix that finds a button's three pictures: in the working folder,
 // else in the program's data folder; "" when they are in neither.
 std::string pictures_prefix(const std::string& prefix, const std::string& data) {
@@ -42,7 +27,18 @@ std::string pictures_prefix(const std::string& prefix, const std::string& data) 
 
 }  // namespace
 
-std::string make_toolbar(platform::WindowHandle parent) {
+// Its two pictures change places, and change back when another is marked.
+void Toolbar::swap_pictures(int32_t index) {
+  const platform::WindowHandle b = buttons_[index];
+  if (b == platform::WindowHandle{}) return;
+  const platform::DcHandle normal = platform::remove_prop<platform::DcHandle>(b, buttons::NORMALBMP);
+  const platform::DcHandle pressed = platform::remove_prop<platform::DcHandle>(b, buttons::PRESSBMP);
+  platform::set_prop(b, buttons::NORMALBMP, pressed);
+  platform::set_prop(b, buttons::PRESSBMP, normal);
+  platform::invalidate_rect(b, nullptr, false);
+}
+
+std::string Toolbar::make(platform::WindowHandle parent) {
   buttons::register_hover_button_class();
   const std::string data = data_folder();
   std::string missing;
@@ -54,14 +50,14 @@ std::string make_toolbar(platform::WindowHandle parent) {
       buttons::BMPTYPE = TOOL_BUTTONS[i].prefix;
     }
     const int32_t x = MARGIN + i * STEP;
-    BUTTONS[i] = platform::create_window(0, buttons::SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x,
-                                         MARGIN, SIZE, SIZE, parent, FIRST_TOOL_ID + static_cast<uint32_t>(i));
+    buttons_[i] = platform::create_window(0, buttons::SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, x,
+                                          MARGIN, SIZE, SIZE, parent, FIRST_TOOL_ID + static_cast<uint32_t>(i));
     // The button places itself as if its parent had a caption and a frame;
     // a full-screen window has neither: it goes where it belongs.
-    if (BUTTONS[i] != platform::WindowHandle{}) platform::move_window(BUTTONS[i], x, MARGIN, SIZE, SIZE, true);
+    if (buttons_[i] != platform::WindowHandle{}) platform::move_window(buttons_[i], x, MARGIN, SIZE, SIZE, true);
   }
   buttons::BMPTYPE.clear();
-  MARKED = -1;
+  marked_ = -1;
   if (missing_count == 0) return "";
   std::string said = "the toolbar's pictures are not in this folder";
   if (!data.empty()) said += " nor in " + data;
@@ -70,27 +66,27 @@ std::string make_toolbar(platform::WindowHandle parent) {
   return said + "): the tools still answer their keys";
 }
 
-void destroy_toolbar() {
-  for (platform::WindowHandle& b : BUTTONS) {
+void Toolbar::destroy() {
+  for (platform::WindowHandle& b : buttons_) {
     if (b != platform::WindowHandle{}) platform::destroy_window(b);
     b = {};
   }
-  MARKED = -1;
+  marked_ = -1;
 }
 
-void mark_tool(model::Tool tool) {
+void Toolbar::mark(model::Tool tool) {
   for (int32_t i = 0; i < TOOL_COUNT; ++i) {
     if (TOOL_BUTTONS[i].tool != tool) continue;
-    if (i == MARKED) return;
-    if (MARKED >= 0) swap_pictures(MARKED);
+    if (i == marked_) return;
+    if (marked_ >= 0) swap_pictures(marked_);
     swap_pictures(i);
-    MARKED = i;
+    marked_ = i;
   }
 }
 
-int32_t hovered_tool() {
+int32_t Toolbar::hovered() const {
   for (int32_t i = 0; i < TOOL_COUNT; ++i) {
-    const uint32_t mode = platform::get_prop<uint32_t>(BUTTONS[i], buttons::HOVERMODE);
+    const uint32_t mode = platform::get_prop<uint32_t>(buttons_[i], buttons::HOVERMODE);
     if (mode == buttons::HOVER || mode == buttons::PRESSED) return i;
   }
   return -1;

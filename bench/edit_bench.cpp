@@ -2,8 +2,9 @@
 //   - the pick, pointer to grid point, over a grid of pointer positions, for
 //     the house as a model and for 16 houses side by side;
 //   - an edit from the click to the new text checked and renamed into place
-//     (the model then made again in fresh records), and the flush to the
-//     disk that is part of it, measured apart on the same text;
+//     (the records it changed then made again), for the house and for 16
+//     houses, and the flush to the disk that is part of it, measured apart
+//     on the same text;
 //   - the frame with a door's footprint outlined against the frame without,
 //     in turn, as the median of the pairwise ratios.
 #include <GL/gl.h>
@@ -22,7 +23,7 @@
 #include "io/file_replacement.h"
 #include "model/edit_tools.h"
 #include "app/model_render.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "app/model_outline.h"
 #include "model/model_pick.h"
 #include "model/model_session.h"
@@ -48,12 +49,11 @@ double median(std::vector<double> v) {
 // The median time of one pick over a 40 x 30 grid of the window's pixels,
 // and the share of them that hit.
 void picks(int n) {
-  model::CURRENT = bench::houses(HOUSE, n);
-  model::make_records();
-  for (const model::Placement& p : model::CURRENT.placements)
-    for (const model::Edit& e : p.edits) model::apply_edit(model::RECORDS[p.element], e);
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, n);
+  const model::Model& m = houses.model();
   model::Picker picker;
-  picker.refresh(model::CURRENT, model::RECORDS);
+  picker.refresh(m, houses.records());
   // Far enough back that all of them are in the picture.
   const model::Camera camera{20, 0, n > 1 ? -60.0f : 0.0f};
   std::vector<double> times;
@@ -62,25 +62,26 @@ void picks(int n) {
     for (int y = 10; y < 600; y += 20)
       for (int x = 10; x < 800; x += 20) {
         const auto start = Clock::now();
-        const model::Pick p = picker.pick(model::CURRENT, model::RECORDS,
-                                          model::pointer_ray(model::CURRENT, camera, 800, 600, x, y));
+        const model::Pick p = picker.pick(m, houses.records(), model::pointer_ray(m, camera, 800, 600, x, y));
         times.push_back(ms_since(start));
         hits += p.hit;
       }
   std::printf("pick, %2d house%s (%zu placements): median %.3f ms, slowest %.3f ms, %d%% of pixels hit\n", n,
-              n > 1 ? "s" : " ", model::CURRENT.placements.size(), median(times),
-              *std::max_element(times.begin(), times.end()), static_cast<int>(100 * hits / times.size()));
+              n > 1 ? "s" : " ", m.placements.size(), median(times), *std::max_element(times.begin(), times.end()),
+              static_cast<int>(100 * hits / times.size()));
 }
 
-// Doors added by clicks on the front wall and taken back, through the
-// session that the window uses; the flush of the same text timed apart.
-void edits() {
+// Doors added by clicks on the front wall of the first house and taken
+// back, through the session that the window uses; the flush of the same
+// text timed apart.
+void edits(int n) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "modelli_edit_bench";
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "house.toml").string();
-  std::filesystem::copy_file(HOUSE, path, std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(path, std::ios::binary) << bench::houses_text(HOUSE, n);
+  model::ModelSession session(path);
   std::string error;
-  if (!model::SESSION.open(path, error) || !model::make_records()) {
+  if (!session.open(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return;
   }
@@ -90,12 +91,11 @@ void edits() {
     pick.hit = true, pick.placement = 2, pick.i = -12 + i % 20, pick.j = -8, pick.point_x = pick.i, pick.point_y = -8;
     const auto start = Clock::now();
     model::Edit edit;
-    model::TextChange change;
+    model::TextPatch patch;
     std::string why;
-    if (!model::edit_for(model::CURRENT, pick, model::Tool::DOOR, 1, edit, why) ||
-        !model::edit_insertion(model::SESSION.text(), pick.placement, edit, change, why) ||
-        model::SESSION.write(model::changed(model::SESSION.text(), change), why) !=
-            model::ModelSession::Write::WRITTEN) {
+    if (!model::edit_for(session.model(), pick, model::Tool::DOOR, 1, edit, why) ||
+        !model::edit_insertion(session.text(), session.model(), pick.placement, edit, patch, why) ||
+        session.write(patch, why) != model::ModelSession::Write::WRITTEN) {
       std::fprintf(stderr, "edit %d: %s\n", i, why.c_str());
       return;
     }
@@ -103,27 +103,29 @@ void edits() {
     // The flush alone, of a file of the same size in the same folder.
     io::FileReplacement out;
     out.begin((folder / "flushed.toml").string());
-    std::fwrite(model::SESSION.text().data(), 1, model::SESSION.text().size(), out.stream());
+    std::fwrite(session.text().data(), 1, session.text().size(), out.stream());
     std::fflush(out.stream());
     const auto flush_start = Clock::now();
     fsync(fileno(out.stream()));
     flush_ms.push_back(ms_since(flush_start));
     out.commit();
-    model::SESSION.write(model::changed(model::SESSION.text(), model::reversed(change)), why);
+    session.write(model::reversed(patch), why);
   }
-  std::printf("edit, click to the new text checked, written and renamed, and the model made again: median %.3f ms\n",
-              median(edit_ms));
+  std::printf(
+      "edit, %2d house%s (%zu placements), click to the new text checked, written and renamed, and the "
+      "records made again: median %.3f ms\n",
+      n, n > 1 ? "s" : " ", session.model().placements.size(), median(edit_ms));
   std::printf("  of which the flush to the disk (measured apart): median %.3f ms; without it: %.3f ms\n",
               median(flush_ms), median(edit_ms) - median(flush_ms));
   std::filesystem::remove_all(folder);
 }
 
-double frame_ms(bool outline, const model::Pick& pick, const model::Cells& cells) {
+double frame_ms(model::Document& house, bool outline, const model::Pick& pick, const model::Cells& cells) {
   const auto start = Clock::now();
   glClear(GL_COLOR_BUFFER_BIT);
   window::SETGLMSG();
-  scene::draw_model();
-  if (outline) scene::draw_outline(pick, &cells);
+  scene::draw_model(house);
+  if (outline) scene::draw_outline(house, pick, &cells);
   platform::swap_buffers(window::DCWINDOW);
   return ms_since(start);
 }
@@ -131,19 +133,20 @@ double frame_ms(bool outline, const model::Pick& pick, const model::Cells& cells
 // The house's frame with and without a door's footprint, in turn.
 void outline_frames() {
   std::string error;
-  if (!model::read_model_file(HOUSE, model::CURRENT, error) || !model::make_records()) return;
-  scene::load_model_textures();
+  model::Document house(HOUSE);
+  if (!house.load(error)) return;
+  scene::load_model_textures(house);
   model::Pick pick;
   pick.hit = true, pick.placement = 2, pick.i = -10, pick.j = -8, pick.point_x = -10, pick.point_y = -8;
   model::Edit door;
   std::string why;
-  model::edit_for(model::CURRENT, pick, model::Tool::DOOR, 1, door, why);
+  model::edit_for(house.model(), pick, model::Tool::DOOR, 1, door, why);
   const model::Cells cells = model::footprint(door);
-  for (int i = 0; i < 5; ++i) frame_ms(false, pick, cells), frame_ms(true, pick, cells);
+  for (int i = 0; i < 5; ++i) frame_ms(house, false, pick, cells), frame_ms(house, true, pick, cells);
   std::vector<double> ratios;
   for (int i = 0; i < 100; ++i) {
-    const double without = frame_ms(false, pick, cells);
-    ratios.push_back(frame_ms(true, pick, cells) / without);
+    const double without = frame_ms(house, false, pick, cells);
+    ratios.push_back(frame_ms(house, true, pick, cells) / without);
   }
   std::printf("frame with the footprint outlined against without, in turn: median ratio %.4f\n", median(ratios));
 }
@@ -155,7 +158,8 @@ int main() {
   if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
   picks(1);
   picks(16);
-  edits();
+  edits(1);
+  edits(16);
   outline_frames();
   window::DELETEOGLWINDOW();
   return 0;

@@ -3,31 +3,56 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
-#include "model/model_file.h"
+#include "model/document.h"
 
 namespace bench {
 
-inline model::Model houses(const std::string& house_file, int n) {
-  model::Model one, all;
-  std::string error;
-  if (!model::read_model_file(house_file, one, error)) std::fprintf(stderr, "%s\n", error.c_str());
-  all = one;
-  all.elements.clear();
-  all.placements.clear();
+// The house's own file with its placements written n times, each copy's
+// elements renamed and its transform starting with the copy's move, the way
+// a person would write it.
+inline std::string houses_text(const std::string& house_file, int n) {
+  std::ifstream in(house_file, std::ios::binary);
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string text = read.str();
+  const size_t first = text.find("[[placement]]");
+  std::string out = text.substr(0, first);
   int side = 1;
   while (side * side < n) ++side;
   for (int k = 0; k < n; ++k) {
-    const size_t first = all.elements.size();
-    for (const std::string& e : one.elements) all.elements.push_back(e + "_" + std::to_string(k));
-    for (model::Placement p : one.placements) {
-      p.element += first;
-      p.transform.insert(p.transform.begin(), {false, 0, 70.0f * (k % side), 0, -50.0f * (k / side)});
-      all.placements.push_back(p);
+    std::string suffix(1, '_');
+    suffix += std::to_string(k);
+    const std::string move =
+        "{ translate = [" + std::to_string(70 * (k % side)) + ".0, 0.0, " + std::to_string(-50 * (k / side)) + ".0] }";
+    size_t at = first;
+    while (at < text.size()) {
+      size_t next = text.find("[[placement]]", at + 1);
+      if (next == std::string::npos) next = text.size();
+      std::string block = text.substr(at, next - at);
+      const size_t name_end = block.find('"', block.find("element = \"") + 11);
+      block.insert(name_end, suffix);
+      const size_t transform = block.find("transform = [");
+      if (transform != std::string::npos)
+        block.insert(transform + 13, move + ", ");
+      else
+        block.insert(block.find('\n', name_end) + 1, "transform = [" + move + "]\n");
+      out += block;
+      at = next;
     }
   }
-  return all;
+  return out;
+}
+
+// The n houses read into a document named file, its records made.
+inline void load_houses(model::Document& document, const std::string& house_file, int n) {
+  model::Draft draft;
+  std::string error;
+  if (!document.read(houses_text(house_file, n), draft, error) || !document.take(std::move(draft)))
+    std::fprintf(stderr, "%d houses: %s\n", n, error.c_str());
 }
 
 }  // namespace bench

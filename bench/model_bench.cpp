@@ -19,7 +19,7 @@
 #include "houses.h"
 #include "summary.h"
 #include "app/model_render.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/window/gl_window.h"
@@ -46,7 +46,8 @@ double resident_mib() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-double frame_ms(void (*draw)()) {
+template <class Draw>
+double frame_ms(Draw&& draw) {
   const auto start = std::chrono::steady_clock::now();
   glClear(GL_COLOR_BUFFER_BIT);
   window::SETGLMSG();
@@ -60,13 +61,15 @@ void house_against_model() {
   open_window();
   scene::OPENGL_CREATELIST();
   std::string error;
-  if (!model::read_model_file(HOUSE, model::CURRENT, error) || !model::make_records()) return;
-  scene::load_model_textures();
-  for (int i = 0; i < 3; ++i) frame_ms(scene::OPENGL_DRAW), frame_ms(scene::draw_model);
+  model::Document house(HOUSE);
+  if (!house.load(error)) return;
+  scene::load_model_textures(house);
+  const auto draw_house = [&] { scene::draw_model(house); };
+  for (int i = 0; i < 3; ++i) frame_ms(scene::OPENGL_DRAW), frame_ms(draw_house);
   std::vector<double> ratios;
   for (int i = 0; i < 60; ++i) {
     const double built_in = frame_ms(scene::OPENGL_DRAW);
-    ratios.push_back(frame_ms(scene::draw_model) / built_in);
+    ratios.push_back(frame_ms(draw_house) / built_in);
   }
   std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
   pairwise_ratio = ratios[ratios.size() / 2];
@@ -81,19 +84,20 @@ void BM_ReadHouseToml(benchmark::State& state) {
 void BM_ModelFrame(benchmark::State& state) {
   open_window();
   const double before = resident_mib();
-  model::CURRENT = bench::houses(HOUSE, static_cast<int>(state.range(0)));
-  model::make_records();
-  scene::load_model_textures();
-  scene::draw_model();
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, static_cast<int>(state.range(0)));
+  scene::load_model_textures(houses);
+  const auto draw_houses = [&] { scene::draw_model(houses); };
+  draw_houses();
   gl_switch::vertices.clear();
   gl_switch::recording = true;
-  scene::draw_model();
+  draw_houses();
   gl_switch::recording = false;
   const double quads = static_cast<double>(gl_switch::vertices.size() / 32);
   gl_switch::vertices.clear();
   gl_switch::segments.clear();
   double total_ms = 0;
-  for (auto _ : state) total_ms += frame_ms(scene::draw_model);
+  for (auto _ : state) total_ms += frame_ms(draw_houses);
   state.counters["quads"] = quads;
   state.counters["ns_per_quad"] = total_ms * 1e6 / (static_cast<double>(state.iterations()) * quads);
   state.counters["records_MiB"] = resident_mib() - before;

@@ -8,7 +8,7 @@
 
 #include "model/element_store.h"
 #include "model/frame_walk.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "model/model_pick.h"
 
 namespace exporter {

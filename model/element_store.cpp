@@ -1,6 +1,10 @@
 #include "model/element_store.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <new>
 #include <type_traits>
@@ -34,6 +38,20 @@ bool ElementStore::make(size_t count) {
   records_ = fresh;
   count_ = count;
   return true;
+}
+
+void ElementStore::renew(size_t i) {
+  const uintptr_t from = reinterpret_cast<uintptr_t>(&records_[i]), to = from + sizeof(Record);
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (from + page - 1) / page * page, last = to / page * page;
+  // Whole pages are given back and read as zeros again; the ends they leave
+  // are shared with the neighbours and zeroed by hand.
+  if (first < last && madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
+    std::memset(reinterpret_cast<void*>(from), 0, first - from);
+    std::memset(reinterpret_cast<void*>(last), 0, to - last);
+  } else {
+    std::memset(reinterpret_cast<void*>(from), 0, sizeof(Record));
+  }
 }
 
 }  // namespace model

@@ -17,6 +17,7 @@
 #include "model/matrices.h"
 #include "modelli/elements/element_record.h"
 #include "modelli/platform/platform.h"
+#include "text_lines.h"
 
 namespace model {
 
@@ -135,6 +136,7 @@ struct Reader {
   const std::string& file;
   Model& m;
   Findings& found;
+  const Lines& lines;
   struct Site {
     size_t placement, edit;
     toml::source_position at;
@@ -285,11 +287,42 @@ Edit read_edit(const toml::node& node) {
   return e;
 }
 
+bool before(const toml::source_position& a, const toml::source_position& b) {
+  return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+// Where the last of a table's values ends.
+size_t last_value_end(const Lines& lines, const toml::table& t) {
+  toml::source_position last{0, 0};
+  for (const auto& [key, value] : t)
+    if (before(last, value.source().end)) last = value.source().end;
+  return lines.offset(last);
+}
+
+PlacementSource source_of(const Lines& lines, const toml::table& t) {
+  PlacementSource s;
+  s.begin = lines.offset(t.source().begin);
+  s.inline_table = t.is_inline();
+  s.keys_end = last_value_end(lines, t);
+  const toml::array* edits = t.get("edits") != nullptr ? t.get("edits")->as_array() : nullptr;
+  if (edits == nullptr) return s;
+  const bool tables = !edits->empty() && (*edits)[0].is_table() && !(*edits)[0].as_table()->is_inline();
+  s.edits = tables ? PlacementSource::Edits::TABLES : PlacementSource::Edits::ARRAY;
+  s.brackets = {lines.offset(edits->source().begin), lines.offset(edits->source().end) - 1};
+  for (const toml::node& e : *edits)
+    if (tables && e.is_table())
+      s.entries.push_back({lines.offset(e.source().begin), last_value_end(lines, *e.as_table())});
+    else
+      s.entries.push_back({lines.offset(e.source().begin), lines.offset(e.source().end)});
+  return s;
+}
+
 void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
   Model& m = r.m;
   const toml::table& t = table_in(entry, "a placement");
   only(t, {"element", "transform", "bounds", "textures", "depth", "scale", "edits"}, "[[placement]]");
   Placement p{};
+  p.source = source_of(r.lines, t);
   const toml::node& element = required(t, "element", "[[placement]]");
   const std::string_view name = identifier(element, "element");
   const auto known = std::find(m.elements.begin(), m.elements.end(), name);
@@ -486,6 +519,12 @@ void read_document(Reader& r, const toml::table& doc) {
 
 }  // namespace
 
+bool same_placement(const Placement& a, const Placement& b) {
+  return a.element == b.element && a.transform == b.transform && a.minx == b.minx && a.miny == b.miny &&
+         a.maxx == b.maxx && a.maxy == b.maxy && std::equal(a.textures, a.textures + 3, b.textures) &&
+         a.depth == b.depth && std::equal(a.scales, a.scales + 6, b.scales) && a.edits == b.edits;
+}
+
 const char* edit_key(EditKind kind) {
   switch (kind) {
     case EditKind::OCTAGON: return "octagon";
@@ -507,7 +546,8 @@ void sort_by_position(std::vector<Finding>& findings) {
 bool check_model_text(const std::string& text, const std::string& file, Model& model, Findings& found) {
   model = Model();
   found = Findings();
-  Reader r{file, model, found, {}, {}, {1, 1}};
+  const Lines lines(text);
+  Reader r{file, model, found, lines, {}, {}, {1, 1}};
   try {
     const toml::table doc = toml::parse(text, file);
     read_document(r, doc);

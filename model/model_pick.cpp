@@ -125,7 +125,7 @@ Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t hei
   return ray;
 }
 
-void Picker::refresh(const Model& m, ElementStore& records) {
+void Picker::refresh(const Model& m, const ElementStore& records) {
   bounds_.resize(m.placements.size());
   for (size_t n = 0; n < m.placements.size(); ++n) {
     const Placement& p = m.placements[n];
@@ -148,7 +148,7 @@ void Picker::refresh(const Model& m, ElementStore& records) {
   }
 }
 
-Pick Picker::pick(const Model& m, ElementStore& records, const Ray& model_ray) const {
+Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_ray) const {
   Pick best;
   best.distance = std::numeric_limits<double>::infinity();
   for (size_t n = 0; n < m.placements.size() && n < bounds_.size(); ++n) {

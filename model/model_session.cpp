@@ -11,13 +11,10 @@
 #include <filesystem>
 
 #include "io/file_replacement.h"
-#include "model/model_frame.h"
 #include "texture_check.h"
 #include "modelli/platform/platform.h"
 
 namespace model {
-
-ModelSession SESSION;
 
 namespace {
 
@@ -27,22 +24,24 @@ constexpr uint32_t LOOK_EVERY_MS = 1000;
 
 }  // namespace
 
-bool ModelSession::open(const std::string& path, std::string& error) {
-  path_ = path;
+bool ModelSession::open(std::string& error) {
   // The watch before the read: whatever is saved after the read is an event.
   watching_ = watch_.open();
   if (!watching_) std::fprintf(stderr, "modelli: %s\n", watch_.error().c_str());
   if (watching_) watch_.arm({path_});
   model_stamp_ = stamp_of(path_);
   std::string text;
-  Model next;
-  if (!read_model_bytes(path_, text, error) || !read_model_text(text, path_, next, error, &warnings_)) return false;
-  model_stamp_.hash = content_hash(text);
-  text_ = std::move(text);
+  Draft draft;
+  if (!read_model_bytes(path_, text, error) || !document_.read(std::move(text), draft, error)) return false;
+  model_stamp_.hash = disk_hash_ = content_hash(draft.text);
   text_good_ = true;
-  ++revision_;
+  warnings_ = draft.warnings;
+  const size_t elements = draft.model.elements.size();
+  if (!use(std::move(draft), false)) {
+    error = "no memory for the model's " + std::to_string(elements) + " elements";
+    return false;
+  }
   for (const std::string& w : warnings_) std::fprintf(stderr, "%s\n", w.c_str());
-  CURRENT = std::move(next);
   arm();
   state_ = "loaded";
   return true;
@@ -51,10 +50,6 @@ bool ModelSession::open(const std::string& path, std::string& error) {
 void ModelSession::start(TextureHooks textures) {
   textures_ = textures;
   load_textures();
-  // The openings are made before the first frame, as after every reload:
-  // each frame is the whole picture.
-  for (const Placement& p : CURRENT.placements)
-    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
   show(state_);
 }
 
@@ -86,8 +81,9 @@ bool ModelSession::differs() {
     if (read_model_bytes(path_, text, error)) now.hash = content_hash(text);
   }
   if (now != model_stamp_) return true;
-  for (size_t i = 0; i < texture_stamps_.size() && i < CURRENT.textures.size(); ++i)
-    if (stamp_of(CURRENT.textures[i].path) != texture_stamps_[i]) return true;
+  const std::vector<Texture>& textures = document_.model().textures;
+  for (size_t i = 0; i < texture_stamps_.size() && i < textures.size(); ++i)
+    if (stamp_of(textures[i].path) != texture_stamps_[i]) return true;
   return false;
 }
 
@@ -99,46 +95,47 @@ void ModelSession::reload() {
     return;
   }
   std::string text, error;
-  std::vector<std::string> warnings;
-  Model next;
   bool read = read_model_bytes(path_, text, error);
   stamp.hash = read ? content_hash(text) : 0;
   model_stamp_ = stamp;
   // The history points into the text: only another text makes it useless.
-  if (read && text != text_) {
+  if (read && stamp.hash != disk_hash_) {
     ++outside_revision_;
-    text_ = text;
+    disk_hash_ = stamp.hash;
   }
-  text_good_ = read && read_model_text(text, path_, next, error, &warnings);
+  Draft draft;
+  text_good_ = read && document_.read(std::move(text), draft, error);
   if (!text_good_) {
     show(error);
     return;
   }
-  // Fresh records first: without memory for them the old model stays, and
-  // the change is tried again.
-  if (!RECORDS.make(next.elements.size())) {
+  std::vector<std::string> warnings = std::move(draft.warnings);
+  const size_t elements = draft.model.elements.size();
+  // Without memory for new records the old model stays, and the change is
+  // tried again.
+  if (!use(std::move(draft), false)) {
     model_stamp_ = unread_stamp();
     retry_ = true;
-    show("no memory for the model's " + std::to_string(next.elements.size()) + " elements; trying again");
+    show("no memory for the model's " + std::to_string(elements) + " elements; trying again");
     return;
   }
   retry_ = false;
   warnings_ = std::move(warnings);
   for (const std::string& w : warnings_) std::fprintf(stderr, "%s\n", w.c_str());
-  use(next, false);
   // Its textures may lie in other folders now.
   arm();
   show("reloaded");
 }
 
-// The model shown from now on, in records already made fresh.
-void ModelSession::use(Model& next, bool keep_textures) {
-  if (!keep_textures && textures_.drop != nullptr) textures_.drop();
-  CURRENT = std::move(next);
-  if (!keep_textures) load_textures();
-  for (const Placement& p : CURRENT.placements)
-    for (const Edit& edit : p.edits) apply_edit(RECORDS[p.element], edit);
-  ++revision_;
+// The draft shown from now on, its textures made again unless kept; false,
+// the old model kept, without memory for its records.
+bool ModelSession::use(Draft&& draft, bool keep_textures) {
+  if (!document_.take(std::move(draft))) return false;
+  if (!keep_textures) {
+    if (textures_.drop != nullptr) textures_.drop(document_);
+    load_textures();
+  }
+  return true;
 }
 
 namespace {
@@ -159,10 +156,10 @@ std::string link_target(const std::string& path) {
 
 }  // namespace
 
-ModelSession::Write ModelSession::write(const std::string& text, std::string& why) {
+ModelSession::Write ModelSession::write(const TextPatch& patch, std::string& why) {
   // Another program's save is never overwritten: it is shown instead.
   std::string on_disk, error;
-  if (!read_model_bytes(path_, on_disk, error) || content_hash(on_disk) != content_hash(text_)) {
+  if (!read_model_bytes(path_, on_disk, error) || content_hash(on_disk) != disk_hash_) {
     reload();
     return Write::OUTSIDE_SAVE;
   }
@@ -170,9 +167,8 @@ ModelSession::Write ModelSession::write(const std::string& text, std::string& wh
     why = "the file has an error: fix it in the editor first";
     return Write::REFUSED;
   }
-  Model next;
-  std::vector<std::string> warnings;
-  if (!read_model_text(text, path_, next, error, &warnings)) {
+  Draft draft;
+  if (!document_.check(patch, draft, error)) {
     why = "not written: " + error;
     return Write::REFUSED;
   }
@@ -187,22 +183,23 @@ ModelSession::Write ModelSession::write(const std::string& text, std::string& wh
     why = "not written: " + target + ": the file is read-only";
     return Write::REFUSED;
   }
-  if (!RECORDS.make(next.elements.size())) {
-    why = "not written: no memory for the model's elements";
-    return Write::REFUSED;
-  }
-  if (!io::rewrite_file(target, text, on_disk, error)) {
+  if (!io::rewrite_file(target, draft.text, on_disk, error)) {
     why = "not written: " + target + ": " + error;
-    // The records were made fresh: the model shown is made again in them.
-    Model same = CURRENT;
-    use(same, true);
     return Write::REFUSED;
   }
   model_stamp_ = stamp_of(path_);
-  model_stamp_.hash = content_hash(text);
-  text_ = text;
+  model_stamp_.hash = disk_hash_ = content_hash(draft.text);
+  std::vector<std::string> warnings = std::move(draft.warnings);
+  const size_t elements = draft.model.elements.size();
+  const bool keep_textures = same_textures(document_.model(), draft.model);
+  if (!use(std::move(draft), keep_textures)) {
+    // Written, but not yet shown: read again until there is memory for it.
+    model_stamp_ = unread_stamp();
+    retry_ = true;
+    show("written; no memory for the model's " + std::to_string(elements) + " elements to show it; trying again");
+    return Write::WRITTEN;
+  }
   warnings_ = std::move(warnings);
-  use(next, same_textures(CURRENT, next));
   return Write::WRITTEN;
 }
 
@@ -211,7 +208,7 @@ ModelSession::Write ModelSession::write(const std::string& text, std::string& wh
 void ModelSession::arm() {
   if (!watching_) return;
   std::vector<std::string> files = {path_};
-  for (const Texture& t : CURRENT.textures) files.push_back(t.path);
+  for (const Texture& t : document_.model().textures) files.push_back(t.path);
   const std::string before = watch_.error();
   if (!watch_.arm(files) && watch_.error() != before) std::fprintf(stderr, "modelli: %s\n", watch_.error().c_str());
   check_ = true;
@@ -221,17 +218,18 @@ void ModelSession::arm() {
 // the read is a change still to come. What its reader would show in a box
 // goes to the status bar instead: a box would stop the window and the watch.
 void ModelSession::load_textures() {
-  TEXTURES.assign(CURRENT.textures.size(), 0);
-  texture_stamps_.assign(CURRENT.textures.size(), FileStamp());
+  const std::vector<Texture>& textures = document_.model().textures;
+  document_.textures().assign(textures.size(), 0);
+  texture_stamps_.assign(textures.size(), FileStamp());
   texture_problems_.clear();
   BoxCapture box;
-  for (size_t i = 0; i < CURRENT.textures.size(); ++i) {
-    const Texture& t = CURRENT.textures[i];
+  for (size_t i = 0; i < textures.size(); ++i) {
+    const Texture& t = textures[i];
     texture_stamps_[i] = stamp_of(t.path);
     std::string problem = t.tga ? file_problem(t.path) : texture_problem(t);
     // The reader's own box already left its line on standard error.
     if (!problem.empty()) std::fprintf(stderr, "modelli: %s: %s\n", t.path.c_str(), problem.c_str());
-    if (textures_.load != nullptr) textures_.load(i);
+    if (textures_.load != nullptr) textures_.load(document_, i);
     const std::string reader_said = box.take();
     if (problem.empty()) problem = reader_said;
     if (!problem.empty()) texture_problems_.push_back(t.path + ": " + problem);

@@ -31,6 +31,7 @@ struct Property {
 struct WindowRecord {
   WindowHandle handle{};
   WndProc procedure = nullptr;
+  void* user_data = nullptr;
   NativeWindow native = 0;  // top-level windows only
   uint32_t style = 0;
   std::string title;

@@ -184,6 +184,19 @@ WndProc set_window_procedure(WindowHandle window, WndProc procedure) {
   return previous;
 }
 
+void* set_window_user_data(WindowHandle window, void* data) {
+  WindowRecord* w = find_window(window);
+  if (w == nullptr) return nullptr;
+  void* const previous = w->user_data;
+  w->user_data = data;
+  return previous;
+}
+
+void* get_window_user_data(WindowHandle window) {
+  const WindowRecord* w = find_window(window);
+  return w == nullptr ? nullptr : w->user_data;
+}
+
 bool get_client_size(WindowHandle window, int32_t& width, int32_t& height) {
   WindowRecord* w = find_window(window);
   if (w == nullptr) return false;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/model_render.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "model/model_pick.h"
 #include "modelli/render/projection.h"
 #include "modelli/window/gl_window.h"
@@ -30,10 +30,10 @@ uint32_t id_of(size_t placement, Face face, int i, int j, const model::Placement
          static_cast<uint32_t>(face) << 6 | static_cast<uint32_t>(j - p.miny);
 }
 
-// Every face of the current model, each in its own colour, as the frame
+// Every face of the document's model, each in its own colour, as the frame
 // places it.
-void draw_identities() {
-  const model::Model& m = model::CURRENT;
+void draw_identities(const model::Document& document) {
+  const model::Model& m = document.model();
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
@@ -46,7 +46,7 @@ void draw_identities() {
   for (GLenum off : {GL_LIGHTING, GL_TEXTURE_2D, GL_DITHER, GL_BLEND, GL_CULL_FACE, GL_FOG}) glDisable(off);
   for (size_t n = 0; n < m.placements.size(); ++n) {
     const model::Placement& p = m.placements[n];
-    const elements::TGLELEMENTBUILDING& e = model::RECORDS[p.element];
+    const elements::TGLELEMENTBUILDING& e = document.records()[p.element];
     glPushMatrix();
     for (const model::Step& s : p.transform) {
       if (s.rotate)
@@ -82,7 +82,8 @@ struct Checked {
   std::string first;
 };
 
-Checked compare_picks(const model::Picker& picker, const model::Camera& camera) {
+Checked compare_picks(const model::Document& document, const model::Picker& picker, const model::Camera& camera) {
+  const model::Model& m = document.model();
   std::vector<uint8_t> rgb(static_cast<size_t>(W) * H * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
@@ -98,9 +99,8 @@ Checked compare_picks(const model::Picker& picker, const model::Camera& camera) 
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) inside = inside && id_at(x + dx, y + dy) == id;
       if (!inside) continue;
-      const model::Pick p =
-          picker.pick(model::CURRENT, model::RECORDS, model::pointer_ray(model::CURRENT, camera, W, H, x, y));
-      const uint32_t picked = p.hit ? id_of(p.placement, p.face, p.i, p.j, model::CURRENT.placements[p.placement]) : 0;
+      const model::Pick p = picker.pick(m, document.records(), model::pointer_ray(m, camera, W, H, x, y));
+      const uint32_t picked = p.hit ? id_of(p.placement, p.face, p.i, p.j, m.placements[p.placement]) : 0;
       ++c.compared;
       if (picked == id) continue;
       if (c.differing++ == 0)
@@ -121,17 +121,16 @@ TEST(PickRender, ThePickedFaceIsTheOneDrawnThere) {
   const model::Camera cameras[] = {{0, 0, 0}, {25, -40, -6}, {-10, 70, 12}};
   for (const char* name : {"house.toml", "arcade.toml", "tower.toml"}) {
     std::string error;
-    ASSERT_TRUE(model::read_model_file(std::string(MODELS_DIR) + "/" + name, model::CURRENT, error)) << error;
-    ASSERT_TRUE(model::make_records());
-    model::TEXTURES.assign(model::CURRENT.textures.size(), 0);
-    // The first frame makes the openings, as in the window.
-    scene::draw_model();
+    model::Document document(std::string(MODELS_DIR) + "/" + name);
+    ASSERT_TRUE(document.load(error)) << error;
+    // A frame drawn, as in the window.
+    scene::draw_model(document);
     model::Picker picker;
-    picker.refresh(model::CURRENT, model::RECORDS);
+    picker.refresh(document.model(), document.records());
     for (const model::Camera& camera : cameras) {
       window::XROT = camera.xrot, window::YROT = camera.yrot, window::DEPTH = camera.depth;
-      draw_identities();
-      const Checked c = compare_picks(picker, camera);
+      draw_identities(document);
+      const Checked c = compare_picks(document, picker, camera);
       EXPECT_GT(c.compared, W * H / 100) << name;
       EXPECT_EQ(c.differing, 0) << name << " camera " << camera.xrot << ", " << camera.yrot << ", " << camera.depth
                                 << ": " << c.differing << " of " << c.compared << " differ, first " << c.first;

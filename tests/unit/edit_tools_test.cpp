@@ -9,7 +9,7 @@
 
 #include "model/edit_tools.h"
 #include "model/model_file.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "modelli/elements/element_record.h"
 
 namespace {

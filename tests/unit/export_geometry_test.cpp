@@ -16,7 +16,7 @@
 #include "obj_file.h"
 #include "texture_pictures.h"
 #include "app/model_render.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "modelli/window/gl_window.h"
 #include "support/gl_fake.h"
 #include "support/image_fixtures.h"
@@ -170,20 +170,20 @@ TEST(ExportGeometry, TheFallbackMaterialTakesNoTexturesName) {
 
 TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
   std::string error;
-  ASSERT_TRUE(model::read_model_file(std::string(MODELS_DIR) + "/house.toml", model::CURRENT, error)) << error;
-  ASSERT_TRUE(model::make_records());
+  model::Document house(std::string(MODELS_DIR) + "/house.toml");
+  ASSERT_TRUE(house.load(error)) << error;
   window::WIDTH = 800;
   window::HEIGHT = 600;
   fixtures::Messages boxes;
   gl_fake::reset(false);
-  scene::load_model_textures();
-  scene::draw_model();
+  scene::load_model_textures(house);
+  scene::draw_model(house);
   gl_fake::reset();
-  scene::draw_model();
+  scene::draw_model(house);
   const std::vector<DrawnQuad> drawn = drawn_quads();
 
   exporter::FrameGeometry frame;
-  ASSERT_TRUE(exporter::frame_geometry(model::CURRENT, 2, -1, frame, error)) << error;
+  ASSERT_TRUE(exporter::frame_geometry(house.model(), 2, -1, frame, error)) << error;
   std::vector<const exporter::Triangle*> exported;
   for (const exporter::PlacedGeometry& p : frame.placements)
     for (const exporter::FaceGroup& g : p.groups)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/model_render.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "modelli/window/gl_window.h"
 #include "support/allocation_counter.h"
 #include "support/gl_fake.h"
@@ -14,16 +14,16 @@ namespace {
 
 TEST(ModelFrame, AFrameOfAModelAllocatesNothing) {
   std::string error;
-  ASSERT_TRUE(model::read_model_file(std::string(MODELS_DIR) + "/house.toml", model::CURRENT, error)) << error;
-  ASSERT_TRUE(model::make_records());
+  model::Document house(std::string(MODELS_DIR) + "/house.toml");
+  ASSERT_TRUE(house.load(error)) << error;
   fixtures::Messages boxes;
   gl_fake::reset(false);
-  scene::load_model_textures();
+  scene::load_model_textures(house);
   window::WIDTH = 800;
   window::HEIGHT = 600;
-  scene::draw_model();
+  scene::draw_model(house);
   const size_t before = allocation_counter::count();
-  scene::draw_model();
+  scene::draw_model(house);
   EXPECT_EQ(allocation_counter::count(), before);
 }
 

@@ -2,13 +2,15 @@
 // the built-in house makes, at start-up and in each of the first frames.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/model_render.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "modelli/window/gl_window.h"
 #include "app/scene_composition.h"
 #include "app/scene_textures.h"
@@ -25,7 +27,7 @@ void empty_house() {
 }
 
 // The calls a run makes, one line each.
-std::vector<std::string> recorded(void (*run)()) {
+std::vector<std::string> recorded(const std::function<void()>& run) {
   gl_fake::reset();
   gl_fake::set_next_name(1);
   run();
@@ -50,19 +52,20 @@ std::string first_difference(const std::vector<std::string>& a, const std::vecto
 
 TEST(ModelHouse, TheHouseFileMakesTheHousesCallsFrameForFrame) {
   std::string error;
-  ASSERT_TRUE(model::read_model_file(std::string(MODELS_DIR) + "/house.toml", model::CURRENT, error)) << error;
-  ASSERT_TRUE(model::make_records());
+  model::Document house(std::string(MODELS_DIR) + "/house.toml", model::Openings::BY_FRAMES);
+  ASSERT_TRUE(house.load(error)) << error;
   window::WIDTH = 800;
   window::HEIGHT = 600;
   fixtures::Messages boxes;  // the TGA loader's complaint about a missing file
 
   // No texture file lies where either looks: the same names come out, empty.
-  EXPECT_EQ(first_difference(recorded(scene::OPENGL_CREATELIST), recorded(scene::load_model_textures)), "");
+  EXPECT_EQ(first_difference(recorded(scene::OPENGL_CREATELIST), recorded([&] { scene::load_model_textures(house); })),
+            "");
   empty_house();
   for (int frame = 1; frame <= 3; ++frame) {
-    const std::vector<std::string> house = recorded(scene::OPENGL_DRAW);
-    ASSERT_GT(house.size(), 100000u);
-    EXPECT_EQ(first_difference(house, recorded(scene::draw_model)), "") << "frame " << frame;
+    const std::vector<std::string> calls = recorded(scene::OPENGL_DRAW);
+    ASSERT_GT(calls.size(), 100000u);
+    EXPECT_EQ(first_difference(calls, recorded([&] { scene::draw_model(house); })), "") << "frame " << frame;
   }
   // Other tests in this process expect the house as it starts.
   empty_house();

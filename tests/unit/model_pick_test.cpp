@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/edit_tools.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "model/model_pick.h"
 #include "modelli/elements/doors_windows_stairs.h"
 #include "modelli/elements/element_generation.h"
@@ -63,20 +63,23 @@ TEST(ModelPick, FacesAreTheOnesGenerationMakes) {
 // A slab in model space: cells -5..4 by -5..4, its height surface at y = 0
 // and its offset surface at y = 1, with a door and a removed point.
 struct Slab {
-  Slab() {
+  Slab() : slab("s.toml") {
     std::string error;
-    EXPECT_TRUE(model::read_model_text("format = 1\n[[placement]]\nelement = \"S\"\nbounds = [-5, -5, 5, 5]\n"
-                                       "edits = [{ remove = [3, 3] }]\n",
-                                       "s.toml", model::CURRENT, error))
+    model::Draft draft;
+    EXPECT_TRUE(
+        slab.read("format = 1\n[[placement]]\nelement = \"S\"\nbounds = [-5, -5, 5, 5]\n"
+                  "edits = [{ remove = [3, 3] }]\n",
+                  draft, error))
         << error;
-    EXPECT_TRUE(model::make_records());
-    elements::SETELEMENTFORBUILDING(model::RECORDS[0], -5, -5, 5, 5, 0, 0, 0);
-    for (const model::Edit& e : model::CURRENT.placements[0].edits) model::apply_edit(model::RECORDS[0], e);
-    picker.refresh(model::CURRENT, model::RECORDS);
+    EXPECT_TRUE(slab.take(std::move(draft)));
+    elements::SETELEMENTFORBUILDING(slab.records()[0], -5, -5, 5, 5, 0, 0, 0);
+    for (const model::Edit& e : slab.model().placements[0].edits) model::apply_edit(slab.records()[0], e);
+    picker.refresh(slab.model(), slab.records());
   }
   model::Pick pick(double ox, double oy, double oz, double dx, double dy, double dz) const {
-    return picker.pick(model::CURRENT, model::RECORDS, {{ox, oy, oz}, {dx, dy, dz}});
+    return picker.pick(slab.model(), slab.records(), {{ox, oy, oz}, {dx, dy, dz}});
   }
+  model::Document slab;
   model::Picker picker;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/model_render.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "model/model_session.h"
 #include "support/allocation_counter.h"
 #include "support/gl_fake.h"
@@ -25,6 +25,9 @@ std::string read(const fs::path& file) {
 }
 
 // A model whose translate[2] is z, for telling one save from another.
+// The patch that makes the whole text `from` into `to`.
+model::TextPatch whole(const std::string& from, const std::string& to) { return {{{0, from, to}}}; }
+
 std::string model_at(int z) { return "format = 1\n[view]\ntranslate = [0.0, 0.0, " + std::to_string(z) + ".0]\n"; }
 
 // The session reads what was saved last, even when two saves share their
@@ -34,28 +37,28 @@ TEST(ModelSession, ShowsTheLastSave) {
   const fs::path model = dir.path() / "m.toml";
   write(model, model_at(-10));
   gl_fake::reset(false);
-  model::ModelSession session;
+  model::ModelSession session(model.string());
   std::string error;
-  ASSERT_TRUE(session.open(model.string(), error)) << error;
+  ASSERT_TRUE(session.open(error)) << error;
   session.start(scene::GL_TEXTURES);
-  EXPECT_EQ(model::CURRENT.translate[2], -10.0f);
+  EXPECT_EQ(session.model().translate[2], -10.0f);
 
   write(model, model_at(-20));
   write(model, model_at(-30));
   session.follow();
-  EXPECT_EQ(model::CURRENT.translate[2], -30.0f) << "two saves in a row";
+  EXPECT_EQ(session.model().translate[2], -30.0f) << "two saves in a row";
 
   // Same size, same time stamp: only the bytes differ.
   const auto time = fs::last_write_time(model);
   write(model, model_at(-40));
   fs::last_write_time(model, time);
   session.follow();
-  EXPECT_EQ(model::CURRENT.translate[2], -40.0f) << "a save of the same size within one tick";
+  EXPECT_EQ(session.model().translate[2], -40.0f) << "a save of the same size within one tick";
 
   fs::remove(model);
   session.follow();
   EXPECT_EQ(session.state(), "removed");
-  EXPECT_EQ(model::CURRENT.translate[2], -40.0f) << "the last good model stays";
+  EXPECT_EQ(session.model().translate[2], -40.0f) << "the last good model stays";
   session.follow();
   EXPECT_EQ(session.state(), "removed") << "until the file comes back";
   write(model, "format = 1\n[view]\ntranslate = 3\n");
@@ -64,7 +67,7 @@ TEST(ModelSession, ShowsTheLastSave) {
   write(model, model_at(-50));
   session.follow();
   EXPECT_EQ(session.state(), "reloaded");
-  EXPECT_EQ(model::CURRENT.translate[2], -50.0f);
+  EXPECT_EQ(session.model().translate[2], -50.0f);
 
   // Following while nothing changes reads nothing and allocates nothing.
   EXPECT_FALSE(session.follow());
@@ -82,33 +85,33 @@ TEST(ModelSession, WritesOnlyOverItsOwnText) {
   write(target, first);
   fs::create_symlink("store.toml", link);
   gl_fake::reset(false);
-  model::ModelSession session;
+  model::ModelSession session(link.string());
   std::string error, why;
-  ASSERT_TRUE(session.open(link.string(), error)) << error;
+  ASSERT_TRUE(session.open(error)) << error;
   session.start(scene::GL_TEXTURES);
   using Write = model::ModelSession::Write;
 
   const std::string second = first + "edits = [{ remove = [1, 1] }]\n";
-  ASSERT_EQ(session.write(second, why), Write::WRITTEN) << why;
+  ASSERT_EQ(session.write({{{first.size(), "", "edits = [{ remove = [1, 1] }]\n"}}}, why), Write::WRITTEN) << why;
   EXPECT_TRUE(fs::is_symlink(link)) << "the link is kept";
   EXPECT_EQ(read(target), second) << "the file it points to is written";
   EXPECT_EQ(session.text(), second);
-  ASSERT_EQ(model::CURRENT.placements[0].edits.size(), 1u) << "the written text is the model at once";
+  ASSERT_EQ(session.model().placements[0].edits.size(), 1u) << "the written text is the model at once";
   EXPECT_FALSE(session.follow()) << "its own write is no change to read";
 
-  EXPECT_EQ(session.write("format = 1\n[view]\ntranslate = 3\n", why), Write::REFUSED);
+  EXPECT_EQ(session.write(whole(second, "format = 1\n[view]\ntranslate = 3\n"), why), Write::REFUSED);
   EXPECT_NE(why.find("'translate' must be"), std::string::npos) << why;
   EXPECT_EQ(read(target), second);
 
   // Another program's save is shown, never written over.
   const std::string outside = second + "# theirs\n";
   write(target, outside);
-  EXPECT_EQ(session.write(first, why), Write::OUTSIDE_SAVE);
+  EXPECT_EQ(session.write(whole(second, first), why), Write::OUTSIDE_SAVE);
   EXPECT_EQ(read(target), outside);
   EXPECT_EQ(session.text(), outside);
 
   fs::permissions(target, fs::perms::owner_read);
-  EXPECT_EQ(session.write(first, why), Write::REFUSED);
+  EXPECT_EQ(session.write(whole(outside, first), why), Write::REFUSED);
   EXPECT_NE(why.find(target.string()), std::string::npos) << why;
   EXPECT_EQ(read(target), outside);
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
@@ -116,7 +119,7 @@ TEST(ModelSession, WritesOnlyOverItsOwnText) {
   // A text with an error on disk is shown as an error, and not written over.
   write(target, "format = \n");
   session.follow();
-  EXPECT_EQ(session.write(first, why), Write::REFUSED);
+  EXPECT_EQ(session.write(whole(outside, first), why), Write::REFUSED);
   EXPECT_NE(why.find("the file has an error"), std::string::npos) << why;
   EXPECT_EQ(read(target), "format = \n");
 }
@@ -132,9 +135,9 @@ TEST(ModelSession, TheHistoryGoesOnlyWithAnotherText) {
   write(texture, "not a picture");
   gl_fake::reset(false);
   fixtures::Messages boxes;
-  model::ModelSession session;
+  model::ModelSession session(model.string());
   std::string error;
-  ASSERT_TRUE(session.open(model.string(), error)) << error;
+  ASSERT_TRUE(session.open(error)) << error;
   session.start(scene::GL_TEXTURES);
   const uint64_t outside = session.outside_revision();
   const auto kept = [&](const char* what) {

@@ -21,6 +21,56 @@ std::vector<model::Edit> edits_of(const std::string& text, size_t n = 0) {
   return n < m.placements.size() ? m.placements[n].edits : std::vector<model::Edit>{};
 }
 
+// The text with the patch made, which must fit it.
+std::string patched(const std::string& text, const model::TextPatch& patch) {
+  std::string out;
+  EXPECT_TRUE(model::patched(text, patch, out)) << text;
+  return out;
+}
+
+// The patches that add or remove an edit, the text read as a model first as
+// the window's document holds it.
+bool insertion(const std::string& text, size_t n, const model::Edit& edit, model::TextPatch& patch, std::string& why) {
+  model::Model m;
+  return model::read_model_text(text, "m.toml", m, why) && model::edit_insertion(text, m, n, edit, patch, why);
+}
+bool removal(const std::string& text, size_t n, size_t e, model::TextPatch& patch, std::string& why) {
+  model::Model m;
+  return model::read_model_text(text, "m.toml", m, why) && model::edit_removal(text, m, n, e, patch, why);
+}
+
+// Several runs made and taken back as one, placed in the text before them.
+TEST(ModelText, APatchOfSeveralRunsAndBack) {
+  const std::string text = "abcdefghij";
+  const model::TextPatch patch = {{{0, "ab", "X"}, {4, "", "YYY"}, {7, "hij", ""}}};
+  std::string after;
+  ASSERT_TRUE(model::patched(text, patch, after));
+  EXPECT_EQ(after, "XcdYYYefg");
+  EXPECT_EQ(patched(after, model::reversed(patch)), text);
+
+  const struct {
+    size_t at;
+    bool kept;
+    size_t to;
+  } moves[] = {{0, false, 0}, {2, true, 1}, {4, true, 6}, {6, true, 8}, {7, false, 0}, {10, true, 9}};
+  for (const auto& m : moves) {
+    size_t to = 0;
+    EXPECT_EQ(model::moved(patch, m.at, to), m.kept) << m.at;
+    if (m.kept) {
+      EXPECT_EQ(to, m.to) << m.at;
+    }
+  }
+
+  const model::TextPatch misfits[] = {
+      {{{0, "ax", ""}}},                // erases bytes that are not there
+      {{{9, "jk", ""}}},                // past the end
+      {{{11, "", "x"}}},                // starts past the end
+      {{{4, "ef", ""}, {5, "f", ""}}},  // runs overlap
+      {{{6, "", "x"}, {2, "", "y"}}},   // out of order
+  };
+  for (const model::TextPatch& m : misfits) EXPECT_FALSE(model::patched(text, m, after)) << m.runs[0].at;
+}
+
 TEST(ModelText, OneInsertionInTheFormTheFileUses) {
   const struct {
     const char* what;
@@ -54,18 +104,19 @@ TEST(ModelText, OneInsertionInTheFormTheFileUses) {
        HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n[[placement.edits]]\ndoor = [1, 2]\n\n[[placement]]\nelement = \"B\"\nbounds = [0, 0, 1, 1]\n"},
   };
   for (const auto& c : cases) {
-    model::TextChange change;
+    model::TextPatch patch;
     std::string why;
-    ASSERT_TRUE(model::edit_insertion(c.before, 0, door(1, 2), change, why)) << c.what << ": " << why;
-    EXPECT_TRUE(change.insert);
-    const std::string after = model::changed(c.before, change);
+    ASSERT_TRUE(insertion(c.before, 0, door(1, 2), patch, why)) << c.what << ": " << why;
+    ASSERT_EQ(patch.runs.size(), 1u);
+    EXPECT_EQ(patch.runs[0].erased, "") << c.what << ": an insertion alone";
+    const std::string after = patched(c.before, patch);
     EXPECT_EQ(after, c.after) << c.what;
     const std::vector<model::Edit> edits = edits_of(after);
     ASSERT_FALSE(edits.empty()) << c.what;
     EXPECT_EQ(edits.back().kind, model::EditKind::DOOR);
     EXPECT_EQ(edits.back().x, 1);
     EXPECT_EQ(edits.back().y, 2);
-    EXPECT_EQ(model::changed(after, model::reversed(change)), c.before) << c.what;
+    EXPECT_EQ(patched(after, model::reversed(patch)), c.before) << c.what;
   }
 }
 
@@ -73,15 +124,15 @@ TEST(ModelText, TheSecondPlacementAndNumbersThatReadBack) {
   const std::string text = HEAD + "edits = []\n[[placement]]\nelement = \"STAIRS\"\nbounds = [-1, -17, 2, 0]\n";
   model::Edit step{model::EditKind::STAIR, 0, -4};
   step.h = 0.1f, step.d = 1e-7f;
-  model::TextChange change;
+  model::TextPatch patch;
   std::string why;
-  ASSERT_TRUE(model::edit_insertion(text, 1, step, change, why)) << why;
-  EXPECT_EQ(change.text, "\nedits = [{ stair = [0, -4, 0.1, 1e-07] }]");
-  const std::vector<model::Edit> edits = edits_of(model::changed(text, change), 1);
+  ASSERT_TRUE(insertion(text, 1, step, patch, why)) << why;
+  EXPECT_EQ(patch.runs[0].inserted, "\nedits = [{ stair = [0, -4, 0.1, 1e-07] }]");
+  const std::vector<model::Edit> edits = edits_of(patched(text, patch), 1);
   ASSERT_EQ(edits.size(), 1u);
   EXPECT_EQ(edits[0].h, 0.1f);
   EXPECT_EQ(edits[0].d, 1e-7f);
-  EXPECT_TRUE(edits_of(model::changed(text, change), 0).empty());
+  EXPECT_TRUE(edits_of(patched(text, patch), 0).empty());
 }
 
 TEST(ModelText, RefusesWhatItCannotWriteInto) {
@@ -93,12 +144,11 @@ TEST(ModelText, RefusesWhatItCannotWriteInto) {
       {"an inline placement", "format = 1\nplacement = [{ element = \"W\", bounds = [0, 0, 1, 1] }]\n",
        "placement 1 is written as an inline table"},
       {"no such placement", "format = 1\n", "the file has no placement 1"},
-      {"a syntax error", "format = \n", "the file has an error"},
   };
   for (const auto& c : cases) {
-    model::TextChange change;
+    model::TextPatch patch;
     std::string why;
-    EXPECT_FALSE(model::edit_insertion(c.text, 0, door(1, 2), change, why)) << c.what;
+    EXPECT_FALSE(insertion(c.text, 0, door(1, 2), patch, why)) << c.what;
     EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.what << ": " << why;
   }
 }
@@ -158,14 +208,15 @@ TEST(ModelText, RemovesTheEntryAndNothingElse) {
        1, HEAD + "\n[[placement.edits]]\ndoor = [3, 0]\n\n# the next\n\n[[placement.edits]]\ndoor = [5, 0]\n"},
   };
   for (const auto& c : cases) {
-    model::TextChange change;
+    model::TextPatch patch;
     std::string why;
-    ASSERT_TRUE(model::edit_removal(c.before, 0, c.edit, change, why)) << c.what << ": " << why;
-    EXPECT_FALSE(change.insert);
-    const std::string after = model::changed(c.before, change);
+    ASSERT_TRUE(removal(c.before, 0, c.edit, patch, why)) << c.what << ": " << why;
+    ASSERT_EQ(patch.runs.size(), 1u);
+    EXPECT_EQ(patch.runs[0].inserted, "") << c.what << ": a removal alone";
+    const std::string after = patched(c.before, patch);
     EXPECT_EQ(after, c.after) << c.what;
     EXPECT_EQ(edits_of(after).size(), edits_of(c.before).size() - 1) << c.what;
-    EXPECT_EQ(model::changed(after, model::reversed(change)), c.before) << c.what;
+    EXPECT_EQ(patched(after, model::reversed(patch)), c.before) << c.what;
   }
 }
 
@@ -183,12 +234,12 @@ TEST(ModelText, RemovingFromTheHouseKeepsEveryOtherLine) {
   while (placement < house.placements.size() && house.elements[house.placements[placement].element] != "PARETE1")
     ++placement;
   ASSERT_LT(placement, house.placements.size());
-  model::TextChange change;
+  model::TextPatch patch;
   std::string why;
-  ASSERT_TRUE(model::edit_removal(text, placement, 3, change, why)) << why;
+  ASSERT_TRUE(model::edit_removal(text, house, placement, 3, patch, why)) << why;
   std::string expected = text;
   expected.replace(at, line.size(), "  { window = [5, 0] }, { window = [-7, 0] },\n");
-  EXPECT_EQ(model::changed(text, change), expected);
+  EXPECT_EQ(patched(text, patch), expected);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "app/model_editor.h"
 #include "app/toolbar.h"
 #include "internal.h"
-#include "model/model_frame.h"
+#include "model/document.h"
 #include "model/model_session.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -49,14 +49,15 @@ class ModelEditor : public ::testing::Test {
     fs::copy_file(fs::path(MODELS_DIR) / "house.toml", file_);
     original_ = read(file_);
     std::string error;
-    ASSERT_TRUE(model::SESSION.open(file_.string(), error)) << error;
-    ASSERT_TRUE(model::make_records());
-    editor_ = std::make_unique<scene::ModelEditor>();
+    session_ = std::make_unique<model::ModelSession>(file_.string());
+    ASSERT_TRUE(session_->open(error)) << error;
+    editor_ = std::make_unique<scene::ModelEditor>(*session_);
     editor_->start();
     frame();
   }
   void TearDown() override {
     editor_.reset();
+    session_.reset();
     test_window::reset_input();
   }
 
@@ -121,6 +122,7 @@ class ModelEditor : public ::testing::Test {
   fixtures::TempDir dir_;
   fs::path file_;
   std::string original_;
+  std::unique_ptr<model::ModelSession> session_;
   std::unique_ptr<scene::ModelEditor> editor_;
 };
 
@@ -161,7 +163,7 @@ TEST_F(ModelEditor, AStillClickEditsADragTurnsAClickOnNothingSaysSo) {
 
   const std::string door = read(file_);
   click(EMPTY_X, EMPTY_Y);
-  EXPECT_EQ(model::SESSION.state(), "nothing there: the click changes nothing");
+  EXPECT_EQ(session_->state(), "nothing there: the click changes nothing");
   EXPECT_EQ(read(file_), door);
 }
 
@@ -179,7 +181,7 @@ TEST_F(ModelEditor, UndoAndRedoByteForByteWithRepeats) {
   EXPECT_EQ(read(file_), original_) << "Ctrl+Z held for two repeats takes back two edits";
   EXPECT_EQ(editor_->redo_steps(), 2u);
   control_key('Z', 1);
-  EXPECT_EQ(model::SESSION.state(), "nothing to undo");
+  EXPECT_EQ(session_->state(), "nothing to undo");
   control_key('Y', 1);
   EXPECT_EQ(read(file_), one);
   control_key('Z', 1, true);
@@ -193,13 +195,13 @@ TEST_F(ModelEditor, DeleteRemovesTheEditUnderThePointer) {
   ASSERT_EQ(added(), "  { door = [-10, 0] },\n");
   // The click was a few rows above the door it made: down to the opening's rim.
   key(VK_DELETE);
-  EXPECT_EQ(model::SESSION.state(), "no edit of 3 PARETE1 at (-10, -8)");
+  EXPECT_EQ(session_->state(), "no edit of 3 PARETE1 at (-10, -8)");
   for (int32_t y = WALL_Y; y < WALL_Y + 20 && read(file_) != original_; ++y) {
     move(WALL_X, y);
     key(VK_DELETE);
   }
   EXPECT_EQ(read(file_), original_);
-  EXPECT_EQ(model::SESSION.state(), "removed door (-10, 0) from 3 PARETE1");
+  EXPECT_EQ(session_->state(), "removed door (-10, 0) from 3 PARETE1");
   EXPECT_EQ(editor_->undo_steps(), 2u);
 }
 
@@ -221,7 +223,7 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";
 
   key(VK_F12);
-  EXPECT_TRUE(fs::exists(dir_.path() / "m-1.png")) << model::SESSION.state();
+  EXPECT_TRUE(fs::exists(dir_.path() / "m-1.png")) << session_->state();
   key(VK_F12);
   EXPECT_TRUE(fs::exists(dir_.path() / "m-2.png")) << "never over a file";
 }
@@ -231,7 +233,7 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
 TEST_F(ModelEditor, F5ReadsTheFileOnceAPress) {
   key('D');
   click(WALL_X, WALL_Y);
-  const uint64_t before = model::SESSION.state_revision();
+  const uint64_t before = session_->state_revision();
   Event e;
   e.kind = EventKind::KEY_DOWN, e.key = VK_F5;
   send(e);
@@ -240,8 +242,8 @@ TEST_F(ModelEditor, F5ReadsTheFileOnceAPress) {
   send(e);
   e.kind = EventKind::KEY_UP, e.repeat = false;
   send(e);
-  EXPECT_EQ(model::SESSION.state(), "reloaded");
-  EXPECT_EQ(model::SESSION.state_revision(), before + 1) << "held, it reads the file once";
+  EXPECT_EQ(session_->state(), "reloaded");
+  EXPECT_EQ(session_->state_revision(), before + 1) << "held, it reads the file once";
   EXPECT_EQ(editor_->undo_steps(), 1u);
 }
 
@@ -260,7 +262,7 @@ TEST_F(ModelEditor, AnOutsideSaveForgetsTheHistoryARefusalChangesNothing) {
   key('O');
   click(WALL_X, WALL_Y);
   EXPECT_EQ(read(file_), theirs);
-  EXPECT_EQ(model::SESSION.state(), "not written: " + file_.string() + ": the file is read-only");
+  EXPECT_EQ(session_->state(), "not written: " + file_.string() + ": the file is read-only");
   EXPECT_EQ(editor_->undo_steps(), 0u);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/entry_sequence.h"
 #include "model/edit_tools.h"
+#include "model/model_session.h"
 
 namespace scene {
 
@@ -17,14 +18,15 @@ class ModelEditor {
  public:
   struct State;
 
-  ModelEditor();
+  // Edits the session's model; the session outlives the editor.
+  explicit ModelEditor(model::ModelSession& session);
   ModelEditor(const ModelEditor&) = delete;
   ModelEditor& operator=(const ModelEditor&) = delete;
   // Gives the window its own procedure back and takes the toolbar, the help
   // and every line over the picture away.
   ~ModelEditor();
 
-  // Once the window and the model's session are open: takes the window's
+  // Once the window and the session are open: takes the window's
   // messages over, makes the toolbar and says what the pointer points at.
   void start();
   // Before each frame; true when the picture changed.
@@ -42,7 +44,7 @@ class ModelEditor {
   std::unique_ptr<State> state_;
 };
 
-// The editor in a model's window, for the entry sequence.
-Content model_editor(const std::string& file);
+// The editor of an open session in a model's window, for the entry sequence.
+Content model_editor(const std::shared_ptr<model::ModelSession>& session);
 
 }  // namespace scene

@@ -4,14 +4,15 @@
 // polygon offset, so that its own face never hides it while nearer faces do.
 #pragma once
 
+#include "model/document.h"
 #include "model/edit_tools.h"
 #include "model/model_pick.h"
 
 namespace scene {
 
 // The cells of the footprint that are still there, on both surfaces of the
-// picked placement; with cells null, the picked face alone. Leaves GL's
-// state as it found it and allocates nothing.
-void draw_outline(const model::Pick& pick, const model::Cells* cells);
+// picked placement of the document; with cells null, the picked face
+// alone. Leaves GL's state as it found it and allocates nothing.
+void draw_outline(const model::Document& document, const model::Pick& pick, const model::Cells* cells);
 
 }  // namespace scene

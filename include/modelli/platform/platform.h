@@ -109,6 +109,10 @@ bool is_window(WindowHandle window);
 // one it replaces (null for a window that is gone), which the new one calls
 // for whatever it leaves to it.
 WndProc set_window_procedure(WindowHandle window, WndProc procedure);
+// A pointer the window keeps for whoever took it over, as GWLP_USERDATA:
+// set gives the one it replaces; null for a window that is gone.
+void* set_window_user_data(WindowHandle window, void* data);
+void* get_window_user_data(WindowHandle window);
 // Size of the drawable area in pixels.
 bool get_client_size(WindowHandle window, int32_t& width, int32_t& height);
 const char* get_window_text(WindowHandle window);

@@ -19,7 +19,10 @@ class ElementStore {
   // Gives count fresh, empty records in place of the old ones; false, with
   // the old ones kept, when the memory cannot be mapped.
   bool make(size_t count);
+  // Makes record i fresh and empty again, its pages given back.
+  void renew(size_t i);
   elements::TGLELEMENTBUILDING& operator[](size_t i) { return records_[i]; }
+  const elements::TGLELEMENTBUILDING& operator[](size_t i) const { return records_[i]; }
   size_t size() const { return count_; }
 
  private:

@@ -22,6 +22,7 @@ constexpr uint64_t MAX_FRAME_QUADS = 2000000;
 struct Step {
   bool rotate;
   float angle, x, y, z;
+  bool operator==(const Step&) const = default;
 };
 
 enum class EditKind { OCTAGON, DOOR, WINDOW, STAIR, REMOVE, MOVE };
@@ -34,6 +35,7 @@ struct Edit {
   int32_t x, y;
   float h = 0, d = 0;                  // a stair's height and depth
   double offset[3] = {}, height[3] = {};  // a move's two displacements
+  bool operator==(const Edit&) const = default;
 };
 
 // The points an edit of this kind removes or moves, from its reference
@@ -52,6 +54,24 @@ struct Texture {
   uint32_t line = 0, column = 0;
 };
 
+// Bytes from .. to of a model's text.
+struct TextSpan {
+  size_t from = 0, to = 0;
+};
+
+// Where a placement lies in the text it was read from, so that an edit is
+// written into it without reading the text again.
+struct PlacementSource {
+  size_t begin = 0;  // its "[[placement]]" header, or an inline table's brace
+  bool inline_table = false;
+  size_t keys_end = 0;  // where its last value ends
+  enum class Edits { NONE, ARRAY, TABLES } edits = Edits::NONE;
+  TextSpan brackets;  // an edits array's '[' and ']'
+  // Each edit: an entry of the array, or a "[[placement.edits]]" table from
+  // its header to where its last value ends.
+  std::vector<TextSpan> entries;
+};
+
 struct Placement {
   size_t element;              // index into Model::elements
   std::vector<Step> transform;  // empty: drawn in model space, without push and pop
@@ -60,7 +80,11 @@ struct Placement {
   float depth = 1.0f;
   float scales[6] = {2, 2, 2, 2, 2, 2};  // TSX1, TSY1, TSX2, TSY2, TSX3, TSY3
   std::vector<Edit> edits;
+  PlacementSource source;
 };
+
+// Whether two placements draw the same, wherever their texts lie.
+bool same_placement(const Placement& a, const Placement& b);
 
 struct Model {
   // The fixed view and the light, the house's unless the file says otherwise.

@@ -49,9 +49,9 @@ Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t hei
 // records' owner calls whenever they change.
 class Picker {
  public:
-  void refresh(const Model& m, ElementStore& records);
+  void refresh(const Model& m, const ElementStore& records);
   // The nearest face the ray meets; allocates nothing.
-  Pick pick(const Model& m, ElementStore& records, const Ray& ray) const;
+  Pick pick(const Model& m, const ElementStore& records, const Ray& ray) const;
 
  private:
   struct Bounds {

@@ -1,36 +1,41 @@
-// A model in the window, kept in step with its file: the one place that reads
-// the model, makes its records, loads its textures and arms the watch, so
-// that what is shown is always what was last read and every save after that
-// read is seen. The frame's own state (CURRENT, RECORDS, TEXTURES) stays
-// where the frame reads it; the session is the only code that writes it.
-// It draws nothing and shows nothing: it says its state, and the window's
-// hooks make the textures.
+// A model in the window, kept in step with its file: the file read into a
+// document and the document written back, the watch armed, so that what is
+// shown is always what was last read and every save after that read is
+// seen. It draws nothing and shows nothing: it says its state, and the
+// window's hooks make the textures.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/document.h"
 #include "model/model_file.h"
+#include "model/model_text.h"
 #include "model/model_watch.h"
 
 namespace model {
 
-// How the window makes the model's textures, texture i into TEXTURES[i],
-// and gives them all back; the session says when.
+// How the window makes a document's texture i into its textures()[i], and
+// gives them all back; the session says when.
 struct TextureHooks {
-  void (*load)(size_t index);
-  void (*drop)();
+  void (*load)(Document& document, size_t index);
+  void (*drop)(Document& document);
 };
 
 class ModelSession {
  public:
-  // Starts following the file, then reads it into CURRENT: a save made at
-  // any moment from here on is shown. False, with the reader's error, when
-  // the file cannot be used.
-  bool open(const std::string& path, std::string& error);
-  // In the window, once GL is set up and the records made: the textures,
-  // made by hooks kept for every reload, then the openings.
+  explicit ModelSession(std::string path) : path_(path), document_(std::move(path)) {}
+  ModelSession(const ModelSession&) = delete;
+  ModelSession& operator=(const ModelSession&) = delete;
+
+  // Starts following the file, then reads it into the document: a save
+  // made at any moment from here on is shown. False, with the reader's
+  // error, when the file cannot be used or there is no memory for its
+  // records.
+  bool open(std::string& error);
+  // In the window, once GL is set up: the textures, made by hooks kept for
+  // every reload.
   void start(TextureHooks textures);
   // Once a frame: when the file, its textures or a link on the way to them
   // changed, reads the model again. A good file replaces
@@ -45,21 +50,24 @@ class ModelSession {
   // change to retry or a folder to look for.
   bool polling() const;
 
-  // Replaces the model's file with text, a change of the text last read or
-  // written: only when the file on disk still holds that text (else it is
-  // read again and OUTSIDE_SAVE given), the text is a good model, and the
-  // file can be written; through a symlink, the file it points to. A written
-  // text becomes the model at once, with the textures kept when it names
-  // the same ones. REFUSED says why.
+  // Writes a patch of the text last read or written into the model's
+  // file: only when the file on disk still holds that text (else it is read
+  // again and OUTSIDE_SAVE given), the patched text is a good model, and the
+  // file can be written; through a symlink, the file it points to. A
+  // written text becomes the document at once, with the textures kept when
+  // it names the same ones. REFUSED says why.
   enum class Write { WRITTEN, OUTSIDE_SAVE, REFUSED };
-  Write write(const std::string& text, std::string& why);
+  Write write(const TextPatch& patch, std::string& why);
 
   const std::string& path() const { return path_; }
-  // The text last read or written.
-  const std::string& text() const { return text_; }
+  // The model shown, and the text last read or written.
+  const Document& document() const { return document_; }
+  Document& document() { return document_; }
+  const std::string& text() const { return document_.text(); }
+  const Model& model() const { return document_.model(); }
   // Counts the changes of the model shown, and the texts read from disk
   // that differ from the text last read or written.
-  uint64_t revision() const { return revision_; }
+  uint64_t revision() const { return document_.revision(); }
   uint64_t outside_revision() const { return outside_revision_; }
   // The state: "loaded", "reloaded", an error, what was last done.
   const std::string& state() const { return state_; }
@@ -76,9 +84,10 @@ class ModelSession {
   bool differs();
   void arm();
   void load_textures();
-  void use(Model& next, bool keep_textures);
+  bool use(Draft&& draft, bool keep_textures);
 
   std::string path_;
+  Document document_;
   TextureHooks textures_ = {};
   ModelWatch watch_;
   bool watching_ = false;
@@ -87,14 +96,12 @@ class ModelSession {
   std::vector<std::string> warnings_;  // the model's, as "FILE:LINE:COL: warning: what"
   std::vector<std::string> texture_problems_;
   std::string state_;
-  std::string text_;
-  bool text_good_ = false;  // text_ is a model the reader takes
-  uint64_t revision_ = 0, outside_revision_ = 0, state_revision_ = 0;
+  bool text_good_ = false;  // the text on disk is a model the reader takes
+  uint64_t disk_hash_ = 0;  // of the text last read from disk or written
+  uint64_t outside_revision_ = 0, state_revision_ = 0;
   bool retry_ = false;      // a change could not be applied: look again
   bool check_ = false;      // armed anew: compare before trusting events
   uint32_t last_look_ = 0;  // tick of the last look without an event
 };
-
-extern ModelSession SESSION;
 
 }  // namespace model

@@ -1,40 +1,54 @@
-// Edits written into a model's own text. Every change is one insertion or
-// one removal of a run of bytes: every other byte of the person's file (its
-// comments, its layout, its line ends) stays as it was, and taking a change
-// back gives the text before it byte for byte.
+// Edits written into a model's own text. Every change is a patch: runs of
+// bytes taken out and put in, so that every other byte of the person's file
+// (its comments, its layout, its line ends) stays as it was, and taking a
+// patch back gives the text before it byte for byte.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/model_file.h"
 
 namespace model {
 
-// At byte `at`, `text` goes in (insert) or comes out.
-struct TextChange {
+// At byte `at`, `erased` comes out and `inserted` goes in.
+struct TextRun {
   size_t at = 0;
-  std::string text;
-  bool insert = true;
+  std::string erased, inserted;
 };
 
-// The text with the change made; the change taken back.
-std::string changed(const std::string& text, const TextChange& change);
-TextChange reversed(const TextChange& change);
+// One change of a text, made and taken back as one: runs in the text's
+// order, none overlapping another, each placed in the text before the patch.
+struct TextPatch {
+  std::vector<TextRun> runs;
+};
+
+// The text with the patch made, into out (not the text itself); false when it does not fit the text (a run
+// reaches past its end, or erases bytes that are not there).
+bool patched(const std::string& text, const TextPatch& patch, std::string& out);
+// The patch that takes this one back, placed in the text after it.
+TextPatch reversed(const TextPatch& patch);
+// Where byte `at` of the text before the patch lies after it; false when
+// the patch erased it.
+bool moved(const TextPatch& patch, size_t at, size_t& to);
 
 // An edit as an entry of an inline array: "{ door = [12, 0] }", each number
 // the shortest decimal that reads back the same.
 std::string edit_entry(const Edit& edit);
 
-// The insertion that appends the edit to placement n's edits, in the form
-// the file already uses: an inline array, one line or several (indentation
-// and trailing comma copied), "[[placement.edits]]" tables, or a new
-// "edits = [...]" line after the placement's last key. False, with why, for
-// a text that is not a model or a placement written as an inline table.
-bool edit_insertion(const std::string& text, size_t placement, const Edit& edit, TextChange& change, std::string& why);
+// The patch that appends the edit to placement n's edits, in the form the
+// file already uses: an inline array, one line or several (indentation and
+// trailing comma copied), "[[placement.edits]]" tables, or a new
+// "edits = [...]" line after the placement's last key. The placement is
+// found where the model read from text says it is. False, with why, for a
+// placement written as an inline table.
+bool edit_insertion(const std::string& text, const Model& m, size_t placement, const Edit& edit, TextPatch& patch,
+                    std::string& why);
 
-// The removal of placement n's edit number e, with its separator, or its
-// whole line when it stands alone on one.
-bool edit_removal(const std::string& text, size_t placement, size_t edit, TextChange& change, std::string& why);
+// The patch that removes placement n's edit number e, with its separator,
+// or its whole line when it stands alone on one.
+bool edit_removal(const std::string& text, const Model& m, size_t placement, size_t edit, TextPatch& patch,
+                  std::string& why);
 
 }  // namespace model

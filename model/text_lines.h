@@ -1,0 +1,55 @@
+// Byte offsets of a text's lines, to turn toml++'s line and column (counted
+// in characters, from 1) into positions in the text, and to find the lines
+// around a position.
+#pragma once
+
+#include <toml++/toml.h>
+
+#include <string>
+#include <vector>
+
+namespace model {
+
+struct Lines {
+  const std::string& text;
+  std::vector<size_t> starts;
+
+  explicit Lines(const std::string& t) : text(t) {
+    starts.push_back(0);
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t[i] == '\n') starts.push_back(i + 1);
+  }
+  size_t offset(const toml::source_position& p) const {
+    if (p.line == 0 || p.line > starts.size()) return text.size();
+    size_t at = starts[p.line - 1];
+    for (uint32_t column = 1; column < p.column && at < text.size(); ++column) {
+      ++at;
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    return at;
+  }
+  // Where the line holding byte at ends, before its line end.
+  size_t line_end(size_t at) const {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) return text.size();
+    if (end > 0 && text[end - 1] == '\r') --end;
+    return end;
+  }
+  size_t line_start(size_t at) const {
+    const size_t nl = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    return nl == std::string::npos ? 0 : nl + 1;
+  }
+  std::string indent(size_t at) const {
+    const size_t start = line_start(at);
+    size_t end = start;
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    return text.substr(start, end - start);
+  }
+  // The line end the file uses; a file without one gets "\n".
+  std::string eol() const {
+    const size_t nl = text.find('\n');
+    return nl != std::string::npos && nl > 0 && text[nl - 1] == '\r' ? "\r\n" : "\n";
+  }
+};
+
+}  // namespace model
