@@ -121,13 +121,29 @@ class Collector : public elements::GeometrySink {
   int group_ = -1;
 };
 
+// Follows only which texture generation leaves bound, for a frame whose
+// faces are not kept.
+class Binding : public elements::GeometrySink {
+ public:
+  explicit Binding(int& bound) : bound_(bound) {}
+  void begin_group(int, uint32_t texture) override {
+    if (texture != 0) bound_ = static_cast<int>(texture) - 1;
+  }
+  void quad(const elements::GeneratedQuad&) override {}
+
+ private:
+  int& bound_;
+};
+
 // The walk's output for an export: each placement's faces collected, in
 // element space, with its transform as a matrix; nothing else of the frame
-// is geometry.
+// is geometry. A frame before the one exported only makes its edits and
+// leaves its texture bound, as it would on the screen.
 struct SinkFrame {
   const model::Model& m;
   FrameGeometry& out;
   int& bound;
+  bool collect;
   size_t next = 0;  // the placement walked next
 
   void begin() const {}
@@ -141,9 +157,14 @@ struct SinkFrame {
     std::copy(std::begin(transform.m), std::end(transform.m), placed.matrix);
     elements::SETELEMENTFORBUILDING(*p.element, p.minx, p.miny, p.maxx, p.maxy, p.textures[0], p.textures[1],
                                     p.textures[2]);
-    Collector collect(*p.element, p, placed, out, bound);
     const float* t = p.scales;
-    elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collect);
+    if (!collect) {
+      Binding binding(bound);
+      elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], binding);
+      return;
+    }
+    Collector collector(*p.element, p, placed, out, bound);
+    elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collector);
     std::erase_if(placed.groups, [](const FaceGroup& g) { return g.triangles.empty(); });
     out.placements.push_back(std::move(placed));
   }
@@ -158,29 +179,25 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameG
     error = "no memory for the model's elements";
     return false;
   }
-  // Edits are made after each placement is drawn: the last frame shows
-  // those of all frames before it. Every edit sets what it changes, so
-  // after one frame's edits more frames change nothing.
+  // A frame shows the edits of the frames before it and begins with the
+  // texture the one before it left bound. Every edit sets what it changes,
+  // and every frame binds the same textures in the same order, so every
+  // frame after the first is the second.
   int bound = bound_at_start;
-  if (frame > 1) {
-    for (const model::Placement& p : m.placements)
-      for (const model::Edit& e : p.edits) model::apply_edit(records[p.element], e);
-    // A frame begins with the texture the one before it left bound.
-    for (const model::Placement& p : m.placements)
-      for (int slot : {2, 1, 0})
-        if (p.textures[slot] >= 0) bound = p.textures[slot];
+  const int last = std::clamp(frame, 1, 2);
+  for (int f = 1; f <= last; ++f) {
+    // Texture slots carry the model's texture index plus one: 0 is none.
+    SinkFrame sink{m, out, bound, f == last};
+    model::walk_frame(
+        sink, model::frame_view(m), m.placements.size(),
+        [&](size_t i) {
+          return model::frame_placement(m, records[m.placements[i].element], i,
+                                        [](int texture) { return static_cast<uint32_t>(texture + 1); });
+        },
+        [&](size_t i, const model::FramePlacement& p) {
+          for (const model::Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
+        });
   }
-  // Texture slots carry the model's texture index plus one: 0 is none.
-  SinkFrame sink{m, out, bound};
-  model::walk_frame(
-      sink, model::frame_view(m), m.placements.size(),
-      [&](size_t i) {
-        return model::frame_placement(m, records[m.placements[i].element], i,
-                                      [](int texture) { return static_cast<uint32_t>(texture + 1); });
-      },
-      [&](size_t i, const model::FramePlacement& p) {
-        for (const model::Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
-      });
   return true;
 }
 

@@ -99,6 +99,7 @@ void ModelSession::reload() {
   stamp.hash = read ? content_hash(text) : 0;
   model_stamp_ = stamp;
   // The history points into the text: only another text makes it useless.
+  const uint64_t shown = disk_hash_;
   if (read && stamp.hash != disk_hash_) {
     ++outside_revision_;
     disk_hash_ = stamp.hash;
@@ -111,9 +112,10 @@ void ModelSession::reload() {
   }
   std::vector<std::string> warnings = std::move(draft.warnings);
   const size_t elements = draft.model.elements.size();
-  // Without memory for new records the old model stays, and the change is
-  // tried again.
+  // Without memory for new records the old model stays, no patch of its
+  // text is written over the new one, and the change is tried again.
   if (!use(std::move(draft), false)) {
+    disk_hash_ = shown;
     model_stamp_ = unread_stamp();
     retry_ = true;
     show("no memory for the model's " + std::to_string(elements) + " elements; trying again");
@@ -187,18 +189,20 @@ ModelSession::Write ModelSession::write(const TextPatch& patch, std::string& why
     why = "not written: " + target + ": " + error;
     return Write::REFUSED;
   }
-  model_stamp_ = stamp_of(path_);
-  model_stamp_.hash = disk_hash_ = content_hash(draft.text);
+  const uint64_t written = content_hash(draft.text);
   std::vector<std::string> warnings = std::move(draft.warnings);
   const size_t elements = draft.model.elements.size();
   const bool keep_textures = same_textures(document_.model(), draft.model);
   if (!use(std::move(draft), keep_textures)) {
-    // Written, but not yet shown: read again until there is memory for it.
+    // Written, but not yet shown: read again until there is memory for it,
+    // and until then no patch of the old text is written over it.
     model_stamp_ = unread_stamp();
     retry_ = true;
     show("written; no memory for the model's " + std::to_string(elements) + " elements to show it; trying again");
     return Write::WRITTEN;
   }
+  model_stamp_ = stamp_of(path_);
+  model_stamp_.hash = disk_hash_ = written;
   warnings_ = std::move(warnings);
   return Write::WRITTEN;
 }
