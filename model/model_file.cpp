@@ -491,7 +491,10 @@ void check_view(Reader& r) {
 }
 
 void read_document(Reader& r, const toml::table& doc) {
-  r.part([&] { only(doc, {"format", "metres_per_step", "view", "light", "texture", "placement"}, "the model"); });
+  r.part([&] {
+    only(doc, {"format", "metres_per_step", "storey_base", "storey_height", "view", "light", "texture", "placement"},
+         "the model");
+  });
   const toml::node& format = required(doc, "format", "the model");
   const auto* version = format.as_integer();
   if (version == nullptr || version->get() != FORMAT)
@@ -501,6 +504,19 @@ void read_document(Reader& r, const toml::table& doc) {
       const double metres = number(*n, "metres_per_step");
       if (!(metres > 0 && metres <= 1000)) broken(*n, "'metres_per_step' must be above 0 and at most 1000");
       r.m.metres_per_step = metres;
+    });
+  if (const toml::node* n = doc.get("storey_base"))
+    r.part([&] {
+      const double base = number(*n, "storey_base");
+      if (!(std::fabs(base) <= 10000)) broken(*n, "'storey_base' must lie between -10000 and 10000");
+      r.m.storey_base = base;
+    });
+  if (const toml::node* n = doc.get("storey_height"))
+    r.part([&] {
+      const double height = number(*n, "storey_height");
+      if (!(height >= 1 && height <= 250 && std::floor(height) == height))
+        broken(*n, "'storey_height' must be a whole number of steps from 1 to 250");
+      r.m.storey_height = height;
     });
   if (const toml::node* n = doc.get("view")) r.part([&] { read_view(r, table_in(*n, "[view]")); });
   if (const toml::node* n = doc.get("light"))

@@ -94,6 +94,9 @@ struct Model {
   float light[4] = {-5.0f, 10.0f, 2.5f, 0.1f};
   // How long one grid step is in an exported file, in metres.
   double metres_per_step = 1.0;
+  // Where the window's storeys lie: storey k's floor at y = storey_base +
+  // k * storey_height.
+  double storey_base = 1.0, storey_height = 10.0;
   std::vector<Texture> textures;
   std::vector<std::string> elements;
   std::vector<Placement> placements;

@@ -1,0 +1,53 @@
+// Walls and floors drawn on a storey's grid: where a drag puts them, and
+// the keys of the placement that makes each, written as a person writes
+// them. Seen from above (from +y, x to the right, -z up the page), a wall
+// stands on its drawn line and is one step thick on the line's left; a
+// floor's top lies in the storey's plane.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/model_file.h"
+
+namespace model {
+
+// Where storey k's floor lies in y.
+double storey_y(const Model& m, int32_t storey);
+
+// A point of a storey's grid: x and z in whole steps.
+struct GridPoint {
+  int32_t x = 0, z = 0;
+  bool operator==(const GridPoint&) const = default;
+};
+
+// A wall's drawn line, along x or along z.
+struct WallLine {
+  GridPoint from, to;
+  int32_t length() const;
+};
+
+// The line a drag from press to release draws: along whichever axis it
+// went further along, ending level with the release.
+WallLine wall_line(GridPoint press, GridPoint release);
+
+// The line a wall drawn from the end of the one before takes, so that the
+// two close their corner seen from above, neither a gap nor an overlap: a
+// turn starts from the far side of the one before's thickness.
+WallLine chained(const WallLine& before, const WallLine& next);
+
+// The keys of the placement of a wall on storey k, one storey high, or of
+// a floor over the rectangle between two grid points. The element is named
+// after its kind and the first number free in the model; the textures are
+// the model's first three.
+std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line);
+std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b);
+
+// "WALL1", "WALL2" ...: the first name of the kind the model does not use.
+std::string free_element_name(const Model& m, const std::string& kind);
+
+// A number as a file writes a real: "12.0", "0.3", "-4.5".
+std::string real_text(double v);
+
+}  // namespace model

@@ -1,0 +1,124 @@
+#include "model/placement_text.h"
+
+#include <algorithm>
+
+#include "text_lines.h"
+
+namespace model {
+
+namespace {
+
+bool blank_line(const Lines& lines, size_t start) {
+  const std::string& t = lines.text;
+  size_t at = start;
+  while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r')) ++at;
+  return at >= t.size() || t[at] == '\n';
+}
+
+bool comment_line(const Lines& lines, size_t start) {
+  const std::string& t = lines.text;
+  size_t at = start;
+  while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) ++at;
+  return at < t.size() && t[at] == '#';
+}
+
+size_t previous_line(const Lines& lines, size_t start) { return start == 0 ? 0 : lines.line_start(start - 1); }
+
+// Just past the line end of the line holding byte at, or the text's end.
+size_t next_line(const Lines& lines, size_t at) {
+  const size_t nl = lines.text.find('\n', at);
+  return nl == std::string::npos ? lines.text.size() : nl + 1;
+}
+
+// Where the placement's last line ends: its last key's, or its last edit
+// table's.
+size_t last_byte(const PlacementSource& s) {
+  size_t last = s.keys_end;
+  if (s.edits == PlacementSource::Edits::TABLES && !s.entries.empty()) last = std::max(last, s.entries.back().to);
+  return last;
+}
+
+// The start of the first of the comment lines directly above a line.
+size_t comments_above(const Lines& lines, size_t start) {
+  while (start > 0 && comment_line(lines, previous_line(lines, start))) start = previous_line(lines, start);
+  return start;
+}
+
+bool inline_placements(const Model& m, std::string& why) {
+  for (const Placement& p : m.placements)
+    if (p.source.inline_table) {
+      why =
+          "the file writes its placements as inline tables (placement = [...]): add or remove placements in a "
+          "text editor";
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+bool placement_insertion(const std::string& text, const Model& m, const std::vector<std::string>& keys,
+                         TextPatch& patch, std::string& why) {
+  if (inline_placements(m, why)) return false;
+  const Lines lines(text);
+  const std::string eol = lines.eol();
+  std::string indent, separation = eol;
+  TextRun run;
+  if (m.placements.empty()) {
+    // After everything, on a line of its own.
+    run.at = text.size();
+    if (!text.empty() && text.back() != '\n') run.inserted = eol;
+  } else {
+    const PlacementSource& last = m.placements.back().source;
+    run.at = lines.line_end(last_byte(last));
+    run.inserted = eol;
+    indent = lines.indent(last.keys_end);
+    // As many blank lines as stand above the last placement and its comments.
+    separation.clear();
+    size_t line = comments_above(lines, lines.line_start(last.begin));
+    while (line > 0 && blank_line(lines, previous_line(lines, line))) {
+      separation += eol;
+      line = previous_line(lines, line);
+    }
+  }
+  run.inserted += separation + "[[placement]]";
+  for (const std::string& key : keys) run.inserted += eol + indent + key;
+  if (m.placements.empty()) run.inserted += eol;
+  patch.runs = {std::move(run)};
+  return true;
+}
+
+bool placement_removal(const std::string& text, const Model& m, std::vector<size_t> placements, TextPatch& patch,
+                       std::string& why) {
+  if (inline_placements(m, why)) return false;
+  std::sort(placements.begin(), placements.end());
+  placements.erase(std::unique(placements.begin(), placements.end()), placements.end());
+  const Lines lines(text);
+  patch.runs.clear();
+  for (size_t n : placements) {
+    if (n >= m.placements.size()) {
+      why = "the file has no placement " + std::to_string(n + 1);
+      return false;
+    }
+    const PlacementSource& s = m.placements[n].source;
+    size_t from = comments_above(lines, lines.line_start(s.begin));
+    size_t to = next_line(lines, last_byte(s));
+    // One blank line that separated it goes with it: the one above, or
+    // else the one below.
+    if (from > 0 && blank_line(lines, previous_line(lines, from)))
+      from = previous_line(lines, from);
+    else if (to < text.size() && blank_line(lines, to))
+      to = next_line(lines, to);
+    // Two placements side by side: the run before reaches this one's start.
+    if (!patch.runs.empty() && patch.runs.back().at + patch.runs.back().erased.size() > from)
+      from = patch.runs.back().at + patch.runs.back().erased.size();
+    patch.runs.push_back({from, text.substr(from, to - from), ""});
+  }
+  if (patch.runs.empty()) {
+    why = "no placement to remove";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace model

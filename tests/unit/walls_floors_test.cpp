@@ -1,0 +1,238 @@
+// Walls and floors drawn on a storey's grid: where their generated faces
+// stand, and the placements written into a file of every style as the
+// smallest change to it, taken back byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "model/matrices.h"
+#include "model/placement_text.h"
+#include "model/walls_floors.h"
+#include "modelli/elements/element_generation.h"
+
+namespace {
+
+using model::GridPoint;
+using model::WallLine;
+
+// The box around every generated face of the placements, in the model's
+// space: x, y and z, low and high.
+struct Box {
+  double low[3], high[3];
+};
+
+class Corners : public elements::GeometrySink {
+ public:
+  Corners(const model::Matrix& m, Box& box) : m_(m), box_(box) {}
+  void begin_group(int, uint32_t) override {}
+  void quad(const elements::GeneratedQuad& q) override {
+    for (const elements::GeneratedVertex& v : q.v) {
+      double out[3];
+      model::apply(m_, {v.x, v.y, v.z}, 1, out);
+      for (int k = 0; k < 3; ++k)
+        box_.low[k] = std::min(box_.low[k], out[k]), box_.high[k] = std::max(box_.high[k], out[k]);
+    }
+  }
+
+ private:
+  const model::Matrix& m_;
+  Box& box_;
+};
+
+// The text with the placements of these keys added, one by one.
+std::string with(std::string text, const std::vector<std::vector<std::string>>& placements) {
+  for (const std::vector<std::string>& keys : placements) {
+    model::Model m;
+    std::string why, out;
+    EXPECT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why << "\n" << text;
+    model::TextPatch patch;
+    EXPECT_TRUE(model::placement_insertion(text, m, keys, patch, why)) << why;
+    EXPECT_TRUE(model::patched(text, patch, out));
+    text = out;
+  }
+  return text;
+}
+
+// Each placement's box, generated as a frame generates it.
+std::vector<Box> boxes(const std::string& text) {
+  model::Document d("m.toml", model::Openings::AT_ONCE);
+  model::Draft draft;
+  std::string error;
+  EXPECT_TRUE(d.read(text, draft, error) && d.take(std::move(draft))) << error << "\n" << text;
+  std::vector<Box> out;
+  for (const model::Placement& p : d.model().placements) {
+    Box box = {{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
+    elements::TGLELEMENTBUILDING& e = d.records()[p.element];
+    elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, 0, 0, 0);
+    const model::Matrix m = model::placement_matrix(p);
+    Corners corners(m, box);
+    const float* s = p.scales;
+    elements::generate_element_geometry(e, p.depth, s[0], s[1], s[2], s[3], s[4], s[5], corners);
+    out.push_back(box);
+  }
+  return out;
+}
+
+void expect_box(const Box& b, const Box& expected, const char* what) {
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(b.low[k], expected.low[k], 1e-5) << what << ": axis " << k;
+    EXPECT_NEAR(b.high[k], expected.high[k], 1e-5) << what << ": axis " << k;
+  }
+}
+
+const std::string EMPTY = "format = 1\n";
+
+// Seen from above, a wall stands on its line, one storey high, one step
+// thick on the line's left; a floor covers its rectangle, its top in the
+// plane.
+TEST(WallsFloors, TheyStandWhereTheyWereDrawn) {
+  model::Model m;  // storeys at y = 1 + 10 k
+  const struct {
+    const char* what;
+    std::vector<std::string> keys;
+    Box box;
+  } cases[] = {
+      {"a wall towards +x", model::wall_keys(m, 0, {{2, 3}, {12, 3}}), {{2, 1, 2}, {12, 11, 3}}},
+      {"a wall towards -x", model::wall_keys(m, 0, {{12, 3}, {2, 3}}), {{2, 1, 3}, {12, 11, 4}}},
+      {"a wall towards -z, on storey 1", model::wall_keys(m, 1, {{5, 0}, {5, -7}}), {{4, 11, -7}, {5, 21, 0}}},
+      {"a wall towards +z", model::wall_keys(m, 0, {{5, -7}, {5, 0}}), {{5, 1, -7}, {6, 11, 0}}},
+      {"a floor", model::floor_keys(m, 1, {8, -2}, {-4, 6}), {{-4, 10, -2}, {8, 11, 6}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Box> b = boxes(with(EMPTY, {c.keys}));
+    ASSERT_EQ(b.size(), 1u) << c.what;
+    expect_box(b[0], c.box, c.what);
+  }
+}
+
+// A wall drawn on from the end of the one before closes the corner: the
+// two touch, and neither a gap nor an overlap is left, turning either way.
+TEST(WallsFloors, AChainedWallClosesTheCorner) {
+  model::Model m;
+  const WallLine first = model::wall_line({0, 0}, {10, 1});
+  EXPECT_EQ(first.to, (GridPoint{10, 0})) << "along the axis the drag went further along";
+  const struct {
+    const char* what;
+    GridPoint release;
+    Box second;
+  } turns[] = {
+      {"a left turn", {11, -8}, {{9, 1, -8}, {10, 11, -1}}},
+      {"a right turn", {9, 8}, {{10, 1, -1}, {11, 11, 8}}},
+  };
+  for (const auto& t : turns) {
+    const WallLine second = model::chained(first, model::wall_line(first.to, t.release));
+    const std::vector<Box> b = boxes(with(EMPTY, {model::wall_keys(m, 0, first), model::wall_keys(m, 0, second)}));
+    ASSERT_EQ(b.size(), 2u);
+    expect_box(b[0], {{0, 1, -1}, {10, 11, 0}}, t.what);
+    expect_box(b[1], t.second, t.what);
+  }
+  const WallLine straight = model::wall_line(first.to, {20, 0});
+  EXPECT_EQ(model::chained(first, straight).from, first.to) << "straight on, nothing to close";
+}
+
+const std::vector<std::string> KEYS = {"element = \"NEW\"", "bounds = [0, 0, 1, 1]"};
+
+// A new placement goes after the last one (and its edit tables), separated
+// and indented as the file does it.
+TEST(WallsFloors, ANewPlacementIsWrittenInTheFilesStyle) {
+  const struct {
+    const char* what;
+    std::string before, after;
+  } cases[] = {
+      {"a blank line and a comment between placements",
+       "format = 1\n\n# the ground\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]\n\n"
+       "# the roof\n[[placement]]\nelement = \"B\"\nbounds = [0, 0, 1, 1]\n",
+       "format = 1\n\n# the ground\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]\n\n"
+       "# the roof\n[[placement]]\nelement = \"B\"\nbounds = [0, 0, 1, 1]\n\n"
+       "[[placement]]\nelement = \"NEW\"\nbounds = [0, 0, 1, 1]\n"},
+      {"CRLF, indented keys, no blank lines, no final line end",
+       "format = 1\r\n[[placement]]\r\n  element = \"A\"\r\n  bounds = [0, 0, 1, 1]",
+       "format = 1\r\n[[placement]]\r\n  element = \"A\"\r\n  bounds = [0, 0, 1, 1]\r\n"
+       "[[placement]]\r\n  element = \"NEW\"\r\n  bounds = [0, 0, 1, 1]"},
+      {"edit tables last, then another table",
+       "format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 9, 9]\n\n[[placement.edits]]\ndoor = [3, 0]\n"
+       "\n[view]\nscale = [1.0, 1.0, 1.0]\n",
+       "format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 9, 9]\n\n[[placement.edits]]\ndoor = [3, 0]\n"
+       "\n[[placement]]\nelement = \"NEW\"\nbounds = [0, 0, 1, 1]\n\n[view]\nscale = [1.0, 1.0, 1.0]\n"},
+      {"no placement yet", "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]",
+       "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]\n\n[[placement]]\nelement = \"NEW\"\nbounds = [0, 0, 1, 1]\n"},
+  };
+  for (const auto& c : cases) {
+    model::Model m;
+    std::string why, after, back;
+    ASSERT_TRUE(model::read_model_text(c.before, "m.toml", m, why)) << c.what << ": " << why;
+    model::TextPatch patch;
+    ASSERT_TRUE(model::placement_insertion(c.before, m, KEYS, patch, why)) << c.what << ": " << why;
+    ASSERT_TRUE(model::patched(c.before, patch, after));
+    EXPECT_EQ(after, c.after) << c.what;
+    model::Model read;
+    ASSERT_TRUE(model::read_model_text(after, "m.toml", read, why)) << c.what << ": " << why;
+    EXPECT_EQ(read.placements.size(), m.placements.size() + 1) << c.what;
+    EXPECT_EQ(read.elements[read.placements.back().element], "NEW") << c.what;
+    ASSERT_TRUE(model::patched(after, model::reversed(patch), back));
+    EXPECT_EQ(back, c.before) << c.what;
+  }
+}
+
+// A removed placement takes its table, its edit tables, the comment lines
+// just above it and one blank line that separated it; several go as one.
+TEST(WallsFloors, RemovedPlacementsTakeTheirLinesAndNoOthers) {
+  const std::string A = "# the ground\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]\n";
+  const std::string B =
+      "# the walls\n# two lines of comment\n[[placement]]\nelement = \"B\"\nbounds = [0, 0, 9, 9]\n"
+      "edits = [{ door = [3, 0] }]\n";
+  const std::string C = "[[placement]]\nelement = \"C\"\nbounds = [0, 0, 9, 9]\n\n[[placement.edits]]\ndoor = [3, 0]\n";
+  const std::string HEAD = "format = 1\n\n";
+  const std::string TEXT = HEAD + A + "\n" + B + "\n" + C;
+  const struct {
+    const char* what;
+    std::vector<size_t> removed;
+    std::string after;
+  } cases[] = {
+      {"the middle one, its comments and the blank line above", {1}, HEAD + A + "\n" + C},
+      {"the last one, with its edit tables", {2}, HEAD + A + "\n" + B},
+      {"the first one", {0}, HEAD + B + "\n" + C},
+      {"two side by side", {2, 1}, HEAD + A},
+      {"all three", {0, 1, 2}, "format = 1\n"},
+  };
+  model::Model m;
+  std::string why;
+  ASSERT_TRUE(model::read_model_text(TEXT, "m.toml", m, why)) << why;
+  for (const auto& c : cases) {
+    model::TextPatch patch;
+    std::string after, back;
+    ASSERT_TRUE(model::placement_removal(TEXT, m, c.removed, patch, why)) << c.what << ": " << why;
+    ASSERT_TRUE(model::patched(TEXT, patch, after));
+    EXPECT_EQ(after, c.after) << c.what;
+    ASSERT_TRUE(model::patched(after, model::reversed(patch), back));
+    EXPECT_EQ(back, TEXT) << c.what;
+  }
+}
+
+TEST(WallsFloors, InlinePlacementsAreRefused) {
+  const std::string text = "format = 1\nplacement = [{ element = \"W\", bounds = [0, 0, 1, 1] }]\n";
+  model::Model m;
+  std::string why;
+  ASSERT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why;
+  model::TextPatch patch;
+  EXPECT_FALSE(model::placement_insertion(text, m, KEYS, patch, why));
+  EXPECT_NE(why.find("inline tables"), std::string::npos) << why;
+  EXPECT_FALSE(model::placement_removal(text, m, {0}, patch, why));
+}
+
+// Numbers as a file writes reals, and names not yet taken.
+TEST(WallsFloors, NumbersAndNames) {
+  for (const auto& [v, text] : std::vector<std::pair<double, std::string>>{
+           {12, "12.0"}, {-0.0, "0.0"}, {0.3, "0.3"}, {-4.5, "-4.5"}, {1e21, "1e+21"}})
+    EXPECT_EQ(model::real_text(v), text);
+  model::Model m;
+  m.elements = {"WALL1", "FLOOR2", "WALL3"};
+  EXPECT_EQ(model::free_element_name(m, "WALL"), "WALL2");
+  EXPECT_EQ(model::free_element_name(m, "FLOOR"), "FLOOR1");
+}
+
+}  // namespace
