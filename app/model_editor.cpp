@@ -22,6 +22,8 @@
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/model_text.h"
+#include "model/placement_text.h"
+#include "model/walls_floors.h"
 #include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -41,14 +43,26 @@ constexpr int32_t CLICK_SLOP = 3;
 constexpr double WHEEL_PIXELS = 10;
 constexpr int32_t HELP_LINE_HEIGHT = 22, HELP_PADDING = 16;
 constexpr uint32_t FIRST_HELP_ID = 2001, FIRST_WHOLE_ID = 3001;
+constexpr int32_t MAX_STOREY = 100;
 
 constexpr const char* HELP[] = {
-    "V look    D door    W window    S stair    R remove a point    O octagon",
+    "V look    D door    W window    S stair    R remove a point    O octagon    L wall    F floor",
+    "Wall, floor: drag on the storey's plane     Page Up, Page Down: the storey     Esc: drop the drag",
     "Click: add the tool's edit where the pointer is     Delete: remove the edit there",
     "[ and ]: the next stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo",
     "Left drag: turn     Right drag, wheel: nearer and farther     Home: the starting view",
     "F5: read the file again     F12: save the picture     F1: this help     Esc: quit",
 };
+
+// A number as the status bar shows it: "11", "10.8", "-0.25".
+std::string shown(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
 
 // "door (12, 0)".
 std::string describe(const model::Edit& e) {
@@ -114,6 +128,17 @@ struct ModelEditor::State {
   bool footprint_shown_ = false;  // the tool's edit at the pick can be made
   model::Cells footprint_ = {};
   model::Camera camera_;
+  // The working storey, and the point of its plane's grid under the pointer.
+  int32_t storey_ = 0;
+  bool on_plane_ = false;
+  model::GridPoint plane_point_;
+  // A wall or a floor being drawn: where the press was on the plane.
+  bool drawing_ = false;
+  model::GridPoint draw_from_;
+  // The wall drawn last, at the revision its write made: a press on its
+  // end draws the next one on from it.
+  model::WallLine last_wall_;
+  uint64_t last_wall_revision_ = 0;
   int32_t hovered_ = -1;
   bool covered_ = false;  // the pointer lies on the status bar
   bool pointer_moved_ = true;
@@ -136,6 +161,9 @@ struct ModelEditor::State {
     float rise;
     int32_t hovered;
     uint64_t revision;
+    int32_t storey;
+    bool on_plane, drawing;
+    model::GridPoint plane_point;
     bool operator==(const Said&) const = default;
   } said_ = {};
   bool said_once_ = false;
@@ -148,15 +176,58 @@ struct ModelEditor::State {
     return std::to_string(n + 1) + " " + session_.model().elements[session_.model().placements[n].element];
   }
 
+  // Whether the window's pixel shows the picture: not the toolbar, not the
+  // status bar.
+  bool over_picture(int32_t x, int32_t y) {
+    if (in_toolbar(x, y) || hovered_ >= 0) return false;
+    int32_t bar_width = 0, bar_height = 0;
+    return !(window::HSTATUS != WindowHandle{} && platform::get_client_size(window::HSTATUS, bar_width, bar_height) &&
+             y >= window::HEIGHT - bar_height);
+  }
+
   // The pick under the window's pixel, against the records as they are now.
   model::Pick pick_at(int32_t x, int32_t y) {
-    if (in_toolbar(x, y) || hovered_ >= 0) return {};
-    int32_t bar_width = 0, bar_height = 0;
-    if (window::HSTATUS != WindowHandle{} && platform::get_client_size(window::HSTATUS, bar_width, bar_height) &&
-        y >= window::HEIGHT - bar_height)
-      return {};
+    if (!over_picture(x, y)) return {};
     const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
     return picker_.pick(session_.model(), session_.document().records(), ray);
+  }
+
+  // The grid point of the working storey's plane nearest where the ray
+  // through the window's pixel meets it.
+  bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point) {
+    if (!over_picture(x, y)) return false;
+    const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
+    const double t = (model::storey_y(session_.model(), storey_) - ray.origin[1]) / ray.direction[1];
+    const double px = ray.origin[0] + t * ray.direction[0], pz = ray.origin[2] + t * ray.direction[2];
+    // Behind the eye, along the plane, or too far to be drawn on.
+    if (!(t > 0 && std::fabs(px) < 1e5 && std::fabs(pz) < 1e5)) return false;
+    point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
+    return true;
+  }
+
+  std::string storey_text() {
+    return "storey " + std::to_string(storey_) + "  y = " + shown(model::storey_y(session_.model(), storey_));
+  }
+
+  // "12 steps, 3.6 m".
+  std::string steps_text(int32_t steps) {
+    return std::to_string(steps) + (steps == 1 ? " step, " : " steps, ") +
+           shown(steps * session_.model().metres_per_step) + " m";
+  }
+
+  // The wall the drag draws: on from the one drawn last when it starts at
+  // that one's end.
+  model::WallLine drawn_wall() {
+    const model::WallLine line = model::wall_line(draw_from_, plane_point_);
+    return last_wall_revision_ == session_.revision() && draw_from_ == last_wall_.to ? model::chained(last_wall_, line)
+                                                                                     : line;
+  }
+
+  // What is being drawn, as the status bar says it.
+  std::string drawing_text() {
+    if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length());
+    const int32_t w = std::abs(plane_point_.x - draw_from_.x), d = std::abs(plane_point_.z - draw_from_.z);
+    return "floor " + steps_text(w) + " by " + steps_text(d);
   }
 
   // Whether the pointer lies on the status bar, which takes its moves.
@@ -174,6 +245,11 @@ struct ModelEditor::State {
     if (hovered_ >= 0) {
       const ToolButton& b = TOOL_BUTTONS[hovered_];
       return std::string(model::tool_name(b.tool)) + " (" + b.key + ")";
+    }
+    if (model::draws_on_plane(tool_)) {
+      std::string text = storey_text();
+      if (on_plane_) text += "  (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")";
+      return text + "  " + (drawing_ ? drawing_text() : model::tool_name(tool_));
     }
     std::string tool = model::tool_name(tool_);
     if (tool_ == Tool::STAIR) {
@@ -199,7 +275,11 @@ struct ModelEditor::State {
   // Picks again where the pointer is, and works out the footprint to show.
   void repick() {
     const model::Pick was = pick_;
-    pick_ = pointer_seen_ && !covered_ ? pick_at(x_, y_) : model::Pick{};
+    const model::GridPoint was_on = plane_point_;
+    const bool was_on_plane = on_plane_;
+    on_plane_ = model::draws_on_plane(tool_) && pointer_seen_ && !covered_ && plane_point_at(x_, y_, plane_point_);
+    if (on_plane_ != was_on_plane || !(plane_point_ == was_on)) redraw_ = true;
+    pick_ = pointer_seen_ && !covered_ && !model::draws_on_plane(tool_) ? pick_at(x_, y_) : model::Pick{};
     const bool shown = footprint_shown_;
     const model::Cells cells = footprint_;
     footprint_shown_ = false;
@@ -216,8 +296,8 @@ struct ModelEditor::State {
         shown == footprint_shown_ && (!shown || (cells.x0 == footprint_.x0 && cells.y0 == footprint_.y0 &&
                                                  cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
     if (!same_face || !same_cells) redraw_ = true;
-    const Said now = {pick_.hit, pick_.placement, pick_.point_x, pick_.point_y,
-                      tool_,     rise_,           hovered_,      session_.revision()};
+    const Said now = {pick_.hit, pick_.placement,     pick_.point_x, pick_.point_y, tool_,    rise_,
+                      hovered_,  session_.revision(), storey_,       on_plane_,     drawing_, plane_point_};
     if (said_once_ && now == said_) return;
     said_ = now, said_once_ = true;
     pointer_text_ = pointer_text();
@@ -261,6 +341,44 @@ struct ModelEditor::State {
       return;
     }
     if (!write(patch, "added " + describe(edit) + " to " + placement_name(p.placement))) return;
+    undo_.push_back(std::move(patch));
+    redo_.clear();
+  }
+
+  // Adds the wall or the floor drawn from the press to where the pointer is.
+  void finish_drawing() {
+    drawing_ = false;
+    const model::Model& m = session_.model();
+    std::vector<std::string> keys;
+    std::string done;
+    if (tool_ == Tool::WALL) {
+      const model::WallLine line = drawn_wall();
+      if (line.length() < 1) {
+        say("a wall needs one step at least: nothing made");
+        return;
+      }
+      keys = model::wall_keys(m, storey_, line);
+      done =
+          "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", on " + storey_text();
+      last_wall_ = line;
+    } else {
+      const int32_t w = std::abs(plane_point_.x - draw_from_.x), d = std::abs(plane_point_.z - draw_from_.z);
+      if (w < 1 || d < 1) {
+        say("a floor needs one step each way at least: nothing made");
+        return;
+      }
+      keys = model::floor_keys(m, storey_, draw_from_, plane_point_);
+      done = "added " + model::free_element_name(m, "FLOOR") + ", " + steps_text(w) + " by " + steps_text(d) + ", on " +
+             storey_text();
+    }
+    model::TextPatch patch;
+    std::string why;
+    if (!model::placement_insertion(session_.text(), m, keys, patch, why)) {
+      say(why);
+      return;
+    }
+    if (!write(patch, done)) return;
+    if (tool_ == Tool::WALL) last_wall_revision_ = session_.revision();
     undo_.push_back(std::move(patch));
     redo_.clear();
   }
@@ -310,6 +428,8 @@ struct ModelEditor::State {
   }
 
   void choose(Tool tool) {
+    if (drawing_) platform::release_capture();
+    drawing_ = false;
     tool_ = tool;
     toolbar_.mark(tool);
     pointer_moved_ = true;
@@ -407,6 +527,13 @@ struct ModelEditor::State {
       case platform::VK_OEM_4: rise_ -= static_cast<float>(repeats); break;
       case platform::VK_OEM_6: rise_ += static_cast<float>(repeats); break;
       case platform::VK_DELETE: delete_pointed(); break;
+      case platform::VK_PRIOR:
+      case platform::VK_NEXT:
+        // Far enough either way for any building, near enough that the
+        // plane's numbers stay plain.
+        storey_ = std::clamp(storey_ + (key == platform::VK_PRIOR ? repeats : -repeats), -MAX_STOREY, MAX_STOREY);
+        say(storey_text());
+        break;
       case platform::VK_HOME:
         window::XROT = window::YROT = window::XROT2 = window::YROT2 = window::DEPTH = window::DEPTH2 = 0;
         break;
@@ -434,6 +561,13 @@ struct ModelEditor::State {
         if (wparam == platform::VK_F5 && (lparam & (1 << 30)) == 0) {
           session_.reload();
           redraw_ = true;
+        } else if (wparam == platform::VK_ESCAPE && drawing_) {
+          // Escape drops the drag, and only the drag.
+          drawing_ = false;
+          platform::release_capture();
+          say("nothing drawn");
+          redraw_ = pointer_moved_ = true;
+          return 0;
         } else if (wparam != platform::VK_ESCAPE) {
           key_down(wparam, std::max<int32_t>(1, lparam & 0xFFFF));
         }
@@ -456,11 +590,31 @@ struct ModelEditor::State {
         return pass();
       case platform::WM_LBUTTONDOWN:
         if (tool_ == Tool::LOOK) return pass();
+        if (model::draws_on_plane(tool_)) {
+          if (!plane_point_at(x_of(lparam), y_of(lparam), draw_from_)) {
+            say(storey_text() + " is not under the pointer: nothing drawn");
+            return 0;
+          }
+          drawing_ = true;
+          plane_point_ = draw_from_;
+          platform::set_capture(window::HWINDOW);
+          pointer_moved_ = redraw_ = true;
+          return 0;
+        }
         pressing_ = true, dragging_ = false;
         press_x_ = x_of(lparam), press_y_ = y_of(lparam);
         platform::set_capture(window::HWINDOW);
         return 0;
       case platform::WM_LBUTTONUP:
+        if (drawing_) {
+          platform::release_capture();
+          // Where the button came up, not where the last frame saw it.
+          model::GridPoint up;
+          if (plane_point_at(x_of(lparam), y_of(lparam), up)) plane_point_ = up;
+          finish_drawing();
+          redraw_ = pointer_moved_ = true;
+          return 0;
+        }
         if (!pressing_ || dragging_) {
           pressing_ = dragging_ = false;
           return pass();
@@ -538,7 +692,13 @@ struct ModelEditor::State {
       picture_asked_ = false;
       write_picture();
     }
-    if (tool_ == Tool::LOOK)
+    if (model::draws_on_plane(tool_)) {
+      const model::Model& m = session_.model();
+      if (on_plane_) draw_plane_grid(model::storey_y(m, storey_), plane_point_);
+      if (drawing_)
+        draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall())
+                                       : model::floor_block(m, storey_, draw_from_, plane_point_));
+    } else if (tool_ == Tool::LOOK)
       draw_outline(session_.document(), pick_, nullptr);
     else if (footprint_shown_)
       draw_outline(session_.document(), pick_, &footprint_);
@@ -575,6 +735,7 @@ float ModelEditor::rise() const { return state_->rise_; }
 size_t ModelEditor::undo_steps() const { return state_->undo_.size(); }
 size_t ModelEditor::redo_steps() const { return state_->redo_.size(); }
 size_t ModelEditor::help_lines() const { return state_->help_.size(); }
+const std::string& ModelEditor::pointer_text() const { return state_->pointer_text_; }
 
 Content model_editor(const std::shared_ptr<model::ModelSession>& session) {
   window::SHOWSTATUSBAR = true;

@@ -23,12 +23,9 @@ void corners_of(const elements::TGLELEMENTBUILDING& e, float depth, Face face, i
 
 bool present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y) { return elements::point_present(e, x, y); }
 
-}  // namespace
-
-void draw_outline(const model::Document& document, const model::Pick& pick, const model::Cells* cells) {
-  if (!pick.hit || pick.placement >= document.model().placements.size()) return;
-  const Placement& p = document.model().placements[pick.placement];
-  const elements::TGLELEMENTBUILDING& e = document.records()[p.element];
+// Lines over the picture: unlit, untextured, opaque, pulled a little
+// towards the eye so that the faces they lie on do not hide them.
+void begin_lines(float width) {
   glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
@@ -38,7 +35,19 @@ void draw_outline(const model::Document& document, const model::Pick& pick, cons
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   glEnable(GL_POLYGON_OFFSET_LINE);
   glPolygonOffset(-1.0f, -2.0f);
-  glLineWidth(2.0f);
+  glLineWidth(width);
+}
+
+// Half the side of the square of grid drawn around the pointer, in steps.
+constexpr int32_t GRID_REACH = 10;
+
+}  // namespace
+
+void draw_outline(const model::Document& document, const model::Pick& pick, const model::Cells* cells) {
+  if (!pick.hit || pick.placement >= document.model().placements.size()) return;
+  const Placement& p = document.model().placements[pick.placement];
+  const elements::TGLELEMENTBUILDING& e = document.records()[p.element];
+  begin_lines(2.0f);
   glColor3f(1.0f, 0.85f, 0.1f);
   glPushMatrix();
   for (const Step& s : p.transform) {
@@ -65,6 +74,47 @@ void draw_outline(const model::Document& document, const model::Pick& pick, cons
   }
   glEnd();
   glPopMatrix();
+  glPopAttrib();
+}
+
+void draw_plane_grid(double y, model::GridPoint centre) {
+  begin_lines(1.0f);
+  glColor3f(0.55f, 0.6f, 0.65f);
+  const double x0 = centre.x - GRID_REACH, x1 = centre.x + GRID_REACH;
+  const double z0 = centre.z - GRID_REACH, z1 = centre.z + GRID_REACH;
+  glBegin(GL_LINES);
+  for (int32_t k = -GRID_REACH; k <= GRID_REACH; ++k) {
+    glVertex3d(x0, y, centre.z + k);
+    glVertex3d(x1, y, centre.z + k);
+    glVertex3d(centre.x + k, y, z0);
+    glVertex3d(centre.x + k, y, z1);
+  }
+  glEnd();
+  // The point a press would take, marked.
+  glColor3f(1.0f, 0.85f, 0.1f);
+  glPointSize(6.0f);
+  glBegin(GL_POINTS);
+  glVertex3d(centre.x, y, centre.z);
+  glEnd();
+  glPopAttrib();
+}
+
+void draw_block(const model::Block& b) {
+  begin_lines(2.0f);
+  glColor3f(1.0f, 0.85f, 0.1f);
+  glBegin(GL_LINES);
+  // Four edges along each axis.
+  for (int axis = 0; axis < 3; ++axis)
+    for (int corner = 0; corner < 4; ++corner) {
+      double from[3], to[3];
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      from[axis] = b.low[axis], to[axis] = b.high[axis];
+      from[u] = to[u] = (corner & 1) != 0 ? b.high[u] : b.low[u];
+      from[v] = to[v] = (corner & 2) != 0 ? b.high[v] : b.low[v];
+      glVertex3d(from[0], from[1], from[2]);
+      glVertex3d(to[0], to[1], to[2]);
+    }
+  glEnd();
   glPopAttrib();
 }
 

@@ -12,6 +12,8 @@ const char* tool_name(Tool tool) {
     case Tool::STAIR: return "stair";
     case Tool::REMOVE: return "remove";
     case Tool::OCTAGON: return "octagon";
+    case Tool::WALL: return "wall";
+    case Tool::FLOOR: return "floor";
   }
   return "";
 }
@@ -47,6 +49,8 @@ bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edi
   edit.x = x, edit.y = y;
   switch (tool) {
     case Tool::LOOK: why = "the look tool edits nothing"; return false;
+    case Tool::WALL:
+    case Tool::FLOOR: why = std::string("the ") + tool_name(tool) + " tool draws on the plane"; return false;
     case Tool::OCTAGON: edit.kind = EditKind::OCTAGON; break;
     case Tool::REMOVE: edit.kind = EditKind::REMOVE; break;
     case Tool::WINDOW:

@@ -65,33 +65,51 @@ WallLine chained(const WallLine& before, const WallLine& next) {
   return {start, next.to};
 }
 
+Block wall_block(const Model& m, int32_t storey, const WallLine& line) {
+  const double y = storey_y(m, storey);
+  Block b = {{0, y, 0}, {0, y + m.storey_height, 0}};
+  const GridPoint &f = line.from, &t = line.to;
+  if (f.z == t.z) {
+    // Along x, thick towards -z when drawn towards +x.
+    const int32_t z = t.x > f.x ? f.z - 1 : f.z;
+    b.low[0] = std::min(f.x, t.x), b.high[0] = std::max(f.x, t.x);
+    b.low[2] = z, b.high[2] = z + 1;
+  } else {
+    // Along z, thick towards -x when drawn towards -z.
+    const int32_t x = t.z < f.z ? f.x - 1 : f.x;
+    b.low[0] = x, b.high[0] = x + 1;
+    b.low[2] = std::min(f.z, t.z), b.high[2] = std::max(f.z, t.z);
+  }
+  return b;
+}
+
+Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
+  // One step thick, its top in the plane.
+  const double y = storey_y(m, storey);
+  return {{static_cast<double>(std::min(a.x, b.x)), y - 1, static_cast<double>(std::min(a.z, b.z))},
+          {static_cast<double>(std::max(a.x, b.x)), y, static_cast<double>(std::max(a.z, b.z))}};
+}
+
 std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line) {
   const int32_t length = line.length();
   const int32_t height = static_cast<int32_t>(m.storey_height);
-  const double y = storey_y(m, storey);
+  const Block b = wall_block(m, storey, line);
   const std::string bounds = "[0, " + std::to_string(-height) + ", " + std::to_string(length) + ", 0]";
-  std::string transform;
-  if (line.from.z == line.to.z) {
-    // Along x: the slab's thickness lies along +z from the translation.
-    const bool towards_x = line.to.x > line.from.x;
-    const int32_t x = std::min(line.from.x, line.to.x), z = towards_x ? line.from.z - 1 : line.from.z;
-    transform = translate(x, y, z) + ", { rotate = [90.0, 1.0, 0.0, 0.0] }";
-  } else {
-    // Along z: the turn about y lays the length along -z and the thickness
-    // along +x.
-    const bool towards_minus_z = line.to.z < line.from.z;
-    const int32_t x = towards_minus_z ? line.from.x - 1 : line.from.x, z = std::max(line.from.z, line.to.z);
-    transform = translate(x, y, z) + ", { rotate = [90.0, 0.0, 1.0, 0.0] }, { rotate = [90.0, 1.0, 0.0, 0.0] }";
-  }
+  // Turned a quarter about x, the slab's rows stand up and its thickness
+  // lies along +z; a further quarter about y lays its length along -z and
+  // its thickness along +x.
+  const std::string transform = line.from.z == line.to.z
+                                    ? translate(b.low[0], b.low[1], b.low[2]) + ", { rotate = [90.0, 1.0, 0.0, 0.0] }"
+                                    : translate(b.low[0], b.low[1], b.high[2]) +
+                                          ", { rotate = [90.0, 0.0, 1.0, 0.0] }, { rotate = [90.0, 1.0, 0.0, 0.0] }";
   return keys(m, "WALL", transform, bounds, length, height);
 }
 
 std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
-  const int32_t x = std::min(a.x, b.x), z = std::min(a.z, b.z);
+  const Block f = floor_block(m, storey, a, b);
   const int32_t width = std::abs(b.x - a.x), depth = std::abs(b.z - a.z);
   const std::string bounds = "[0, 0, " + std::to_string(width) + ", " + std::to_string(depth) + "]";
-  // One step thick, its top in the plane.
-  return keys(m, "FLOOR", translate(x, storey_y(m, storey) - 1, z), bounds, width, depth);
+  return keys(m, "FLOOR", translate(f.low[0], f.low[1], f.low[2]), bounds, width, depth);
 }
 
 std::string free_element_name(const Model& m, const std::string& kind) {

@@ -255,6 +255,15 @@ Picture tool_button(char tool, int state) {
           for (int i = 0; i < 8 && !sign; ++i) sign = line(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1]);
           break;
         }
+        case 'L':  // a wall seen from above, drawn from one point to another
+          sign = line(3, 15, 17, 15) || line(3, 12, 17, 12) || line(3, 12, 3, 15) || line(17, 12, 17, 15) ||
+                 std::hypot(u - 3, v - 15) < 2.2 || std::hypot(u - 17, v - 15) < 2.2;
+          break;
+        case 'F':  // a slab in perspective
+          sign = line(2, 14, 8, 6) || line(8, 6, 18, 6) || line(18, 6, 12, 14) || line(12, 14, 2, 14) ||
+                 line(2, 14, 2, 17) || line(12, 14, 12, 17) || line(2, 17, 12, 17) || line(18, 6, 18, 9) ||
+                 line(18, 9, 12, 17);
+          break;
         default: break;
       }
       const double shade = light * (0.8 + 0.2 * (1 - (y + shift) / double(S))) * (edge > -1.5 ? 0.6 : 1);
@@ -303,7 +312,8 @@ int main(int argc, char** argv) {
   const struct {
     char key;
     const char* name;
-  } tools[] = {{'V', "look"}, {'D', "door"}, {'W', "window"}, {'S', "stair"}, {'R', "remove"}, {'O', "octagon"}};
+  } tools[] = {{'V', "look"},   {'D', "door"},    {'W', "window"}, {'S', "stair"},
+               {'R', "remove"}, {'O', "octagon"}, {'L', "wall"},   {'F', "floor"}};
   for (const auto& t : tools)
     for (int state = 0; state < 3; ++state) {
       const std::string name = std::string("tool_") + t.name + "_" + "NHP"[state] + ".BMP";

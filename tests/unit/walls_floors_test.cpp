@@ -94,18 +94,38 @@ TEST(WallsFloors, TheyStandWhereTheyWereDrawn) {
   const struct {
     const char* what;
     std::vector<std::string> keys;
+    model::Block block;
     Box box;
   } cases[] = {
-      {"a wall towards +x", model::wall_keys(m, 0, {{2, 3}, {12, 3}}), {{2, 1, 2}, {12, 11, 3}}},
-      {"a wall towards -x", model::wall_keys(m, 0, {{12, 3}, {2, 3}}), {{2, 1, 3}, {12, 11, 4}}},
-      {"a wall towards -z, on storey 1", model::wall_keys(m, 1, {{5, 0}, {5, -7}}), {{4, 11, -7}, {5, 21, 0}}},
-      {"a wall towards +z", model::wall_keys(m, 0, {{5, -7}, {5, 0}}), {{5, 1, -7}, {6, 11, 0}}},
-      {"a floor", model::floor_keys(m, 1, {8, -2}, {-4, 6}), {{-4, 10, -2}, {8, 11, 6}}},
+      {"a wall towards +x",
+       model::wall_keys(m, 0, {{2, 3}, {12, 3}}),
+       model::wall_block(m, 0, {{2, 3}, {12, 3}}),
+       {{2, 1, 2}, {12, 11, 3}}},
+      {"a wall towards -x",
+       model::wall_keys(m, 0, {{12, 3}, {2, 3}}),
+       model::wall_block(m, 0, {{12, 3}, {2, 3}}),
+       {{2, 1, 3}, {12, 11, 4}}},
+      {"a wall towards -z, on storey 1",
+       model::wall_keys(m, 1, {{5, 0}, {5, -7}}),
+       model::wall_block(m, 1, {{5, 0}, {5, -7}}),
+       {{4, 11, -7}, {5, 21, 0}}},
+      {"a wall towards +z",
+       model::wall_keys(m, 0, {{5, -7}, {5, 0}}),
+       model::wall_block(m, 0, {{5, -7}, {5, 0}}),
+       {{5, 1, -7}, {6, 11, 0}}},
+      {"a floor",
+       model::floor_keys(m, 1, {8, -2}, {-4, 6}),
+       model::floor_block(m, 1, {8, -2}, {-4, 6}),
+       {{-4, 10, -2}, {8, 11, 6}}},
   };
   for (const auto& c : cases) {
     const std::vector<Box> b = boxes(with(EMPTY, {c.keys}));
     ASSERT_EQ(b.size(), 1u) << c.what;
     expect_box(b[0], c.box, c.what);
+    // What is outlined while drawing is what is made.
+    expect_box(b[0],
+               {{c.block.low[0], c.block.low[1], c.block.low[2]}, {c.block.high[0], c.block.high[1], c.block.high[2]}},
+               c.what);
   }
 }
 

@@ -15,6 +15,8 @@
 #include "internal.h"
 #include "model/document.h"
 #include "model/model_session.h"
+#include "model/placement_text.h"
+#include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "modelli/window/mouse_camera.h"
@@ -119,12 +121,96 @@ class ModelEditor : public ::testing::Test {
     return lines;
   }
 
+  // What the status bar says of the pointer.
+  std::string pointer_said() const { return editor_->pointer_text(); }
+  // The grid point of the plane the status bar names: "... (x, z) ...".
+  model::GridPoint plane_point_said() const {
+    const std::string said = pointer_said();
+    model::GridPoint p{-999, -999};
+    const size_t open = said.find('(');
+    EXPECT_NE(open, std::string::npos) << said;
+    if (open != std::string::npos) std::sscanf(said.c_str() + open, "(%d, %d)", &p.x, &p.z);
+    return p;
+  }
+  // The text with a placement of these keys added, as the document read
+  // from it would add it.
+  static std::string with_placement(const std::string& text, const std::vector<std::string>& keys) {
+    model::Model m;
+    std::string why, out;
+    EXPECT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why;
+    model::TextPatch patch;
+    EXPECT_TRUE(model::placement_insertion(text, m, keys, patch, why)) << why;
+    EXPECT_TRUE(model::patched(text, patch, out));
+    return out;
+  }
+  // A press on the plane, a drag and the release; the grid points the
+  // status bar named at the press and at the release.
+  std::pair<model::GridPoint, model::GridPoint> drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    move(x0, y0);
+    const model::GridPoint from = plane_point_said();
+    button(true, x0, y0);
+    move((x0 + x1) / 2, (y0 + y1) / 2, MK_LBUTTON);
+    move(x1, y1, MK_LBUTTON);
+    const model::GridPoint to = plane_point_said();
+    button(false, x1, y1);
+    return {from, to};
+  }
+
   fixtures::TempDir dir_;
   fs::path file_;
   std::string original_;
   std::unique_ptr<model::ModelSession> session_;
   std::unique_ptr<scene::ModelEditor> editor_;
 };
+
+// Walls and floors drawn on the working storey's plane, each one undo step.
+TEST_F(ModelEditor, WallsAndFloorsAreDrawnOnTheStoreysPlane) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  key('L');
+  key(VK_PRIOR);
+  EXPECT_EQ(session_->state(), "storey 1  y = 11");
+  EXPECT_EQ(pointer_said().rfind("storey 1  y = 11", 0), 0u) << pointer_said();
+  key(VK_NEXT);
+
+  // Along x, across the ground in front of the house.
+  const auto [a, b] = drag(60, 200, 260, 200);
+  ASSERT_GT(std::abs(b.x - a.x), 1) << pointer_said();
+  const model::WallLine first = model::wall_line(a, b);
+  std::string expected = with_placement(original_, model::wall_keys(house, 0, first));
+  EXPECT_EQ(read(file_), expected);
+  EXPECT_NE(session_->state().find("added WALL1"), std::string::npos) << session_->state();
+
+  // On from its end, towards the viewer: the corner closed.
+  model::Model one_wall;
+  ASSERT_TRUE(model::read_model_text(expected, "m.toml", one_wall, error)) << error;
+  const auto [c, d] = drag(260, 200, 262, 235);
+  ASSERT_EQ(c, first.to) << "the press lands on the wall's end";
+  expected = with_placement(expected, model::wall_keys(one_wall, 0, model::chained(first, model::wall_line(c, d))));
+  EXPECT_EQ(read(file_), expected);
+
+  // Escape drops a drag and nothing else; a drag of no step makes nothing.
+  move(100, 200);
+  button(true, 100, 200);
+  move(200, 200, MK_LBUTTON);
+  key(VK_ESCAPE);
+  button(false, 200, 200);
+  EXPECT_EQ(read(file_), expected);
+  EXPECT_TRUE(window::ACTIVE) << "Escape during a drag does not end the program";
+  drag(100, 200, 101, 200);
+  EXPECT_EQ(read(file_), expected);
+
+  // A floor over a rectangle.
+  model::Model two_walls;
+  ASSERT_TRUE(model::read_model_text(expected, "m.toml", two_walls, error)) << error;
+  key('F');
+  const auto [e, f] = drag(80, 190, 200, 230);
+  EXPECT_EQ(read(file_), with_placement(expected, model::floor_keys(two_walls, 0, e, f)));
+
+  control_key('Z', 3);
+  EXPECT_EQ(read(file_), original_) << "three acts, three steps back";
+}
 
 TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
   for (const scene::ToolButton& b : scene::TOOL_BUTTONS) {
@@ -217,7 +303,7 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   EXPECT_LT(window::DEPTH, 0.0f) << "a notch away from the user comes nearer";
 
   key(VK_F1);
-  EXPECT_EQ(editor_->help_lines(), 5u);
+  EXPECT_EQ(editor_->help_lines(), 6u);
   key('D');
   EXPECT_EQ(editor_->help_lines(), 0u);
   EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";

@@ -39,6 +39,8 @@ class ModelEditor {
   size_t undo_steps() const;
   size_t redo_steps() const;
   size_t help_lines() const;
+  // What the status bar says of the pointer and the tool.
+  const std::string& pointer_text() const;
 
  private:
   std::unique_ptr<State> state_;

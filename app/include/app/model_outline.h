@@ -7,6 +7,7 @@
 #include "model/document.h"
 #include "model/edit_tools.h"
 #include "model/model_pick.h"
+#include "model/walls_floors.h"
 
 namespace scene {
 
@@ -14,5 +15,11 @@ namespace scene {
 // picked placement of the document; with cells null, the picked face
 // alone. Leaves GL's state as it found it and allocates nothing.
 void draw_outline(const model::Document& document, const model::Pick& pick, const model::Cells* cells);
+
+// A storey's grid, faint, in a square around a point of it: where a press
+// lands on the plane.
+void draw_plane_grid(double y, model::GridPoint centre);
+// The edges of a box, in the outline's colour: a wall or a floor being drawn.
+void draw_block(const model::Block& block);
 
 }  // namespace scene

@@ -10,7 +10,12 @@
 
 namespace model {
 
-enum class Tool { LOOK, DOOR, WINDOW, STAIR, REMOVE, OCTAGON };
+// The edit tools cut into a placement; WALL and FLOOR draw new ones on the
+// working storey's plane.
+enum class Tool { LOOK, DOOR, WINDOW, STAIR, REMOVE, OCTAGON, WALL, FLOOR };
+
+// Whether the tool draws on the plane rather than on a placement.
+inline bool draws_on_plane(Tool tool) { return tool == Tool::WALL || tool == Tool::FLOOR; }
 
 // The tool's name as the status bar and the toolbar show it.
 const char* tool_name(Tool tool);

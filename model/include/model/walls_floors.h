@@ -37,6 +37,15 @@ WallLine wall_line(GridPoint press, GridPoint release);
 // turn starts from the far side of the one before's thickness.
 WallLine chained(const WallLine& before, const WallLine& next);
 
+// The box a wall on storey k, one storey high, or a floor over the
+// rectangle between two grid points fills, in the model's space: what is
+// outlined while it is drawn, and where its placement puts it.
+struct Block {
+  double low[3], high[3];
+};
+Block wall_block(const Model& m, int32_t storey, const WallLine& line);
+Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
+
 // The keys of the placement of a wall on storey k, one storey high, or of
 // a floor over the rectangle between two grid points. The element is named
 // after its kind and the first number free in the model; the textures are
