@@ -139,6 +139,8 @@ struct ModelEditor::State {
   // end draws the next one on from it.
   model::WallLine last_wall_;
   uint64_t last_wall_revision_ = 0;
+  // The placements selected with the look tool, by id, in the order chosen.
+  std::vector<uint64_t> selected_;
   int32_t hovered_ = -1;
   bool covered_ = false;  // the pointer lies on the status bar
   bool pointer_moved_ = true;
@@ -345,6 +347,89 @@ struct ModelEditor::State {
     redo_.clear();
   }
 
+  // The selected placements' numbers, in the file's order.
+  std::vector<size_t> selected_placements() {
+    std::vector<size_t> out;
+    for (uint64_t id : selected_) {
+      const size_t n = session_.document().placement_of(id);
+      if (n != SIZE_MAX) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // "3 PARETE1", or "4 placements".
+  std::string selection_name(const std::vector<size_t>& placements) {
+    if (placements.size() == 1) return placement_name(placements[0]);
+    return std::to_string(placements.size()) + " placements";
+  }
+
+  void say_selection() {
+    const std::vector<size_t> chosen = selected_placements();
+    say(chosen.empty() ? "nothing selected" : "selected " + selection_name(chosen));
+    redraw_ = true;
+  }
+
+  // A still click with the look tool: the placement under it selected, or
+  // added to the selection or taken out of it with Shift; nothing there
+  // clears it.
+  void select(int32_t x, int32_t y, bool toggle) {
+    const model::Pick p = pick_at(x, y);
+    if (!p.hit) {
+      if (!toggle) selected_.clear();
+      say_selection();
+      return;
+    }
+    const uint64_t id = session_.document().placement_id(p.placement);
+    const auto found = std::find(selected_.begin(), selected_.end(), id);
+    if (!toggle)
+      selected_ = {id};
+    else if (found != selected_.end())
+      selected_.erase(found);
+    else
+      selected_.push_back(id);
+    say_selection();
+  }
+
+  void select_all() {
+    selected_.clear();
+    for (size_t n = 0; n < session_.model().placements.size(); ++n)
+      selected_.push_back(session_.document().placement_id(n));
+    say_selection();
+  }
+
+  // Removes the selected placements from the file, as one step. A removed
+  // placement's edits also showed on the other placements of its element:
+  // the status bar says where they no longer do.
+  void delete_selected() {
+    const std::vector<size_t> chosen = selected_placements();
+    const model::Model& m = session_.model();
+    std::string others;
+    for (size_t n = 0; n < m.placements.size(); ++n) {
+      if (std::binary_search(chosen.begin(), chosen.end(), n)) continue;
+      for (size_t c : chosen)
+        if (m.placements[c].element == m.placements[n].element && !m.placements[c].edits.empty()) {
+          others += (others.empty() ? "" : ", ") + std::to_string(n + 1);
+          break;
+        }
+    }
+    std::string done = "removed " + selection_name(chosen);
+    if (!others.empty())
+      done += (chosen.size() == 1 ? "; its edits no longer show on placement"
+                                  : "; their edits no longer show on placement") +
+              std::string(others.find(',') != std::string::npos ? "s " : " ") + others;
+    model::TextPatch patch;
+    std::string why;
+    if (!model::placement_removal(session_.text(), m, chosen, patch, why)) {
+      say(why);
+      return;
+    }
+    if (!write(patch, done)) return;
+    selected_.clear();
+    undo_.push_back(std::move(patch));
+    redo_.clear();
+  }
+
   // Adds the wall or the floor drawn from the press to where the pointer is.
   void finish_drawing() {
     drawing_ = false;
@@ -430,6 +515,10 @@ struct ModelEditor::State {
   void choose(Tool tool) {
     if (drawing_) platform::release_capture();
     drawing_ = false;
+    if (tool != Tool::LOOK && !selected_.empty()) {
+      selected_.clear();
+      say_selection();
+    }
     tool_ = tool;
     toolbar_.mark(tool);
     pointer_moved_ = true;
@@ -516,7 +605,8 @@ struct ModelEditor::State {
     if (control_down()) {
       if (key == 'Z') step_history(shift_down() ? redo_ : undo_, shift_down() ? undo_ : redo_, repeats, !shift_down());
       if (key == 'Y') step_history(redo_, undo_, repeats, false);
-      return key == 'Z' || key == 'Y';
+      if (key == 'A') select_all();
+      return key == 'Z' || key == 'Y' || key == 'A';
     }
     for (const ToolButton& b : TOOL_BUTTONS)
       if (key == b.key) {
@@ -526,7 +616,12 @@ struct ModelEditor::State {
     switch (key) {
       case platform::VK_OEM_4: rise_ -= static_cast<float>(repeats); break;
       case platform::VK_OEM_6: rise_ += static_cast<float>(repeats); break;
-      case platform::VK_DELETE: delete_pointed(); break;
+      case platform::VK_DELETE:
+        if (selected_placements().empty())
+          delete_pointed();
+        else
+          delete_selected();
+        break;
       case platform::VK_PRIOR:
       case platform::VK_NEXT:
         // Far enough either way for any building, near enough that the
@@ -589,7 +684,6 @@ struct ModelEditor::State {
         }
         return pass();
       case platform::WM_LBUTTONDOWN:
-        if (tool_ == Tool::LOOK) return pass();
         if (model::draws_on_plane(tool_)) {
           if (!plane_point_at(x_of(lparam), y_of(lparam), draw_from_)) {
             say(storey_text() + " is not under the pointer: nothing drawn");
@@ -621,7 +715,10 @@ struct ModelEditor::State {
         }
         pressing_ = false;
         platform::release_capture();
-        click(press_x_, press_y_);
+        if (tool_ == Tool::LOOK)
+          select(press_x_, press_y_, (wparam & platform::MK_SHIFT) != 0 || shift_down());
+        else
+          click(press_x_, press_y_);
         redraw_ = true;
         return 0;
       case platform::WM_MOUSEWHEEL: {
@@ -658,6 +755,7 @@ struct ModelEditor::State {
       outside_revision_ = session_.outside_revision();
     }
     if (session_.revision() != picker_revision_) {
+      std::erase_if(selected_, [&](uint64_t id) { return session_.document().placement_of(id) == SIZE_MAX; });
       picker_.refresh(session_.model(), session_.document().records());
       picker_revision_ = session_.revision();
       pointer_moved_ = true;
@@ -698,9 +796,13 @@ struct ModelEditor::State {
       if (drawing_)
         draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall())
                                        : model::floor_block(m, storey_, draw_from_, plane_point_));
-    } else if (tool_ == Tool::LOOK)
+    } else if (tool_ == Tool::LOOK) {
+      for (uint64_t id : selected_) {
+        const size_t n = session_.document().placement_of(id);
+        if (n != SIZE_MAX) draw_placement_outline(session_.model().placements[n]);
+      }
       draw_outline(session_.document(), pick_, nullptr);
-    else if (footprint_shown_)
+    } else if (footprint_shown_)
       draw_outline(session_.document(), pick_, &footprint_);
   }
 };

@@ -38,6 +38,17 @@ void begin_lines(float width) {
   glLineWidth(width);
 }
 
+// The placement's transform, on a matrix of its own, as a frame applies it.
+void push_transform(const Placement& p) {
+  glPushMatrix();
+  for (const Step& s : p.transform) {
+    if (s.rotate)
+      glRotatef(s.angle, s.x, s.y, s.z);
+    else
+      glTranslatef(s.x, s.y, s.z);
+  }
+}
+
 // Half the side of the square of grid drawn around the pointer, in steps.
 constexpr int32_t GRID_REACH = 10;
 
@@ -49,13 +60,7 @@ void draw_outline(const model::Document& document, const model::Pick& pick, cons
   const elements::TGLELEMENTBUILDING& e = document.records()[p.element];
   begin_lines(2.0f);
   glColor3f(1.0f, 0.85f, 0.1f);
-  glPushMatrix();
-  for (const Step& s : p.transform) {
-    if (s.rotate)
-      glRotatef(s.angle, s.x, s.y, s.z);
-    else
-      glTranslatef(s.x, s.y, s.z);
-  }
+  push_transform(p);
   glBegin(GL_QUADS);
   if (cells == nullptr) {
     corners_of(e, p.depth, pick.face, pick.i, pick.j);
@@ -99,10 +104,9 @@ void draw_plane_grid(double y, model::GridPoint centre) {
   glPopAttrib();
 }
 
-void draw_block(const model::Block& b) {
-  begin_lines(2.0f);
-  glColor3f(1.0f, 0.85f, 0.1f);
-  glBegin(GL_LINES);
+namespace {
+
+void block_edges(const model::Block& b) {
   // Four edges along each axis.
   for (int axis = 0; axis < 3; ++axis)
     for (int corner = 0; corner < 4; ++corner) {
@@ -114,7 +118,30 @@ void draw_block(const model::Block& b) {
       glVertex3d(from[0], from[1], from[2]);
       glVertex3d(to[0], to[1], to[2]);
     }
+}
+
+}  // namespace
+
+void draw_block(const model::Block& b) {
+  begin_lines(2.0f);
+  glColor3f(1.0f, 0.85f, 0.1f);
+  glBegin(GL_LINES);
+  block_edges(b);
   glEnd();
+  glPopAttrib();
+}
+
+void draw_placement_outline(const Placement& p) {
+  begin_lines(2.0f);
+  glColor3f(1.0f, 0.85f, 0.1f);
+  push_transform(p);
+  // An element's lattice runs along x and z, its slab along y.
+  const double depth = p.depth;
+  glBegin(GL_LINES);
+  block_edges({{static_cast<double>(p.minx), std::min(0.0, depth), static_cast<double>(p.miny)},
+               {static_cast<double>(p.maxx), std::max(0.0, depth), static_cast<double>(p.maxy)}});
+  glEnd();
+  glPopMatrix();
   glPopAttrib();
 }
 

@@ -212,6 +212,40 @@ TEST_F(ModelEditor, WallsAndFloorsAreDrawnOnTheStoreysPlane) {
   EXPECT_EQ(read(file_), original_) << "three acts, three steps back";
 }
 
+// With the look tool, a still click selects, Shift adds or takes out, a
+// click on nothing clears, Ctrl+A takes all; Delete removes the selected
+// placements as one step.
+TEST_F(ModelEditor, SelectedPlacementsAreDeletedInOneStep) {
+  click(WALL_X, WALL_Y);
+  EXPECT_EQ(session_->state(), "selected 3 PARETE1");
+  window::SETKEY[VK_SHIFT] = -1;
+  click(WALL_X, WALL_Y);
+  window::SETKEY[VK_SHIFT] = 0;
+  EXPECT_EQ(session_->state(), "nothing selected");
+  control_key('A', 1);
+  EXPECT_EQ(session_->state(), "selected 11 placements");
+  click(EMPTY_X, EMPTY_Y);
+  EXPECT_EQ(session_->state(), "nothing selected");
+  click(WALL_X, WALL_Y);
+  key('D');
+  key(VK_DELETE);
+  EXPECT_EQ(read(file_), original_) << "an edit tool's choice clears the selection";
+  key('V');
+
+  click(WALL_X, WALL_Y);
+  key(VK_DELETE);
+  model::Model house;
+  std::string error, expected;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  model::TextPatch patch;
+  ASSERT_TRUE(model::placement_removal(original_, house, {2}, patch, error)) << error;
+  ASSERT_TRUE(model::patched(original_, patch, expected));
+  EXPECT_EQ(read(file_), expected);
+  EXPECT_EQ(session_->state(), "removed 3 PARETE1");
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), original_);
+}
+
 TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
   for (const scene::ToolButton& b : scene::TOOL_BUTTONS) {
     key(b.key);

@@ -21,5 +21,8 @@ void draw_outline(const model::Document& document, const model::Pick& pick, cons
 void draw_plane_grid(double y, model::GridPoint centre);
 // The edges of a box, in the outline's colour: a wall or a floor being drawn.
 void draw_block(const model::Block& block);
+// The box of a placement's window onto its element, from its height surface
+// to its offset surface, where its transform puts it: a selected placement.
+void draw_placement_outline(const model::Placement& placement);
 
 }  // namespace scene
