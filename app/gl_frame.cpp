@@ -20,7 +20,14 @@ void GlFrame::view(const model::FrameView& v) const {
   glScalef(v.scale[0], v.scale[1], v.scale[2]);
 }
 
-void GlFrame::camera() const { window::SETGLMOUSEMOVE(window::GL_M0, 2); }
+void GlFrame::camera() const {
+  window::SETGLMOUSEMOVE(window::GL_M0, 2);
+  if (cut == nullptr) return;
+  // Set in model space: the plane keeps its place whatever the placements do.
+  const double keep_below[4] = {0, -1, 0, *cut};
+  glClipPlane(GL_CLIP_PLANE0, keep_below);
+  glEnable(GL_CLIP_PLANE0);
+}
 
 void GlFrame::light(const model::FrameView& v) const {
   render::PUTGLPOINTLIGHT(GL_LIGHT0, 0, v.light[0], v.light[1], v.light[2], v.light[3]);

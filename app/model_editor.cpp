@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,7 @@ constexpr int32_t MAX_STOREY = 100;
 constexpr const char* HELP[] = {
     "V look    D door    W window    S stair    R remove a point    O octagon    L wall    F floor",
     "Wall, floor: drag on the storey's plane     Page Up, Page Down: the storey     Esc: drop the drag",
+    "C: cut the view at the storey's ceiling     Ctrl+A: select all     Shift+click: add to the selection",
     "Click: add the tool's edit where the pointer is     Delete: remove the edit there",
     "[ and ]: the next stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo",
     "Left drag: turn     Right drag, wheel: nearer and farther     Home: the starting view",
@@ -139,6 +141,8 @@ struct ModelEditor::State {
   // end draws the next one on from it.
   model::WallLine last_wall_;
   uint64_t last_wall_revision_ = 0;
+  // Whether the view is cut at the working storey's ceiling.
+  bool cut_ = false;
   // The placements selected with the look tool, by id, in the order chosen.
   std::vector<uint64_t> selected_;
   int32_t hovered_ = -1;
@@ -164,7 +168,7 @@ struct ModelEditor::State {
     int32_t hovered;
     uint64_t revision;
     int32_t storey;
-    bool on_plane, drawing;
+    bool on_plane, drawing, cut;
     model::GridPoint plane_point;
     bool operator==(const Said&) const = default;
   } said_ = {};
@@ -191,7 +195,8 @@ struct ModelEditor::State {
   model::Pick pick_at(int32_t x, int32_t y) {
     if (!over_picture(x, y)) return {};
     const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
-    return picker_.pick(session_.model(), session_.document().records(), ray);
+    return picker_.pick(session_.model(), session_.document().records(), ray,
+                        cut_ ? ceiling() : std::numeric_limits<double>::infinity());
   }
 
   // The grid point of the working storey's plane nearest where the ray
@@ -206,6 +211,9 @@ struct ModelEditor::State {
     point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
     return true;
   }
+
+  // The working storey's ceiling: the next storey's floor.
+  double ceiling() { return model::storey_y(session_.model(), storey_ + 1); }
 
   std::string storey_text() {
     return "storey " + std::to_string(storey_) + "  y = " + shown(model::storey_y(session_.model(), storey_));
@@ -242,8 +250,14 @@ struct ModelEditor::State {
     return at.X >= bar.left && at.X < bar.right && at.Y >= bar.top && at.Y < bar.bottom;
   }
 
-  // What the status bar's last part says of the pointer and the tool.
+  // What the status bar's last part says of the pointer and the tool, and
+  // of a cut.
   std::string pointer_text() {
+    const std::string text = pointer_and_tool();
+    return cut_ ? text + "  cut at y = " + shown(ceiling()) : text;
+  }
+
+  std::string pointer_and_tool() {
     if (hovered_ >= 0) {
       const ToolButton& b = TOOL_BUTTONS[hovered_];
       return std::string(model::tool_name(b.tool)) + " (" + b.key + ")";
@@ -298,8 +312,8 @@ struct ModelEditor::State {
         shown == footprint_shown_ && (!shown || (cells.x0 == footprint_.x0 && cells.y0 == footprint_.y0 &&
                                                  cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
     if (!same_face || !same_cells) redraw_ = true;
-    const Said now = {pick_.hit, pick_.placement,     pick_.point_x, pick_.point_y, tool_,    rise_,
-                      hovered_,  session_.revision(), storey_,       on_plane_,     drawing_, plane_point_};
+    const Said now = {pick_.hit,           pick_.placement, pick_.point_x, pick_.point_y, tool_, rise_,       hovered_,
+                      session_.revision(), storey_,         on_plane_,     drawing_,      cut_,  plane_point_};
     if (said_once_ && now == said_) return;
     said_ = now, said_once_ = true;
     pointer_text_ = pointer_text();
@@ -622,6 +636,12 @@ struct ModelEditor::State {
         else
           delete_selected();
         break;
+      case 'C':
+        cut_ = !cut_;
+        say(cut_ ? "the view is cut at y = " + shown(ceiling()) + ", the ceiling of storey " + std::to_string(storey_) +
+                       ": C shows all"
+                 : "the whole model is shown");
+        break;
       case platform::VK_PRIOR:
       case platform::VK_NEXT:
         // Far enough either way for any building, near enough that the
@@ -785,7 +805,8 @@ struct ModelEditor::State {
   }
 
   void draw() {
-    draw_model(session_.document());
+    const double cut = ceiling();
+    draw_model(session_.document(), cut_ ? &cut : nullptr);
     if (picture_asked_) {
       picture_asked_ = false;
       write_picture();

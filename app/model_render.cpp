@@ -43,10 +43,10 @@ void drop_model_textures(Document& document) {
   glDeleteTextures(static_cast<GLsizei>(document.textures().size()), document.textures().data());
 }
 
-void draw_model(Document& document) {
+void draw_model(Document& document, const double* cut) {
   const Model& m = document.model();
   model::ElementStore& records = document.records();
-  const GlFrame out{model_projection};
+  const GlFrame out{model_projection, cut};
   const auto texture = [&](int index) { return document.texture(index); };
   model::walk_frame(
       out, model::frame_view(m), m.placements.size(),
@@ -54,6 +54,7 @@ void draw_model(Document& document) {
       [&](size_t i, const model::FramePlacement& p) {
         for (const Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
       });
+  if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
 }
 
 }  // namespace scene

@@ -148,7 +148,7 @@ void Picker::refresh(const Model& m, const ElementStore& records) {
   }
 }
 
-Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_ray) const {
+Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_ray, double cut) const {
   Pick best;
   best.distance = std::numeric_limits<double>::infinity();
   for (size_t n = 0; n < m.placements.size() && n < bounds_.size(); ++n) {
@@ -203,6 +203,8 @@ Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_
           double corners[4][3], t, s, r;
           face_corners(e, p.depth, face, x, y, corners);
           if (!meet_quad(ray, corners, t, s, r) || t < 0 || t > 1) return;
+          // Cut away: the ray goes on to what lies below.
+          if (model_ray.origin[1] + t * model_ray.direction[1] > cut) return;
           // As the depth test keeps the face drawn last of those at one depth.
           if (t > best.distance + TIE || (t >= best.distance - TIE && !drawn_later(n, face, x, y, best))) return;
           best.hit = true, best.placement = n, best.face = face, best.i = x, best.j = y, best.distance = t;

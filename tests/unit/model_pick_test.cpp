@@ -2,6 +2,8 @@
 // nearest of them, through holes, on either side, at the right grid point.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -76,8 +78,9 @@ struct Slab {
     for (const model::Edit& e : slab.model().placements[0].edits) model::apply_edit(slab.records()[0], e);
     picker.refresh(slab.model(), slab.records());
   }
-  model::Pick pick(double ox, double oy, double oz, double dx, double dy, double dz) const {
-    return picker.pick(slab.model(), slab.records(), {{ox, oy, oz}, {dx, dy, dz}});
+  model::Pick pick(double ox, double oy, double oz, double dx, double dy, double dz,
+                   double cut = std::numeric_limits<double>::infinity()) const {
+    return picker.pick(slab.model(), slab.records(), {{ox, oy, oz}, {dx, dy, dz}}, cut);
   }
   model::Document slab;
   model::Picker picker;
@@ -91,8 +94,11 @@ TEST(ModelPick, TheNearestFaceAndItsNearestPoint) {
     bool hit;
     Face face;
     int i, j, px, py;
+    double cut = std::numeric_limits<double>::infinity();
   } cases[] = {
       {"from above", {2.3, 5, 1.6}, {0, -10, 0}, true, Face::OFFSET, 2, 1, 2, 2},
+      {"from above, cut through the slab", {2.3, 5, 1.6}, {0, -10, 0}, true, Face::HEIGHT, 2, 1, 2, 2, 0.5},
+      {"from above, cut below it", {2.3, 5, 1.6}, {0, -10, 0}, false, Face::HEIGHT, 0, 0, 0, 0, -0.5},
       {"from below", {-0.6, -5, -4.9}, {0, 10, 0}, true, Face::HEIGHT, -1, -5, -1, -5},
       {"from the side", {-20, 0.5, 0.7}, {40, 0, 0}, true, Face::SIDE_Y, -5, 0, -5, 1},
       {"along y, from the far side", {0.2, 0.5, 20}, {0, 0, -40}, true, Face::SIDE_X, 0, 5, 0, 5},
@@ -101,7 +107,7 @@ TEST(ModelPick, TheNearestFaceAndItsNearestPoint) {
       {"short of it", {2.3, 5, 1.6}, {0, -3, 0}, false, Face::HEIGHT, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    const model::Pick p = slab.pick(c.o[0], c.o[1], c.o[2], c.d[0], c.d[1], c.d[2]);
+    const model::Pick p = slab.pick(c.o[0], c.o[1], c.o[2], c.d[0], c.d[1], c.d[2], c.cut);
     ASSERT_EQ(p.hit, c.hit) << c.what;
     if (!c.hit) continue;
     EXPECT_EQ(p.face, c.face) << c.what;

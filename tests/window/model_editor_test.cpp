@@ -2,6 +2,7 @@
 // null port's events and the recording GL, with no display: what a click, a
 // drag, each key and each toolbar button do to the tool, the camera, the
 // history and the user's file.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -246,6 +247,30 @@ TEST_F(ModelEditor, SelectedPlacementsAreDeletedInOneStep) {
   EXPECT_EQ(read(file_), original_);
 }
 
+// C cuts the view at the working storey's ceiling, in model space, for the
+// placements and nothing after them; C again shows all.
+TEST_F(ModelEditor, TheCutFollowsTheStorey) {
+  key('C');
+  key(VK_PRIOR);
+  EXPECT_NE(editor_->pointer_text().find("cut at y = 21"), std::string::npos) << editor_->pointer_text();
+  gl_fake::reset();
+  editor_->draw();
+  const std::vector<gl_fake::Call> planes = gl_fake::calls_named("glClipPlane");
+  ASSERT_EQ(planes.size(), 1u);
+  EXPECT_EQ(planes[0].args, (std::vector<double>{GL_CLIP_PLANE0, 0, -1, 0, 21}));
+  const std::string calls = gl_fake::dump();
+  const size_t enable = calls.find("glEnable(" + std::to_string(GL_CLIP_PLANE0) + ")");
+  const size_t first_placement = calls.find("glBegin");
+  const size_t disable = calls.find("glDisable(" + std::to_string(GL_CLIP_PLANE0) + ")");
+  EXPECT_LT(enable, first_placement);
+  EXPECT_NE(disable, std::string::npos);
+  EXPECT_GT(disable, calls.rfind("glBegin(" + std::to_string(GL_QUADS) + ")")) << "after the last placement";
+  key('C');
+  gl_fake::reset();
+  editor_->draw();
+  EXPECT_EQ(gl_fake::count("glClipPlane"), 0u);
+}
+
 TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
   for (const scene::ToolButton& b : scene::TOOL_BUTTONS) {
     key(b.key);
@@ -337,7 +362,7 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   EXPECT_LT(window::DEPTH, 0.0f) << "a notch away from the user comes nearer";
 
   key(VK_F1);
-  EXPECT_EQ(editor_->help_lines(), 6u);
+  EXPECT_EQ(editor_->help_lines(), 7u);
   key('D');
   EXPECT_EQ(editor_->help_lines(), 0u);
   EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";

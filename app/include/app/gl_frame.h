@@ -10,6 +10,8 @@ struct GlFrame {
   // After the clear and the identity: the house's OPENGL_DRAW2D and its
   // hooks, or a model's projection and render state.
   void (*projection)();
+  // A y above which nothing is drawn, from the camera on; none when null.
+  const double* cut = nullptr;
 
   void begin() const;
   void view(const model::FrameView& v) const;

@@ -20,7 +20,8 @@ void load_model_textures(model::Document& document);
 void drop_model_textures(model::Document& document);
 // How a model's session makes and drops its textures in GL.
 constexpr model::TextureHooks GL_TEXTURES = {load_model_texture, drop_model_textures};
-// Draws one frame of the document into the back buffer.
-void draw_model(model::Document& document);
+// Draws one frame of the document into the back buffer; with a cut,
+// nothing above y = *cut.
+void draw_model(model::Document& document, const double* cut = nullptr);
 
 }  // namespace scene

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "model/element_store.h"
@@ -50,8 +51,9 @@ Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t hei
 class Picker {
  public:
   void refresh(const Model& m, const ElementStore& records);
-  // The nearest face the ray meets; allocates nothing.
-  Pick pick(const Model& m, const ElementStore& records, const Ray& ray) const;
+  // The nearest face the ray meets below y = cut; allocates nothing.
+  Pick pick(const Model& m, const ElementStore& records, const Ray& ray,
+            double cut = std::numeric_limits<double>::infinity()) const;
 
  private:
   struct Bounds {
