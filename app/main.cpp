@@ -11,6 +11,7 @@
 #include "house_model.h"
 #include "model/document.h"
 #include "model/model_check.h"
+#include "model/new_model.h"
 #include "app/model_render.h"
 #include "model/model_session.h"
 #include "app/entry_sequence.h"
@@ -34,20 +35,24 @@ int run(int argc, char** argv) {
   switch (o.mode) {
     case scene::Mode::HELP: std::fputs(scene::USAGE, stdout); return 0;
     case scene::Mode::VERSION: std::printf("modelli %s\n", MODELLI_VERSION); return 0;
-    case scene::Mode::CHECK: return model::check_models(o.checked);
+    case scene::Mode::CHECK: return model::check_models(o.checked, scene::data_folder());
     default: break;
+  }
+  if (o.create && !model::create_model_file(o.model, error)) {
+    std::fprintf(stderr, "modelli: %s\n", error.c_str());
+    return 2;
   }
   // An export always writes a model: without a file, the house's own. In
   // the window the model is followed from its first read on.
   const bool in_window = o.mode == scene::Mode::WINDOW;
   std::shared_ptr<model::ModelSession> session;
   // A snapshot's first frame of a model is the house's own first frame.
-  const auto document =
-      std::make_shared<model::Document>(o.model.empty() ? "house.toml" : o.model, model::Openings::BY_FRAMES);
+  const auto document = std::make_shared<model::Document>(o.model.empty() ? "house.toml" : o.model,
+                                                          model::Openings::BY_FRAMES, scene::data_folder());
   model::Draft draft;
   if (!o.model.empty() || o.mode == scene::Mode::EXPORT) {
     std::string text = exporter::HOUSE_MODEL;
-    if (in_window) session = std::make_shared<model::ModelSession>(o.model);
+    if (in_window) session = std::make_shared<model::ModelSession>(o.model, scene::data_folder());
     const bool read = in_window ? session->open(error)
                                 : (o.model.empty() || model::read_model_bytes(o.model, text, error)) &&
                                       document->read(std::move(text), draft, error);

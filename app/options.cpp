@@ -12,6 +12,7 @@ namespace scene {
 
 const char* const USAGE =
     "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen]\n"
+    "       modelli --new FILE.toml [--windowed | --fullscreen]\n"
     "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
     "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N]\n"
     "       modelli --check FILE.toml...\n"
@@ -22,6 +23,8 @@ const char* const USAGE =
     "the file). Without options it asks whether to run full screen.\n"
     "\n"
     "  --model FILE      show and edit the model in FILE instead of the house\n"
+    "  --new FILE        write a new model in FILE (a ground to build on) and edit it;\n"
+    "                    a file that is there is never written over\n"
     "  --windowed        open an 800 x 600 window without asking\n"
     "  --fullscreen      cover the screen without asking\n"
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
@@ -74,7 +77,8 @@ bool parse_view(std::string_view text, Snapshot& s) {
 }
 
 bool takes_value(std::string_view name) {
-  return name == "--snapshot" || name == "--frames" || name == "--view" || name == "--model" || name == "--export";
+  return name == "--snapshot" || name == "--frames" || name == "--view" || name == "--model" || name == "--export" ||
+         name == "--new";
 }
 
 bool known(std::string_view name) {
@@ -132,8 +136,10 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
       o.choice = ScreenChoice::WINDOWED;
     } else if (name == "--fullscreen") {
       o.choice = ScreenChoice::FULLSCREEN;
-    } else if (name == "--model") {
+    } else if (name == "--model" || name == "--new") {
       o.model = value;
+      o.create = name == "--new";
+      if (o.create && value.empty()) return fail("--new needs a file name");
     } else if (name == "--snapshot") {
       o.snapshot.file = value;
       if (value.empty()) return fail("--snapshot needs a file name");
@@ -167,6 +173,10 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
       {"--snapshot", "--fullscreen", " (a snapshot opens no window)"},
       {"--export", "--windowed", " (an export opens no window)"},
       {"--export", "--fullscreen", " (an export opens no window)"},
+      {"--new", "--model", " (--new edits the model it writes)"},
+      {"--new", "--check", ""},
+      {"--new", "--snapshot", " (--new opens the model it writes in a window)"},
+      {"--new", "--export", " (--new opens the model it writes in a window)"},
   };
   for (const auto& c : conflicts)
     if (has(c.one) && has(c.other)) {
@@ -185,7 +195,9 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
   }
   if (files.size() > 1) return fail("one model at a time: '" + files[0] + "' and '" + files[1] + "'");
   if (!files.empty()) {
-    if (has("--model")) return fail("the model is given twice: --model and '" + files[0] + "'");
+    if (has("--model") || has("--new"))
+      return fail("the model is given twice: " + std::string(has("--new") ? "--new" : "--model") + " and '" + files[0] +
+                  "'");
     o.model = files[0];
   }
   o.mode = has("--snapshot") ? Mode::SNAPSHOT : has("--export") ? Mode::EXPORT : Mode::WINDOW;

@@ -39,10 +39,17 @@ void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
   }
 }
 
+// The one place a document reads a text: its textures then looked for.
+bool Document::read_text(Draft& draft, std::string& error) const {
+  if (!read_model_text(draft.text, file_, draft.model, error, &draft.warnings)) return false;
+  look_for_textures(draft.model, textures_folder_);
+  return true;
+}
+
 bool Document::read(std::string text, Draft& draft, std::string& error) const {
   draft = Draft();
   draft.text = std::move(text);
-  return read_model_text(draft.text, file_, draft.model, error, &draft.warnings);
+  return read_text(draft, error);
 }
 
 bool Document::check(const TextPatch& patch, Draft& draft, std::string& why) const {
@@ -53,7 +60,7 @@ bool Document::check(const TextPatch& patch, Draft& draft, std::string& why) con
   }
   draft.patch_known = true;
   draft.patch = patch;
-  return read_model_text(draft.text, file_, draft.model, why, &draft.warnings);
+  return read_text(draft, why);
 }
 
 bool Document::take(Draft&& draft) {

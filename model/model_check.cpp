@@ -16,7 +16,7 @@ std::vector<Finding> texture_warnings(const Model& m, bool decode_tga) {
   return warnings;
 }
 
-int check_models(const std::vector<std::string>& files) {
+int check_models(const std::vector<std::string>& files, const std::string& textures_folder) {
   int status = 0;
   for (const std::string& file : files) {
     std::string text, error;
@@ -30,6 +30,7 @@ int check_models(const std::vector<std::string>& files) {
       continue;
     }
     if (!check_model_text(text, file, m, found)) status = 2;
+    look_for_textures(m, textures_folder);
     for (const Finding& w : texture_warnings(m, true)) found.warnings.push_back(w);
     sort_by_position(found.warnings);
     for (const Finding& e : found.errors) std::printf("%s: error: %s\n", e.at.c_str(), e.what.c_str());

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "io/paths.h"
 #include "model/matrices.h"
@@ -207,8 +208,8 @@ void read_textures(Reader& r, const toml::node& node, const std::string& folder)
       const std::string& f = file->get();
       const bool tga = f.size() >= 4 && strcasecmp(f.c_str() + f.size() - 4, ".tga") == 0;
       const toml::source_position p = file_node.source().begin;
-      m.textures.push_back({std::string(name), f[0] == '/' ? f : folder + f, tga, at(r.file, p.line, p.column), p.line,
-                            p.column});
+      m.textures.push_back(
+          {std::string(name), f[0] == '/' ? f : folder + f, f, tga, at(r.file, p.line, p.column), p.line, p.column});
       r.texture_used.push_back(false);
     });
   }
@@ -414,8 +415,10 @@ void check_edits(Reader& r) {
   }
 }
 
+// The first three are what walls and floors drawn in the window take:
+// declared for them, they are in use.
 void check_unused_textures(Reader& r) {
-  for (size_t i = 0; i < r.texture_used.size(); ++i)
+  for (size_t i = 3; i < r.texture_used.size(); ++i)
     if (!r.texture_used[i]) {
       const Texture& t = r.m.textures[i];
       r.found.warnings.push_back({t.at, "texture " + quoted(t.name) + " is never used", t.line, t.column});
@@ -534,6 +537,15 @@ void read_document(Reader& r, const toml::table& doc) {
 }
 
 }  // namespace
+
+void look_for_textures(Model& m, const std::string& folder) {
+  if (folder.empty()) return;
+  for (Texture& t : m.textures) {
+    if (t.file.empty() || t.file[0] == '/' || access(t.path.c_str(), F_OK) == 0) continue;
+    const std::string there = folder + "/" + t.file;
+    if (access(there.c_str(), F_OK) == 0) t.path = there;
+  }
+}
 
 bool same_placement(const Placement& a, const Placement& b) {
   return a.element == b.element && a.transform == b.transform && a.minx == b.minx && a.miny == b.miny &&

@@ -353,6 +353,29 @@ namespace {
 // editors read them, with no display and no box; status 2 when any file has
 // an error. Warnings also reach standard error in a snapshot, and change no
 // exit status.
+// --new writes a model to start from, never over a file; its textures, in
+// no folder beside it, are the program's own, for --check as for the rest.
+TEST(CommandLine, ANewModelIsWrittenOnlyWhereNothingIs) {
+  const fs::path dir = out() / "new";
+  fs::create_directories(dir);
+  // Without a display the window cannot open, but the file is written first.
+  const Outcome made = run("(unset DISPLAY WAYLAND_DISPLAY; timeout 20 PROGRAM --new house.toml --windowed)", dir);
+  EXPECT_EQ(made.status, 1) << made.output;
+  ASSERT_TRUE(fs::exists(dir / "house.toml"));
+  const std::string text = contents(dir / "house.toml");
+  const Outcome checked = run("timeout 20 PROGRAM --check house.toml", dir);
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  EXPECT_EQ(checked.output, "") << "its textures are found in the data folder";
+
+  const Outcome again = run("(unset DISPLAY WAYLAND_DISPLAY; timeout 20 PROGRAM --new house.toml)", dir);
+  EXPECT_EQ(again.status, 2) << again.output;
+  EXPECT_NE(again.output.find("never writes over a file"), std::string::npos) << again.output;
+  EXPECT_EQ(contents(dir / "house.toml"), text);
+  const Outcome nowhere = run("timeout 20 PROGRAM --new no/such/folder/m.toml", dir);
+  EXPECT_EQ(nowhere.status, 2) << nowhere.output;
+  EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
 TEST(CommandLine, CheckListsEveryFindingAsEditorsReadThem) {
   const fs::path dir = out() / "check";
   fs::create_directories(dir);

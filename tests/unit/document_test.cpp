@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "model/document.h"
 #include "model/model_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -164,6 +166,30 @@ TEST(Document, ARefusedPatchChangesNothing) {
     EXPECT_EQ(d.text(), TEXT) << c.what;
     EXPECT_EQ(d.revision(), revision) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A texture not beside the model is taken from the program's data folder
+// when it is there; one beside the model is the model's own.
+TEST(Document, TexturesNotBesideTheModelAreTakenFromTheDataFolder) {
+  fixtures::TempDir model_dir, data_dir;
+  std::ofstream(model_dir.path() / "own.bmp") << "beside";
+  std::ofstream(data_dir.path() / "own.bmp") << "data";
+  std::ofstream(data_dir.path() / "shared.bmp") << "data";
+  const std::string text =
+      "format = 1\n[[texture]]\nname = \"own\"\nfile = \"own.bmp\"\n[[texture]]\nname = \"shared\"\n"
+      "file = \"shared.bmp\"\n[[texture]]\nname = \"lost\"\nfile = \"lost.bmp\"\n"
+      "[[placement]]\nelement = \"W\"\nbounds = [0, 0, 1, 1]\ntextures = [\"own\", \"shared\", \"lost\"]\n";
+  model::Document d((model_dir.path() / "m.toml").string(), model::Openings::AT_ONCE, data_dir.path().string());
+  open(d, text);
+  const std::vector<model::Texture>& t = d.model().textures;
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].path, (model_dir.path() / "own.bmp").string());
+  EXPECT_EQ(t[1].path, data_dir.path().string() + "/shared.bmp");
+  EXPECT_EQ(t[2].path, (model_dir.path() / "lost.bmp").string()) << "found nowhere: where the model says";
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ std::string wall(const std::string& bounds, const std::string& edits) {
   return "format = 1\n[[placement]]\nelement = \"WALL\"\nbounds = " + bounds + "\nedits = [" + edits + "]\n";
 }
 
+// A texture's declaration, three lines.
+std::string texture(const std::string& name) {
+  return "[[texture]]\nname = \"" + name + "\"\nfile = \"" + name + ".bmp\"\n";
+}
+
 TEST(ModelFindings, WarningsSayWhereAndWhy) {
   const struct {
     const char* what;
@@ -58,8 +63,10 @@ TEST(ModelFindings, WarningsSayWhereAndWhy) {
        "m.toml:7:9: warning: the view's scale flattens the whole model into a plane"},
       {"a view flattened, seen from above", wall("[-5, -5, 5, 5]", "") + "[view]\nscale = [0.5, 0.0, 0.5]\n", ""},
       {"the house's own view", wall("[-5, -5, 5, 5]", ""), ""},
-      {"a texture never used", "format = 1\n[[texture]]\nname = \"stone\"\nfile = \"s.bmp\"\n",
-       "m.toml:4:8: warning: texture 'stone' is never used"},
+      {"the first three textures, for walls and floors", "format = 1\n" + texture("a") + texture("b") + texture("c"),
+       ""},
+      {"a texture never used", "format = 1\n" + texture("a") + texture("b") + texture("c") + texture("stone"),
+       "m.toml:13:8: warning: texture 'stone' is never used"},
   };
   for (const auto& c : cases) {
     model::Model m;

@@ -40,6 +40,7 @@ TEST(Options, WhatACommandLineMeans) {
       {"--windowed -- --odd.toml", Mode::WINDOW, ScreenChoice::WINDOWED, "--odd.toml", "", 2},
       {"--model=--odd.toml", Mode::WINDOW, ScreenChoice::ASK, "--odd.toml", "", 2},
       {"--snapshot s.png --view -10,-20,-3", Mode::SNAPSHOT, ScreenChoice::ASK, "", "s.png", 2},
+      {"--new n.toml --windowed", Mode::WINDOW, ScreenChoice::WINDOWED, "n.toml", "", 2},
       {"--bogus --help", Mode::HELP, ScreenChoice::ASK, "", "", 2},
   };
   for (const auto& c : cases) {
@@ -57,6 +58,7 @@ TEST(Options, WhatACommandLineMeans) {
     EXPECT_EQ(o.model, c.model) << c.line;
     EXPECT_EQ(o.mode == Mode::EXPORT ? o.export_file : o.snapshot.file, c.output) << c.line;
     EXPECT_EQ(o.snapshot.frames, c.frames) << c.line;
+    EXPECT_EQ(o.create, std::string(c.line).starts_with("--new")) << c.line;
   }
   scene::Options o;
   std::string error;
@@ -99,6 +101,11 @@ TEST(Options, UsageErrorsNameWhatIsWrong) {
       {"m.toml", "'m.toml' is no option: give a model with --model, or after --"},
       {"--model a.toml -- b.toml", "the model is given twice: --model and 'b.toml'"},
       {"-- a.toml b.toml", "one model at a time: 'a.toml' and 'b.toml'"},
+      {"--new n.toml --model m.toml", "--new and --model go one at a time (--new edits the model it writes)"},
+      {"--snapshot s.png --new n.toml",
+       "--snapshot and --new go one at a time (--new opens the model it writes in a window)"},
+      {"--new n.toml -- b.toml", "the model is given twice: --new and 'b.toml'"},
+      {"--new=", "--new needs a file name"},
   };
   for (const auto& c : cases) {
     scene::Options o;

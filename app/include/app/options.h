@@ -17,6 +17,7 @@ struct Options {
   Mode mode = Mode::WINDOW;
   ScreenChoice choice = ScreenChoice::ASK;
   std::string model;                // "" for the house
+  bool create = false;              // --new: write the model first
   Snapshot snapshot;                // the snapshot's file, frames and view; its frames for an export too
   std::string export_file;
   std::vector<std::string> checked;  // --check's files

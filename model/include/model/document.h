@@ -36,9 +36,11 @@ enum class Openings { AT_ONCE, BY_FRAMES };
 
 class Document {
  public:
-  // file names the model in messages and is where texture paths are taken from.
-  explicit Document(std::string file = "", Openings openings = Openings::AT_ONCE)
-      : file_(std::move(file)), openings_(openings) {}
+  // file names the model in messages and is where texture paths are taken
+  // from; a texture not there is taken from textures_folder when it is
+  // there (the program's data folder).
+  explicit Document(std::string file = "", Openings openings = Openings::AT_ONCE, std::string textures_folder = "")
+      : file_(std::move(file)), openings_(openings), textures_folder_(std::move(textures_folder)) {}
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
@@ -83,8 +85,11 @@ class Document {
   uint64_t record_revision(size_t element) const { return record_revisions_[element]; }
 
  private:
+  bool read_text(Draft& draft, std::string& error) const;
+
   std::string file_;
   Openings openings_;
+  std::string textures_folder_;
   std::string text_;
   Model model_;
   ElementStore records_;

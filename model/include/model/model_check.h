@@ -17,7 +17,8 @@ std::vector<Finding> texture_warnings(const Model& m, bool decode_tga);
 
 // Reads each file and prints, on standard output, "FILE:LINE:COL: error: what"
 // and "FILE:LINE:COL: warning: what" for all it finds. Gives the exit status:
-// 0 when no file has an error, 2 otherwise.
-int check_models(const std::vector<std::string>& files);
+// 0 when no file has an error, 2 otherwise. A texture not beside its model
+// is looked for in textures_folder.
+int check_models(const std::vector<std::string>& files, const std::string& textures_folder = "");
 
 }  // namespace model

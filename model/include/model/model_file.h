@@ -49,6 +49,7 @@ Reach reach_of(EditKind kind);
 struct Texture {
   std::string name;
   std::string path;  // the file, relative to where the program runs
+  std::string file;  // as the model names it
   bool tga;          // a ".tga" name (any case): read as TGA, anything else as BMP
   std::string at;    // where the model names the file: "FILE:LINE:COLUMN"
   uint32_t line = 0, column = 0;
@@ -135,6 +136,10 @@ bool read_model_text(const std::string& text, const std::string& file, Model& mo
 // The same for a file; one that cannot be read is an error at FILE:1:1.
 bool read_model_file(const std::string& path, Model& model, std::string& error,
                      std::vector<std::string>* warnings = nullptr);
+// Each texture whose file is not where the model says, but is in folder
+// (the program's data folder: its own textures), taken from there.
+void look_for_textures(Model& m, const std::string& folder);
+
 // Only the bytes of a model file, with read_model_file's errors.
 bool read_model_bytes(const std::string& path, std::string& text, std::string& error);
 

@@ -25,7 +25,9 @@ struct TextureHooks {
 
 class ModelSession {
  public:
-  explicit ModelSession(std::string path) : path_(path), document_(std::move(path)) {}
+  // textures_folder: where a texture not beside the model is looked for.
+  explicit ModelSession(std::string path, std::string textures_folder = "")
+      : path_(path), document_(std::move(path), Openings::AT_ONCE, std::move(textures_folder)) {}
   ModelSession(const ModelSession&) = delete;
   ModelSession& operator=(const ModelSession&) = delete;
 
