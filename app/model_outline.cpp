@@ -82,7 +82,10 @@ void draw_outline(const model::Document& document, const model::Pick& pick, cons
   glPopAttrib();
 }
 
-void draw_plane_grid(double y, model::GridPoint centre) {
+void draw_plane_grid(double plane, model::GridPoint centre) {
+  // A hair above the plane: lines get no polygon offset, and a floor's top
+  // lies in the plane.
+  const double y = plane + 0.02;
   begin_lines(1.0f);
   glColor3f(0.55f, 0.6f, 0.65f);
   const double x0 = centre.x - GRID_REACH, x1 = centre.x + GRID_REACH;
