@@ -5,7 +5,9 @@
 //     (the records it changed then made again), for the house and for 16
 //     houses, and the flush to the disk that is part of it, measured apart
 //     on the same text;
-//   - the frame with a door's footprint outlined against the frame without,
+//   - a wall drawn on 16 houses, from the release to the file renamed;
+//   - the frame with a door's footprint outlined, and the frame with the
+//     plane's grid and a dragged wall's outline, against the frame without,
 //     in turn, as the median of the pairwise ratios.
 #include <GL/gl.h>
 #include <unistd.h>
@@ -28,6 +30,8 @@
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/model_text.h"
+#include "model/placement_text.h"
+#include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 
@@ -120,12 +124,62 @@ void edits(int n) {
   std::filesystem::remove_all(folder);
 }
 
+// Walls drawn on the ground in front of the houses and taken back, through
+// the session: from the release to the file renamed, the new placement's
+// keys, its insertion, the check, the write and the flush included.
+void walls(int n) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "modelli_wall_bench";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "houses.toml").string();
+  std::ofstream(path, std::ios::binary) << bench::houses_text(HOUSE, n);
+  model::ModelSession session(path);
+  std::string error;
+  if (!session.open(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return;
+  }
+  std::vector<double> wall_ms;
+  for (int i = 0; i < 40; ++i) {
+    const model::WallLine line = model::wall_line({-10, 10 + i % 5}, {10 + i % 7, 10 + i % 5});
+    const auto start = Clock::now();
+    model::TextPatch patch;
+    std::string why;
+    if (!model::placement_insertion(session.text(), session.model(), model::wall_keys(session.model(), 0, line),
+                                    patch, why) ||
+        session.write(patch, why) != model::ModelSession::Write::WRITTEN) {
+      std::fprintf(stderr, "wall %d: %s\n", i, why.c_str());
+      return;
+    }
+    wall_ms.push_back(ms_since(start));
+    session.write(model::reversed(patch), why);
+  }
+  std::printf("wall, %2d house%s (%zu placements), release to the file renamed, checked and flushed, and the "
+              "records ready: median %.3f ms\n",
+              n, n > 1 ? "s" : " ", session.model().placements.size(), median(wall_ms));
+  std::filesystem::remove_all(folder);
+}
+
 double frame_ms(model::Document& house, bool outline, const model::Pick& pick, const model::Cells& cells) {
   const auto start = Clock::now();
   glClear(GL_COLOR_BUFFER_BIT);
   window::SETGLMSG();
   scene::draw_model(house);
   if (outline) scene::draw_outline(house, pick, &cells);
+  platform::swap_buffers(window::DCWINDOW);
+  return ms_since(start);
+}
+
+// The frame with the plane's grid around the pointer and a wall's outline
+// as a drag leaves it, or without.
+double plane_frame_ms(model::Document& house, bool drawing, const model::Block& wall) {
+  const auto start = Clock::now();
+  glClear(GL_COLOR_BUFFER_BIT);
+  window::SETGLMSG();
+  scene::draw_model(house);
+  if (drawing) {
+    scene::draw_plane_grid(model::storey_y(house.model(), 0), {5, 10});
+    scene::draw_block(wall);
+  }
   platform::swap_buffers(window::DCWINDOW);
   return ms_since(start);
 }
@@ -149,6 +203,15 @@ void outline_frames() {
     ratios.push_back(frame_ms(house, true, pick, cells) / without);
   }
   std::printf("frame with the footprint outlined against without, in turn: median ratio %.4f\n", median(ratios));
+  const model::Block wall = model::wall_block(house.model(), 0, {{-10, 10}, {5, 10}});
+  for (int i = 0; i < 5; ++i) plane_frame_ms(house, false, wall), plane_frame_ms(house, true, wall);
+  ratios.clear();
+  for (int i = 0; i < 100; ++i) {
+    const double without = plane_frame_ms(house, false, wall);
+    ratios.push_back(plane_frame_ms(house, true, wall) / without);
+  }
+  std::printf("frame with the plane's grid and a dragged wall's outline against without, in turn: median ratio %.4f\n",
+              median(ratios));
 }
 
 }  // namespace
@@ -160,6 +223,7 @@ int main() {
   picks(16);
   edits(1);
   edits(16);
+  walls(16);
   outline_frames();
   window::DELETEOGLWINDOW();
   return 0;

@@ -66,18 +66,22 @@ bool Document::check(const TextPatch& patch, Draft& draft, std::string& why) con
 bool Document::take(Draft&& draft) {
   Model& next = draft.model;
   const uint64_t now = revision_ + 1;
-  // Records are known by their element's index: another list of elements
-  // makes them all again.
-  const bool same_elements = next.elements == model_.elements && records_.size() == next.elements.size();
+  // Records are known by their element's index: while the elements before
+  // keep their places (one added or taken away at the end), the records
+  // stay; another list of elements makes them all again.
+  const size_t before_count = model_.elements.size(), common = std::min(before_count, next.elements.size());
+  const bool same_start = records_.size() == before_count &&
+                          std::equal(next.elements.begin(), next.elements.begin() + common, model_.elements.begin());
   std::vector<bool> remake(next.elements.size(), true);
-  if (same_elements) {
+  if (same_start) {
+    if (!records_.resize(next.elements.size())) return false;
     const auto before = edits_by_element(model_), after = edits_by_element(next);
-    for (size_t e = 0; e < remake.size(); ++e) remake[e] = !same_edits(before[e], after[e]);
+    for (size_t e = 0; e < common; ++e) remake[e] = !same_edits(before[e], after[e]);
+    for (size_t e = 0; e < common; ++e)
+      if (remake[e]) records_.renew(e);
   } else if (!records_.make(next.elements.size())) {
     return false;
   }
-  for (size_t e = 0; e < remake.size(); ++e)
-    if (remake[e] && same_elements) records_.renew(e);
   for (const Placement& p : next.placements)
     if (remake[p.element] && openings_ == Openings::AT_ONCE)
       for (const Edit& edit : p.edits) apply_edit(records_[p.element], edit);

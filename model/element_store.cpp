@@ -40,6 +40,18 @@ bool ElementStore::make(size_t count) {
   return true;
 }
 
+bool ElementStore::resize(size_t count) {
+  if (count == count_) return true;
+  if (count_ == 0 || count == 0) return make(count);
+  // The kernel moves the pages, keeps what they hold and maps zero pages
+  // after them: nothing is copied.
+  void* pages = mremap(records_, count_ * sizeof(Record), count * sizeof(Record), MREMAP_MAYMOVE);
+  if (pages == MAP_FAILED) return false;
+  records_ = static_cast<Record*>(pages);
+  count_ = count;
+  return true;
+}
+
 void ElementStore::renew(size_t i) {
   const uintptr_t from = reinterpret_cast<uintptr_t>(&records_[i]), to = from + sizeof(Record);
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -19,6 +19,10 @@ class ElementStore {
   // Gives count fresh, empty records in place of the old ones; false, with
   // the old ones kept, when the memory cannot be mapped.
   bool make(size_t count);
+  // Keeps the first count records as they are (all of them when there are
+  // fewer) and gives fresh, empty ones after them; false, with the records
+  // kept as they were, when the memory cannot be mapped.
+  bool resize(size_t count);
   // Makes record i fresh and empty again, its pages given back.
   void renew(size_t i);
   elements::TGLELEMENTBUILDING& operator[](size_t i) { return records_[i]; }
