@@ -342,6 +342,14 @@ struct ModelEditor::State {
     return false;
   }
 
+  // A command's patch written, and kept as one undo step; true when written.
+  bool act(model::TextPatch&& patch, const std::string& done) {
+    if (!write(patch, done)) return false;
+    undo_.push_back(std::move(patch));
+    redo_.clear();
+    return true;
+  }
+
   void click(int32_t x, int32_t y) {
     const model::Pick p = pick_at(x, y);
     if (!p.hit) {
@@ -356,9 +364,7 @@ struct ModelEditor::State {
       say(why);
       return;
     }
-    if (!write(patch, "added " + describe(edit) + " to " + placement_name(p.placement))) return;
-    undo_.push_back(std::move(patch));
-    redo_.clear();
+    act(std::move(patch), "added " + describe(edit) + " to " + placement_name(p.placement));
   }
 
   // The selected placements' numbers, in the file's order.
@@ -438,10 +444,7 @@ struct ModelEditor::State {
       say(why);
       return;
     }
-    if (!write(patch, done)) return;
-    selected_.clear();
-    undo_.push_back(std::move(patch));
-    redo_.clear();
+    if (act(std::move(patch), done)) selected_.clear();
   }
 
   // Adds the wall or the floor drawn from the press to where the pointer is.
@@ -476,10 +479,7 @@ struct ModelEditor::State {
       say(why);
       return;
     }
-    if (!write(patch, done)) return;
-    if (tool_ == Tool::WALL) last_wall_revision_ = session_.revision();
-    undo_.push_back(std::move(patch));
-    redo_.clear();
+    if (act(std::move(patch), done) && tool_ == Tool::WALL) last_wall_revision_ = session_.revision();
   }
 
   // Removes the edit that made the opening under the pointer, whichever
@@ -505,9 +505,7 @@ struct ModelEditor::State {
     // Said before the write replaces the model it is read from.
     const std::string done = "removed " + describe(session_.model().placements[found.placement].edits[found.edit]) +
                              " from " + placement_name(found.placement);
-    if (!write(patch, done)) return;
-    undo_.push_back(std::move(patch));
-    redo_.clear();
+    act(std::move(patch), done);
   }
 
   // Takes back (or makes again) the last steps, one a repeat of the key.

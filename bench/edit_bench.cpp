@@ -75,15 +75,20 @@ void picks(int n) {
               static_cast<int>(100 * hits / times.size()));
 }
 
+// n houses as a model file in a folder of its own.
+std::string houses_file(const std::filesystem::path& folder, int n) {
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "houses.toml").string();
+  std::ofstream(path, std::ios::binary) << bench::houses_text(HOUSE, n);
+  return path;
+}
+
 // Doors added by clicks on the front wall of the first house and taken
 // back, through the session that the window uses; the flush of the same
 // text timed apart.
 void edits(int n) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "modelli_edit_bench";
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / "house.toml").string();
-  std::ofstream(path, std::ios::binary) << bench::houses_text(HOUSE, n);
-  model::ModelSession session(path);
+  model::ModelSession session(houses_file(folder, n));
   std::string error;
   if (!session.open(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -129,10 +134,7 @@ void edits(int n) {
 // keys, its insertion, the check, the write and the flush included.
 void walls(int n) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "modelli_wall_bench";
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / "houses.toml").string();
-  std::ofstream(path, std::ios::binary) << bench::houses_text(HOUSE, n);
-  model::ModelSession session(path);
+  model::ModelSession session(houses_file(folder, n));
   std::string error;
   if (!session.open(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
