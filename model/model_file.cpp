@@ -305,6 +305,8 @@ PlacementSource source_of(const Lines& lines, const toml::table& t) {
   s.begin = lines.offset(t.source().begin);
   s.inline_table = t.is_inline();
   s.keys_end = last_value_end(lines, t);
+  if (const toml::node* transform = t.get("transform"); transform != nullptr && transform->is_array())
+    s.transform = {lines.offset(transform->source().begin), lines.offset(transform->source().end) - 1};
   const toml::array* edits = t.get("edits") != nullptr ? t.get("edits")->as_array() : nullptr;
   if (edits == nullptr) return s;
   const bool tables = !edits->empty() && (*edits)[0].is_table() && !(*edits)[0].as_table()->is_inline();

@@ -44,6 +44,48 @@ size_t comments_above(const Lines& lines, size_t start) {
   return start;
 }
 
+// How the file writes an array of inline tables over several lines: the
+// entries' indentation, and whether the last has a comma.
+struct ArrayStyle {
+  bool several_lines = false;
+  std::string indent;
+  bool trailing_comma = false;
+};
+
+ArrayStyle array_style(const Lines& lines, TextSpan array) {
+  const std::string& t = lines.text;
+  ArrayStyle style;
+  if (array.to <= array.from || t.find('\n', array.from) > array.to) return style;
+  const size_t first = t.find('{', array.from);
+  if (first == std::string::npos || first > array.to) return style;
+  style.several_lines = true;
+  style.indent = lines.indent(first);
+  size_t last = array.to;
+  while (last > array.from && (t[last - 1] == ' ' || t[last - 1] == '\t' || t[last - 1] == '\r' || t[last - 1] == '\n'))
+    --last;
+  style.trailing_comma = last > array.from && t[last - 1] == ',';
+  return style;
+}
+
+// A key whose value is an array of inline tables ("transform = [{ a }, { b }]"),
+// written over lines in the style given.
+std::string over_lines(const std::string& key, const ArrayStyle& style, const std::string& indent,
+                       const std::string& eol) {
+  const size_t open = key.find("= [{");
+  if (open == std::string::npos || key.back() != ']') return key;
+  std::vector<std::string> entries;
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = open + 3; i + 1 < key.size(); ++i) {
+    if (key[i] == '{' && depth++ == 0) start = i;
+    if (key[i] == '}' && --depth == 0) entries.push_back(key.substr(start, i + 1 - start));
+  }
+  std::string out = key.substr(0, open + 3);
+  for (size_t e = 0; e < entries.size(); ++e)
+    out += eol + style.indent + entries[e] + (e + 1 < entries.size() || style.trailing_comma ? "," : "");
+  return out + eol + indent + "]";
+}
+
 bool inline_placements(const Model& m, std::string& why) {
   for (const Placement& p : m.placements)
     if (p.source.inline_table) {
@@ -63,6 +105,7 @@ bool placement_insertion(const std::string& text, const Model& m, const std::vec
   const Lines lines(text);
   const std::string eol = lines.eol();
   std::string indent, separation = eol;
+  ArrayStyle arrays;
   TextRun run;
   if (m.placements.empty()) {
     // After everything, on a line of its own.
@@ -73,6 +116,7 @@ bool placement_insertion(const std::string& text, const Model& m, const std::vec
     run.at = lines.line_end(last_byte(last));
     run.inserted = eol;
     indent = lines.indent(last.keys_end);
+    arrays = array_style(lines, last.transform);
     // As many blank lines as stand above the last placement and its comments.
     separation.clear();
     size_t line = comments_above(lines, lines.line_start(last.begin));
@@ -82,7 +126,8 @@ bool placement_insertion(const std::string& text, const Model& m, const std::vec
     }
   }
   run.inserted += separation + "[[placement]]";
-  for (const std::string& key : keys) run.inserted += eol + indent + key;
+  for (const std::string& key : keys)
+    run.inserted += eol + indent + (arrays.several_lines ? over_lines(key, arrays, indent, eol) : key);
   if (m.placements.empty()) run.inserted += eol;
   patch.runs = {std::move(run)};
   return true;

@@ -154,7 +154,9 @@ TEST(WallsFloors, AChainedWallClosesTheCorner) {
   EXPECT_EQ(model::chained(first, straight).from, first.to) << "straight on, nothing to close";
 }
 
-const std::vector<std::string> KEYS = {"element = \"NEW\"", "bounds = [0, 0, 1, 1]"};
+const std::vector<std::string> KEYS = {
+    "element = \"NEW\"", "transform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]",
+    "bounds = [0, 0, 1, 1]"};
 
 // A new placement goes after the last one (and its edit tables), separated
 // and indented as the file does it.
@@ -168,18 +170,26 @@ TEST(WallsFloors, ANewPlacementIsWrittenInTheFilesStyle) {
        "# the roof\n[[placement]]\nelement = \"B\"\nbounds = [0, 0, 1, 1]\n",
        "format = 1\n\n# the ground\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]\n\n"
        "# the roof\n[[placement]]\nelement = \"B\"\nbounds = [0, 0, 1, 1]\n\n"
-       "[[placement]]\nelement = \"NEW\"\nbounds = [0, 0, 1, 1]\n"},
+       "[[placement]]\nelement = \"NEW\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\nbounds = [0, 0, 1, 1]\n"},
       {"CRLF, indented keys, no blank lines, no final line end",
        "format = 1\r\n[[placement]]\r\n  element = \"A\"\r\n  bounds = [0, 0, 1, 1]",
        "format = 1\r\n[[placement]]\r\n  element = \"A\"\r\n  bounds = [0, 0, 1, 1]\r\n"
-       "[[placement]]\r\n  element = \"NEW\"\r\n  bounds = [0, 0, 1, 1]"},
+       "[[placement]]\r\n  element = \"NEW\"\r\n  transform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\r\n  bounds = [0, 0, 1, 1]"},
       {"edit tables last, then another table",
        "format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 9, 9]\n\n[[placement.edits]]\ndoor = [3, 0]\n"
        "\n[view]\nscale = [1.0, 1.0, 1.0]\n",
        "format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 9, 9]\n\n[[placement.edits]]\ndoor = [3, 0]\n"
-       "\n[[placement]]\nelement = \"NEW\"\nbounds = [0, 0, 1, 1]\n\n[view]\nscale = [1.0, 1.0, 1.0]\n"},
+       "\n[[placement]]\nelement = \"NEW\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\nbounds = [0, 0, 1, 1]\n\n[view]\nscale = [1.0, 1.0, 1.0]\n"},
+      {"a transform over several lines",
+       "format = 1\n\n[[placement]]\nelement = \"A\"\ntransform = [\n    { translate = [1.0, 0.0, 0.0] },\n"
+       "    { rotate = [90.0, 1.0, 0.0, 0.0] },\n]\nbounds = [0, 0, 1, 1]\n",
+       "format = 1\n\n[[placement]]\nelement = \"A\"\ntransform = [\n    { translate = [1.0, 0.0, 0.0] },\n"
+       "    { rotate = [90.0, 1.0, 0.0, 0.0] },\n]\nbounds = [0, 0, 1, 1]\n\n[[placement]]\nelement = \"NEW\"\n"
+       "transform = [\n    { translate = [2.0, 1.0, 3.0] },\n    { rotate = [90.0, 0.0, 1.0, 0.0] },\n]\n"
+       "bounds = [0, 0, 1, 1]\n"},
       {"no placement yet", "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]",
-       "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]\n\n[[placement]]\nelement = \"NEW\"\nbounds = [0, 0, 1, 1]\n"},
+       "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]\n\n[[placement]]\nelement = \"NEW\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\n"
+       "bounds = [0, 0, 1, 1]\n"},
   };
   for (const auto& c : cases) {
     model::Model m;

@@ -68,6 +68,7 @@ struct PlacementSource {
   size_t keys_end = 0;  // where its last value ends
   enum class Edits { NONE, ARRAY, TABLES } edits = Edits::NONE;
   TextSpan brackets;  // an edits array's '[' and ']'
+  TextSpan transform;  // its transform array's '[' and ']', when it has one
   // Each edit: an entry of the array, or a "[[placement.edits]]" table from
   // its header to where its last value ends.
   std::vector<TextSpan> entries;
