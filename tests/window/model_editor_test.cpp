@@ -271,6 +271,21 @@ TEST_F(ModelEditor, TheCutFollowsTheStorey) {
   EXPECT_EQ(gl_fake::count("glClipPlane"), 0u);
 }
 
+// A placement removed alone from an element placed twice: its edits showed
+// on the other placement too, and the status bar says they no longer do.
+TEST_F(ModelEditor, DeletingOnePlacementOfASharedElementSaysWhatGoes) {
+  std::ofstream(file_) << "format = 1\n\n[[placement]]\nelement = \"W\"\nbounds = [-10, -10, 10, 10]\n"
+                          "edits = [{ remove = [-9, -9] }]\n\n[[placement]]\nelement = \"W\"\n"
+                          "transform = [{ translate = [100.0, 0.0, 0.0] }]\nbounds = [-10, -10, 10, 10]\n";
+  key(VK_F5);
+  ASSERT_EQ(session_->model().placements.size(), 2u) << session_->state();
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(session_->state(), "selected 1 W");
+  key(VK_DELETE);
+  EXPECT_EQ(session_->state(), "removed 1 W; its edits no longer show on placement 2");
+  EXPECT_EQ(session_->model().placements.size(), 1u);
+}
+
 TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
   for (const scene::ToolButton& b : scene::TOOL_BUTTONS) {
     key(b.key);
