@@ -30,6 +30,14 @@ start_xvfb() {
   done
   [[ -s "$E2E_DIR/display" ]] || fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
   export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+  # The number is written once the server listens; a client is only sure of
+  # it once the server answers.
+  for _ in $(seq 200); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended on $DISPLAY: $(cat "$E2E_DIR/xvfb.log")"
+    sleep 0.05
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$E2E_DIR/xvfb.log")"
 }
 
 # The id of the top-level window with this exact title, waiting up to 30 s

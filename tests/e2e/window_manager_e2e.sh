@@ -16,7 +16,8 @@ i3 -c "$E2E_DIR/i3.config" >"$E2E_DIR/i3.log" 2>&1 &
 WM_PID=$!
 trap 'kill $WM_PID 2>/dev/null; cleanup' EXIT
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-wait_until 30 wm_ready || fail "i3 did not start: $(cat "$E2E_DIR/i3.log")"
+wait_until 30 wm_ready ||
+  fail "i3 did not start on $DISPLAY: $(cat "$E2E_DIR/i3.log"); the server: $(xdpyinfo 2>&1 | head -3) $(cat "$E2E_DIR/xvfb.log")"
 
 cd "$ASSETS" || fail "no assets folder"
 
