@@ -50,7 +50,7 @@ constexpr const char* HELP[] = {
     "V look    D door    W window    S stair    R remove a point    O octagon    L wall    F floor",
     "Wall, floor: drag on the storey's plane     Page Up, Page Down: the storey     Esc: drop the drag",
     "C: cut the view at the storey's ceiling     Ctrl+A: select all     Shift+click: add to the selection",
-    "Click: add the tool's edit where the pointer is     Delete: remove the edit there",
+    "Click: add the tool's edit where the pointer is     Delete: the selection, else the edit there",
     "[ and ]: the next stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo",
     "Left drag: turn     Right drag, wheel: nearer and farther     Home: the starting view",
     "F5: read the file again     F12: save the picture     F1: this help     Esc: quit",
