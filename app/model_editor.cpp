@@ -475,7 +475,7 @@ struct ModelEditor::State {
     }
     model::TextPatch patch;
     std::string why;
-    if (!model::placement_insertion(session_.text(), m, keys, patch, why)) {
+    if (!model::placement_insertion(session_.text(), m, {keys}, patch, why)) {
       say(why);
       return;
     }

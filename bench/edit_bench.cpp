@@ -146,7 +146,7 @@ void walls(int n) {
     const auto start = Clock::now();
     model::TextPatch patch;
     std::string why;
-    if (!model::placement_insertion(session.text(), session.model(), model::wall_keys(session.model(), 0, line),
+    if (!model::placement_insertion(session.text(), session.model(), {model::wall_keys(session.model(), 0, line)},
                                     patch, why) ||
         session.write(patch, why) != model::ModelSession::Write::WRITTEN) {
       std::fprintf(stderr, "wall %d: %s\n", i, why.c_str());

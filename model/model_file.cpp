@@ -305,8 +305,30 @@ PlacementSource source_of(const Lines& lines, const toml::table& t) {
   s.begin = lines.offset(t.source().begin);
   s.inline_table = t.is_inline();
   s.keys_end = last_value_end(lines, t);
-  if (const toml::node* transform = t.get("transform"); transform != nullptr && transform->is_array())
+  const auto span = [&](const toml::node& n) -> TextSpan {
+    return {lines.offset(n.source().begin), lines.offset(n.source().end)};
+  };
+  if (const toml::node* element = t.get("element")) s.element = span(*element);
+  if (const toml::node* bounds = t.get("bounds")) s.bounds = span(*bounds);
+  if (const toml::node* depth = t.get("depth")) s.depth = span(*depth);
+  if (const toml::node* scale = t.get("scale")) s.scale = span(*scale);
+  if (const toml::array* names = t.get("textures") != nullptr ? t.get("textures")->as_array() : nullptr;
+      names != nullptr && names->size() == 3) {
+    s.has_textures = true;
+    s.textures = span(*names);
+    for (size_t i = 0; i < 3; ++i) s.texture_names[i] = span((*names)[i]);
+  }
+  if (const toml::array* transform = t.get("transform") != nullptr ? t.get("transform")->as_array() : nullptr) {
     s.transform = {lines.offset(transform->source().begin), lines.offset(transform->source().end) - 1};
+    for (const toml::node& step : *transform) {
+      PlacementSource::Step written{span(step), {}};
+      const toml::table* table = step.as_table();
+      const toml::node* value = table == nullptr || table->size() != 1 ? nullptr : &table->cbegin()->second;
+      if (const toml::array* numbers = value != nullptr ? value->as_array() : nullptr)
+        for (size_t i = 0; i < numbers->size() && i < 4; ++i) written.numbers[i] = span((*numbers)[i]);
+      s.steps.push_back(written);
+    }
+  }
   const toml::array* edits = t.get("edits") != nullptr ? t.get("edits")->as_array() : nullptr;
   if (edits == nullptr) return s;
   const bool tables = !edits->empty() && (*edits)[0].is_table() && !(*edits)[0].as_table()->is_inline();

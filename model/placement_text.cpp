@@ -86,6 +86,37 @@ std::string over_lines(const std::string& key, const ArrayStyle& style, const st
   return out + eol + indent + "]";
 }
 
+// An "edits = [{ a }, { b }]" key as "[[placement.edits]]" tables, one a
+// line each of their keys.
+std::string edit_tables_text(const std::string& key, const std::string& indent, const std::string& eol) {
+  std::string out;
+  int depth = 0;
+  size_t part = 0;
+  for (size_t i = key.find('[') + 1; i < key.size(); ++i) {
+    const char c = key[i];
+    if (depth == 0) {
+      if (c == '{') {
+        out += eol + indent + "[[placement.edits]]";
+        part = i + 1;
+        depth = 1;
+      }
+      continue;
+    }
+    if (depth == 1 && (c == ',' || c == '}')) {
+      std::string entry = key.substr(part, i - part);
+      entry.erase(0, entry.find_first_not_of(' '));
+      entry.erase(entry.find_last_not_of(' ') + 1);
+      if (!entry.empty()) out += eol + indent + entry;
+      part = i + 1;
+      if (c == '}') depth = 0;
+      continue;
+    }
+    if (c == '[' || c == '{') ++depth;
+    if (c == ']' || c == '}') --depth;
+  }
+  return out;
+}
+
 bool inline_placements(const Model& m, std::string& why) {
   for (const Placement& p : m.placements)
     if (p.source.inline_table) {
@@ -99,13 +130,14 @@ bool inline_placements(const Model& m, std::string& why) {
 
 }  // namespace
 
-bool placement_insertion(const std::string& text, const Model& m, const std::vector<std::string>& keys,
-                         TextPatch& patch, std::string& why) {
+bool placement_insertion(const std::string& text, const Model& m,
+                         const std::vector<std::vector<std::string>>& placements, TextPatch& patch, std::string& why) {
   if (inline_placements(m, why)) return false;
   const Lines lines(text);
   const std::string eol = lines.eol();
   std::string indent, separation = eol;
-  ArrayStyle arrays;
+  ArrayStyle transforms, edits;
+  bool edit_tables = false;
   TextRun run;
   if (m.placements.empty()) {
     // After everything, on a line of its own.
@@ -114,9 +146,14 @@ bool placement_insertion(const std::string& text, const Model& m, const std::vec
   } else {
     const PlacementSource& last = m.placements.back().source;
     run.at = lines.line_end(last_byte(last));
-    run.inserted = eol;
     indent = lines.indent(last.keys_end);
-    arrays = array_style(lines, last.transform);
+    transforms = array_style(lines, last.transform);
+    // Edits as the last placement with edits writes them.
+    for (const Placement& p : m.placements)
+      if (p.source.edits != PlacementSource::Edits::NONE) {
+        edit_tables = p.source.edits == PlacementSource::Edits::TABLES;
+        edits = array_style(lines, p.source.brackets);
+      }
     // As many blank lines as stand above the last placement and its comments.
     separation.clear();
     size_t line = comments_above(lines, lines.line_start(last.begin));
@@ -125,10 +162,19 @@ bool placement_insertion(const std::string& text, const Model& m, const std::vec
       line = previous_line(lines, line);
     }
   }
-  run.inserted += separation + "[[placement]]";
-  for (const std::string& key : keys)
-    run.inserted += eol + indent + (arrays.several_lines ? over_lines(key, arrays, indent, eol) : key);
-  if (m.placements.empty()) run.inserted += eol;
+  for (const std::vector<std::string>& keys : placements) {
+    if (!m.placements.empty()) run.inserted += eol;
+    run.inserted += separation + "[[placement]]";
+    for (const std::string& key : keys) {
+      if (key.starts_with("edits = [{") && edit_tables) {
+        run.inserted += edit_tables_text(key, indent, eol);
+        continue;
+      }
+      const ArrayStyle& style = key.starts_with("edits") ? edits : transforms;
+      run.inserted += eol + indent + (style.several_lines ? over_lines(key, style, indent, eol) : key);
+    }
+    if (m.placements.empty()) run.inserted += eol;
+  }
   patch.runs = {std::move(run)};
   return true;
 }

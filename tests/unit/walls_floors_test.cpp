@@ -50,7 +50,7 @@ std::string with(std::string text, const std::vector<std::vector<std::string>>& 
     std::string why, out;
     EXPECT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why << "\n" << text;
     model::TextPatch patch;
-    EXPECT_TRUE(model::placement_insertion(text, m, keys, patch, why)) << why;
+    EXPECT_TRUE(model::placement_insertion(text, m, {keys}, patch, why)) << why;
     EXPECT_TRUE(model::patched(text, patch, out));
     text = out;
   }
@@ -196,7 +196,7 @@ TEST(WallsFloors, ANewPlacementIsWrittenInTheFilesStyle) {
     std::string why, after, back;
     ASSERT_TRUE(model::read_model_text(c.before, "m.toml", m, why)) << c.what << ": " << why;
     model::TextPatch patch;
-    ASSERT_TRUE(model::placement_insertion(c.before, m, KEYS, patch, why)) << c.what << ": " << why;
+    ASSERT_TRUE(model::placement_insertion(c.before, m, {KEYS}, patch, why)) << c.what << ": " << why;
     ASSERT_TRUE(model::patched(c.before, patch, after));
     EXPECT_EQ(after, c.after) << c.what;
     model::Model read;
@@ -249,7 +249,7 @@ TEST(WallsFloors, InlinePlacementsAreRefused) {
   std::string why;
   ASSERT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why;
   model::TextPatch patch;
-  EXPECT_FALSE(model::placement_insertion(text, m, KEYS, patch, why));
+  EXPECT_FALSE(model::placement_insertion(text, m, {KEYS}, patch, why));
   EXPECT_NE(why.find("inline tables"), std::string::npos) << why;
   EXPECT_FALSE(model::placement_removal(text, m, {0}, patch, why));
 }

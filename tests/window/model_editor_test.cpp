@@ -140,7 +140,7 @@ class ModelEditor : public ::testing::Test {
     std::string why, out;
     EXPECT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why;
     model::TextPatch patch;
-    EXPECT_TRUE(model::placement_insertion(text, m, keys, patch, why)) << why;
+    EXPECT_TRUE(model::placement_insertion(text, m, {keys}, patch, why)) << why;
     EXPECT_TRUE(model::patched(text, patch, out));
     return out;
   }

@@ -69,6 +69,17 @@ struct PlacementSource {
   enum class Edits { NONE, ARRAY, TABLES } edits = Edits::NONE;
   TextSpan brackets;  // an edits array's '[' and ']'
   TextSpan transform;  // its transform array's '[' and ']', when it has one
+  // Each step of the transform: its inline table, '{' to just past '}', and
+  // the numbers of its array (x, y, z; or angle, x, y, z), each as written.
+  struct Step {
+    TextSpan table;
+    TextSpan numbers[4];
+  };
+  std::vector<Step> steps;
+  TextSpan element, bounds, depth, scale;  // the values of those keys, as written (empty when absent)
+  // The textures key's value and each of its three strings, when it has one.
+  bool has_textures = false;
+  TextSpan textures, texture_names[3];
   // Each edit: an entry of the array, or a "[[placement.edits]]" table from
   // its header to where its last value ends.
   std::vector<TextSpan> entries;

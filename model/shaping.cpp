@@ -1,0 +1,469 @@
+#include "model/shaping.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "model/matrices.h"
+#include "model/placement_text.h"
+#include "text_lines.h"
+
+namespace model {
+
+namespace {
+
+// A number as written in decimal: units / 10^decimals, exact, so that
+// moving 1.55 by ten steps writes -8.45 and not what a float makes of it.
+struct Decimal {
+  int64_t units = 0;
+  int decimals = 0;
+};
+
+constexpr int MAX_DECIMALS = 9;
+constexpr int64_t MAX_UNITS = 1'000'000'000'000'000;
+
+int64_t power_of_ten(int n) {
+  int64_t p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// A TOML integer or float without an exponent: sign, digits with
+// underscores, a point and decimals. False for anything else.
+bool decimal_of(std::string_view s, Decimal& d) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  bool digits = false, point = false;
+  d = {};
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '_') continue;
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9' || d.units >= MAX_UNITS || (point && d.decimals == MAX_DECIMALS)) return false;
+    d.units = d.units * 10 + (c - '0');
+    d.decimals += point;
+    digits = true;
+  }
+  if (negative) d.units = -d.units;
+  return digits;
+}
+
+Decimal plus(Decimal d, int64_t whole) { return {d.units + whole * power_of_ten(d.decimals), d.decimals}; }
+
+Decimal negated(Decimal d) { return {-d.units, d.decimals}; }
+
+bool same(Decimal a, Decimal b) {
+  const int n = std::max(a.decimals, b.decimals);
+  return a.units * power_of_ten(n - a.decimals) == b.units * power_of_ten(n - b.decimals);
+}
+
+// Written with its decimals, and at least one when the file writes a real
+// in that place.
+std::string written(Decimal d, bool real) {
+  if (real && d.decimals == 0) d = {d.units * 10, 1};
+  const int64_t scale = power_of_ten(d.decimals);
+  const int64_t magnitude = d.units < 0 ? -d.units : d.units;
+  std::string s = (d.units < 0 ? "-" : "") + std::to_string(magnitude / scale);
+  if (d.decimals > 0) {
+    std::string fraction = std::to_string(magnitude % scale);
+    s += "." + std::string(static_cast<size_t>(d.decimals) - fraction.size(), '0') + fraction;
+  }
+  return s;
+}
+
+bool is_real(std::string_view s) { return s.find_first_of(".eE") != std::string_view::npos; }
+
+// The shortest text that reads back as the same single: what a person
+// wrote, for numbers the file gives no text of.
+std::string single_text(float v) {
+  if (v == 0) v = 0;
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  std::string s(buffer, end);
+  if (s.find_first_of(".en") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string span_text(const std::string& text, TextSpan span) { return text.substr(span.from, span.to - span.from); }
+
+// Whether the file writes its transforms' numbers as reals: as the first
+// one it writes does, else as the window writes walls and floors.
+bool writes_reals(const std::string& text, const Model& m) {
+  for (const Placement& p : m.placements)
+    for (const PlacementSource::Step& step : p.source.steps)
+      if (step.numbers[0].to > step.numbers[0].from) return is_real(span_text(text, step.numbers[0]));
+  return true;
+}
+
+std::string step_text(const char* kind, const std::vector<std::string>& numbers) {
+  std::string s = std::string("{ ") + kind + " = [";
+  for (size_t i = 0; i < numbers.size(); ++i) s += (i ? ", " : "") + numbers[i];
+  return s + "] }";
+}
+
+std::string translate_text(const Decimal (&t)[3], bool reals) {
+  return step_text("translate", {written(t[0], reals), written(t[1], reals), written(t[2], reals)});
+}
+
+std::string turn_text(int angle, bool reals) {
+  const std::string zero = reals ? "0.0" : "0", one = reals ? "1.0" : "1";
+  return step_text("rotate", {written({angle, 0}, reals), zero, one, zero});
+}
+
+// Whether a placement's transform begins with a translation whose numbers
+// the reader found written.
+bool begins_translated(const Placement& p) {
+  const PlacementSource& s = p.source;
+  if (p.transform.empty() || p.transform[0].rotate || s.steps.size() != p.transform.size()) return false;
+  for (int i = 0; i < 3; ++i)
+    if (s.steps[0].numbers[i].to <= s.steps[0].numbers[i].from) return false;
+  return true;
+}
+
+// The runs that give placement n the first translation t and turn it by
+// quarter (0, 90 or -90 degrees about y) after it.
+bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_t n, const Decimal (&was)[3],
+              const Decimal (&t)[3], int quarter, std::vector<TextRun>& runs, std::string& why) {
+  const Placement& p = m.placements[n];
+  const PlacementSource& s = p.source;
+  const bool reals = writes_reals(text, m);
+  if (begins_translated(p)) {
+    for (int i = 0; i < 3; ++i) {
+      const TextSpan at = s.steps[0].numbers[i];
+      if (!same(was[i], t[i]))
+        runs.push_back({at.from, span_text(text, at), written(t[i], is_real(span_text(text, at)))});
+    }
+    if (quarter == 0) return true;
+    const bool multiline = text.find('\n', s.transform.from) < s.steps[0].table.from;
+    const std::string separation = multiline ? lines.eol() + lines.indent(s.steps[0].table.from) : " ";
+    const bool turned_about_y = p.transform.size() > 1 && p.transform[1].rotate && p.transform[1].x == 0 &&
+                                p.transform[1].z == 0 && p.transform[1].y != 0;
+    if (!turned_about_y) {
+      runs.push_back({s.steps[0].table.to, "", "," + separation + turn_text(quarter, reals)});
+      return true;
+    }
+    const TextSpan at = s.steps[1].numbers[0];
+    Decimal angle;
+    if (!decimal_of(span_text(text, at), angle)) {
+      why = "the angle " + span_text(text, at) + " is not a plain number: turn it in a text editor";
+      return false;
+    }
+    angle = plus(angle, p.transform[1].y > 0 ? quarter : -quarter);
+    const int64_t half = 180 * power_of_ten(angle.decimals);
+    while (angle.units > half) angle.units -= 2 * half;
+    while (angle.units <= -half) angle.units += 2 * half;
+    if (angle.units == 0)
+      runs.push_back({s.steps[0].table.to, span_text(text, {s.steps[0].table.to, s.steps[1].table.to}), ""});
+    else
+      runs.push_back({at.from, span_text(text, at), written(angle, is_real(span_text(text, at)))});
+    return true;
+  }
+  // No translation first: one is put in front, with the turn after it.
+  const bool multiline = !s.steps.empty() && text.find('\n', s.transform.from) < s.steps[0].table.from;
+  const std::string separation = multiline ? lines.eol() + lines.indent(s.steps[0].table.from) : " ";
+  std::string steps = translate_text(t, reals);
+  if (quarter != 0) steps += "," + separation + turn_text(quarter, reals);
+  if (!s.steps.empty()) {
+    runs.push_back({s.steps[0].table.from, "", steps + "," + separation});
+  } else if (s.transform.to > s.transform.from) {
+    runs.push_back({s.transform.from + 1, "", steps});
+  } else if (s.inline_table) {
+    runs.push_back({s.element.to, "", ", transform = [" + steps + "]"});
+  } else {
+    runs.push_back(
+        {lines.line_end(s.element.to), "", lines.eol() + lines.indent(s.element.from) + "transform = [" + steps + "]"});
+  }
+  return true;
+}
+
+// Placement n's first translation, exact; zero when it has none.
+bool first_translation(const std::string& text, const Placement& p, Decimal (&t)[3], std::string& why) {
+  for (Decimal& d : t) d = {};
+  if (!begins_translated(p)) return true;
+  for (int i = 0; i < 3; ++i) {
+    const std::string number = span_text(text, p.source.steps[0].numbers[i]);
+    if (!decimal_of(number, t[i])) {
+      why = "the translation's " + number + " is not a plain number: move it in a text editor";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool known(const Model& m, const std::vector<size_t>& placements, std::string& why) {
+  if (placements.empty()) {
+    why = "nothing selected";
+    return false;
+  }
+  for (size_t n : placements)
+    if (n >= m.placements.size()) {
+      why = "the file has no placement " + std::to_string(n + 1);
+      return false;
+    }
+  return true;
+}
+
+// Each placement's runs made by how, in the text's order, as one patch.
+template <class How>
+bool each_placement(const std::string& text, const Model& m, std::vector<size_t> placements, How&& how,
+                    TextPatch& patch, std::string& why) {
+  if (!known(m, placements, why)) return false;
+  std::sort(placements.begin(), placements.end());
+  placements.erase(std::unique(placements.begin(), placements.end()), placements.end());
+  const Lines lines(text);
+  patch.runs.clear();
+  for (size_t n : placements) {
+    Decimal was[3], t[3];
+    int quarter = 0;
+    if (!first_translation(text, m.placements[n], was, why)) return false;
+    how(was, t, quarter);
+    if (!reshaped(text, lines, m, n, was, t, quarter, patch.runs, why)) return false;
+  }
+  std::stable_sort(patch.runs.begin(), patch.runs.end(),
+                   [](const TextRun& a, const TextRun& b) { return a.at < b.at; });
+  return true;
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A key of a placement as written, when it lies on one line; else made from
+// what was read.
+std::string key_text(const std::string& text, const char* key, TextSpan span, const std::string& made) {
+  const std::string value = span_text(text, span);
+  return std::string(key) + " = " + (span.to > span.from && value.find('\n') == std::string::npos ? value : made);
+}
+
+std::string list_text(const std::vector<std::string>& items) {
+  std::string s = "[";
+  for (size_t i = 0; i < items.size(); ++i) s += (i ? ", " : "") + items[i];
+  return s + "]";
+}
+
+}  // namespace
+
+Block placement_box(const Placement& p) {
+  const Matrix t = placement_matrix(p);
+  const double depth = p.depth;
+  const double low[3] = {static_cast<double>(p.minx), std::min(0.0, depth), static_cast<double>(p.miny)};
+  const double high[3] = {static_cast<double>(p.maxx), std::max(0.0, depth), static_cast<double>(p.maxy)};
+  Block box = {{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                std::numeric_limits<double>::infinity()},
+               {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                -std::numeric_limits<double>::infinity()}};
+  for (int corner = 0; corner < 8; ++corner) {
+    const double in[3] = {corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1], corner & 4 ? high[2] : low[2]};
+    double out[3];
+    apply(t, in, 1, out);
+    for (int i = 0; i < 3; ++i) box.low[i] = std::min(box.low[i], out[i]), box.high[i] = std::max(box.high[i], out[i]);
+  }
+  return box;
+}
+
+Block box_of(const Model& m, const std::vector<size_t>& placements) {
+  Block box = {{0, 0, 0}, {0, 0, 0}};
+  for (size_t k = 0; k < placements.size(); ++k) {
+    const Block b = placement_box(m.placements[placements[k]]);
+    for (int i = 0; i < 3; ++i) {
+      box.low[i] = k == 0 ? b.low[i] : std::min(box.low[i], b.low[i]);
+      box.high[i] = k == 0 ? b.high[i] : std::max(box.high[i], b.high[i]);
+    }
+  }
+  return box;
+}
+
+bool move_patch(const std::string& text, const Model& m, const std::vector<size_t>& placements, const int32_t (&by)[3],
+                TextPatch& patch, std::string& why) {
+  if (by[0] == 0 && by[1] == 0 && by[2] == 0) {
+    why = "a move of no step changes nothing";
+    return false;
+  }
+  return each_placement(
+      text, m, placements,
+      [&](const Decimal(&was)[3], Decimal(&t)[3], int&) {
+        for (int i = 0; i < 3; ++i) t[i] = plus(was[i], by[i]);
+      },
+      patch, why);
+}
+
+GridPoint turn_centre(const Model& m, const std::vector<size_t>& placements) {
+  const Block b = box_of(m, placements);
+  return {static_cast<int32_t>(std::lround((b.low[0] + b.high[0]) / 2)),
+          static_cast<int32_t>(std::lround((b.low[2] + b.high[2]) / 2))};
+}
+
+bool turn_patch(const std::string& text, const Model& m, const std::vector<size_t>& placements, GridPoint centre,
+                bool left, TextPatch& patch, std::string& why) {
+  return each_placement(
+      text, m, placements,
+      [&](const Decimal(&was)[3], Decimal(&t)[3], int& quarter) {
+        // Seen from above, x to the right and -z up: a left turn takes +x
+        // to -z, as a positive rotation about y does.
+        quarter = left ? 90 : -90;
+        t[1] = was[1];
+        if (left) {
+          t[0] = plus(was[2], centre.x - centre.z);
+          t[2] = plus(negated(was[0]), centre.z + centre.x);
+        } else {
+          t[0] = plus(negated(was[2]), centre.x + centre.z);
+          t[2] = plus(was[0], centre.z - centre.x);
+        }
+      },
+      patch, why);
+}
+
+Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>& placements) {
+  Copy copy;
+  std::vector<size_t> chosen = placements;
+  std::sort(chosen.begin(), chosen.end());
+  chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+  std::erase_if(chosen, [&](size_t n) { return n >= m.placements.size(); });
+  if (chosen.empty()) return copy;
+  const Block box = box_of(m, chosen);
+  std::copy(box.low, box.low + 3, copy.low);
+  std::map<size_t, size_t> groups;  // element -> group
+  for (size_t n : chosen) {
+    const Placement& p = m.placements[n];
+    const PlacementSource& s = p.source;
+    Copy::Piece piece;
+    const bool first_of_group = groups.emplace(p.element, groups.size()).second;
+    piece.group = groups[p.element];
+    piece.kind = m.elements[p.element];
+    while (piece.kind.size() > 1 && piece.kind.back() >= '0' && piece.kind.back() <= '9') piece.kind.pop_back();
+    for (size_t i = 0; i < p.transform.size(); ++i) {
+      const Step& step = p.transform[i];
+      Copy::Piece::Step written{step.rotate, {}};
+      const float values[4] = {step.angle, step.x, step.y, step.z};
+      for (int k = step.rotate ? 0 : 1; k < 4; ++k) {
+        const int at = step.rotate ? k : k - 1;
+        const TextSpan span = i < s.steps.size() ? s.steps[i].numbers[at] : TextSpan{};
+        written.numbers.push_back(span.to > span.from ? span_text(text, span) : single_text(values[k]));
+      }
+      piece.steps.push_back(std::move(written));
+    }
+    piece.keys.push_back(key_text(
+        text, "bounds", s.bounds,
+        list_text({std::to_string(p.minx), std::to_string(p.miny), std::to_string(p.maxx), std::to_string(p.maxy)})));
+    if (s.has_textures) {
+      std::vector<std::string> names;
+      for (int slot : p.textures) names.push_back(quoted(slot < 0 ? "" : m.textures[static_cast<size_t>(slot)].name));
+      piece.keys.push_back(key_text(text, "textures", s.textures, list_text(names)));
+    }
+    if (s.depth.to > s.depth.from) piece.keys.push_back(key_text(text, "depth", s.depth, single_text(p.depth)));
+    if (s.scale.to > s.scale.from) {
+      std::vector<std::string> scales;
+      for (float v : p.scales) scales.push_back(single_text(v));
+      piece.keys.push_back(key_text(text, "scale", s.scale, list_text(scales)));
+    }
+    if (first_of_group)
+      for (const Placement& other : m.placements)
+        if (other.element == p.element) piece.edits.insert(piece.edits.end(), other.edits.begin(), other.edits.end());
+    copy.pieces.push_back(std::move(piece));
+  }
+  return copy;
+}
+
+bool paste_patch(const std::string& text, const Model& m, const Copy& copy, GridPoint to, int32_t storey,
+                 TextPatch& patch, std::string& why) {
+  if (copy.pieces.empty()) {
+    why = "nothing copied: select placements and press Ctrl+C";
+    return false;
+  }
+  const int32_t from_storey = static_cast<int32_t>(std::lround((copy.low[1] - m.storey_base) / m.storey_height));
+  const int32_t by[3] = {to.x - static_cast<int32_t>(std::lround(copy.low[0])),
+                         static_cast<int32_t>(std::lround((storey - from_storey) * m.storey_height)),
+                         to.z - static_cast<int32_t>(std::lround(copy.low[2]))};
+  const bool reals = writes_reals(text, m);
+  // Each copied element a new one, named after its kind.
+  Model named;
+  named.elements = m.elements;
+  std::vector<std::string> names;
+  for (const Copy::Piece& piece : copy.pieces)
+    if (piece.group == names.size()) {
+      names.push_back(free_element_name(named, piece.kind));
+      named.elements.push_back(names.back());
+    }
+  std::vector<std::vector<std::string>> placements;
+  for (const Copy::Piece& piece : copy.pieces) {
+    std::vector<std::string> keys = {"element = " + quoted(names[piece.group])};
+    std::vector<std::string> steps;
+    const bool translated = !piece.steps.empty() && !piece.steps[0].rotate;
+    if (!translated && (by[0] != 0 || by[1] != 0 || by[2] != 0)) {
+      const Decimal t[3] = {{by[0], 0}, {by[1], 0}, {by[2], 0}};
+      steps.push_back(translate_text(t, reals));
+    }
+    for (size_t i = 0; i < piece.steps.size(); ++i) {
+      std::vector<std::string> numbers = piece.steps[i].numbers;
+      if (i == 0 && translated)
+        for (int k = 0; k < 3; ++k) {
+          Decimal d;
+          if (!decimal_of(numbers[k], d)) {
+            why = "the translation's " + numbers[k] + " is not a plain number: copy it in a text editor";
+            return false;
+          }
+          numbers[k] = written(plus(d, by[k]), is_real(numbers[k]));
+        }
+      steps.push_back(step_text(piece.steps[i].rotate ? "rotate" : "translate", numbers));
+    }
+    if (!steps.empty()) keys.push_back("transform = " + list_text(steps));
+    keys.insert(keys.end(), piece.keys.begin(), piece.keys.end());
+    if (!piece.edits.empty()) {
+      std::vector<std::string> edits;
+      for (const Edit& e : piece.edits) edits.push_back(edit_entry(e));
+      keys.push_back("edits = " + list_text(edits));
+    }
+    placements.push_back(std::move(keys));
+  }
+  return placement_insertion(text, m, placements, patch, why);
+}
+
+int texture_slot(Face face) {
+  switch (face) {
+    case Face::OFFSET: return 0;
+    case Face::SIDE_X:
+    case Face::SIDE_Y: return 1;
+    case Face::HEIGHT: return 2;
+  }
+  return 1;
+}
+
+const char* face_group_name(int slot) {
+  return slot == 0 ? "offset surface" : slot == 1 ? "side faces" : "height surface";
+}
+
+bool paint_patch(const std::string& text, const Model& m, size_t placement, int slot, size_t texture, TextPatch& patch,
+                 std::string& why) {
+  if (!known(m, {placement}, why)) return false;
+  if (texture >= m.textures.size() || slot < 0 || slot > 2) {
+    why = "the model has no texture " + std::to_string(texture + 1);
+    return false;
+  }
+  const Placement& p = m.placements[placement];
+  const PlacementSource& s = p.source;
+  const std::string name = quoted(m.textures[texture].name);
+  if (p.textures[slot] == static_cast<int>(texture)) {
+    why = name + " is on its " + face_group_name(slot) + " already";
+    return false;
+  }
+  if (s.has_textures) {
+    const TextSpan at = s.texture_names[slot];
+    patch.runs = {{at.from, span_text(text, at), name}};
+    return true;
+  }
+  std::vector<std::string> names = {"\"\"", "\"\"", "\"\""};
+  names[static_cast<size_t>(slot)] = name;
+  const Lines lines(text);
+  if (s.inline_table)
+    patch.runs = {{s.bounds.to, "", ", textures = " + list_text(names)}};
+  else
+    patch.runs = {{lines.line_end(s.bounds.to), "",
+                   lines.eol() + lines.indent(s.bounds.from) + "textures = " + list_text(names)}};
+  return true;
+}
+
+}  // namespace model

@@ -1,0 +1,357 @@
+// Placements moved, turned, copied and painted: the patch of each act over
+// files of every style, exact and taken back byte for byte, and where the
+// generated faces go.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "model/matrices.h"
+#include "model/shaping.h"
+#include "modelli/elements/element_generation.h"
+
+namespace {
+
+struct Vertex {
+  double p[3];
+  int group;
+};
+
+class Collect : public elements::GeometrySink {
+ public:
+  Collect(const model::Matrix& m, std::vector<Vertex>& out) : m_(m), out_(out) {}
+  void begin_group(int group, uint32_t) override { group_ = group; }
+  void quad(const elements::GeneratedQuad& q) override {
+    for (const elements::GeneratedVertex& v : q.v) {
+      Vertex w{{}, group_};
+      model::apply(m_, {v.x, v.y, v.z}, 1, w.p);
+      out_.push_back(w);
+    }
+  }
+
+ private:
+  const model::Matrix& m_;
+  std::vector<Vertex>& out_;
+  int group_ = 0;
+};
+
+// The text read into a document, its records with every edit made.
+struct Read {
+  model::Document document{"m.toml", model::Openings::AT_ONCE};
+  explicit Read(const std::string& text) {
+    model::Draft draft;
+    std::string error;
+    EXPECT_TRUE(document.read(text, draft, error) && document.take(std::move(draft))) << error << "\n" << text;
+  }
+  const model::Model& model() const { return document.model(); }
+  // Placement n's generated faces, in the model's space, in generation's order.
+  std::vector<Vertex> faces(size_t n) {
+    const model::Placement& p = model().placements[n];
+    elements::TGLELEMENTBUILDING& e = document.records()[p.element];
+    elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, 0, 0, 0);
+    const model::Matrix m = model::placement_matrix(p);
+    std::vector<Vertex> out;
+    Collect collect(m, out);
+    const float* s = p.scales;
+    elements::generate_element_geometry(e, p.depth, s[0], s[1], s[2], s[3], s[4], s[5], collect);
+    return out;
+  }
+};
+
+// The text with the patch made; the patch taken back gives the text again.
+std::string applied(const std::string& text, const model::TextPatch& patch) {
+  std::string out, back;
+  EXPECT_TRUE(model::patched(text, patch, out));
+  EXPECT_TRUE(model::patched(out, model::reversed(patch), back));
+  EXPECT_EQ(back, text) << "the patch is not taken back byte for byte";
+  return out;
+}
+
+model::Model read(const std::string& text) {
+  model::Model m;
+  std::string error;
+  EXPECT_TRUE(model::read_model_text(text, "m.toml", m, error)) << error << "\n" << text;
+  return m;
+}
+
+std::string moved(const std::string& text, std::vector<size_t> which, int32_t x, int32_t y, int32_t z) {
+  model::TextPatch patch;
+  std::string why;
+  const int32_t by[3] = {x, y, z};
+  EXPECT_TRUE(model::move_patch(text, read(text), which, by, patch, why)) << why;
+  return applied(text, patch);
+}
+
+std::string turned(const std::string& text, size_t n, model::GridPoint centre, bool left) {
+  model::TextPatch patch;
+  std::string why;
+  EXPECT_TRUE(model::turn_patch(text, read(text), {n}, centre, left, patch, why)) << why;
+  return applied(text, patch);
+}
+
+std::string house() {
+  std::ifstream in(std::string(MODELS_DIR) + "/house.toml", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::string TEXTURES =
+    "[[texture]]\nname = \"a\"\nfile = \"a.bmp\"\n[[texture]]\nname = \"b\"\nfile = \"b.bmp\"\n";
+const std::string HEAD = "format = 1\n" + TEXTURES;
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+TEST(Shaping, AMoveChangesOnlyTheFirstTranslationsNumbers) {
+  const struct {
+    const char* what;
+    std::string before;
+    int32_t by[3];
+    std::string after;
+  } cases[] = {
+      {"no transform: one after the element line",
+       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\n",
+       {2, 0, -3},
+       HEAD +
+           "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [2.0, 0.0, -3.0] }]\nbounds = [0, 0, 4, 4]\n"},
+      {"a translation first, reals, only what changes",
+       HEAD + "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [10.0, 1.0, 1.55] }, { rotate = [90.0, 1.0, "
+              "0.0, 0.0] }]\nbounds = [0, 0, 4, 4]\n",
+       {0, 0, -10},
+       HEAD + "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [10.0, 1.0, -8.45] }, { rotate = [90.0, 1.0, "
+              "0.0, 0.0] }]\nbounds = [0, 0, 4, 4]\n"},
+      {"integers stay integers",
+       HEAD + "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [3, 0, 4] }]\nbounds = [0, 0, 4, 4]\n",
+       {1, 10, 0},
+       HEAD + "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [4, 10, 4] }]\nbounds = [0, 0, 4, 4]\n"},
+      {"a rotation first: a translation in front",
+       HEAD +
+           "[[placement]]\nelement = \"A\"\ntransform = [{ rotate = [90.0, 1.0, 0.0, 0.0] }]\nbounds = [0, 0, 4, 4]\n",
+       {-1, 0, 0},
+       HEAD + "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [-1.0, 0.0, 0.0] }, { rotate = [90.0, 1.0, "
+              "0.0, 0.0] }]\nbounds = [0, 0, 4, 4]\n"},
+      {"a rotation first, over lines, CRLF",
+       crlf(HEAD + "[[placement]]\nelement = \"A\"\ntransform = [\n    { rotate = [90.0, 1.0, 0.0, 0.0] },\n]\n"
+                   "bounds = [0, 0, 4, 4]\n"),
+       {0, 0, 7},
+       crlf(HEAD + "[[placement]]\nelement = \"A\"\ntransform = [\n    { translate = [0.0, 0.0, 7.0] },\n    { rotate "
+                   "= [90.0, 1.0, 0.0, 0.0] },\n]\nbounds = [0, 0, 4, 4]\n")},
+      {"an inline placement",
+       "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4] }]\n",
+       {0, 0, 1},
+       "format = 1\nplacement = [{ element = \"A\", transform = [{ translate = [0.0, 0.0, 1.0] }], bounds = [0, 0, 4, "
+       "4] }]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(moved(c.before, {0}, c.by[0], c.by[1], c.by[2]), c.after);
+  }
+}
+
+// Every generated vertex of a moved placement lies exactly the steps away,
+// however its transform turns it; placements not selected stay.
+TEST(Shaping, AMovedPlacementsFacesShiftByTheSteps) {
+  const std::string text = house();
+  Read before(text);
+  const std::vector<size_t> chosen = {2, 4};  // the front wall and the inner wall
+  Read after(moved(text, chosen, 3, 10, -2));
+  for (size_t n = 0; n < before.model().placements.size(); ++n) {
+    const std::vector<Vertex> a = before.faces(n), b = after.faces(n);
+    ASSERT_EQ(a.size(), b.size()) << "placement " << n;
+    const bool chosen_one = n == 2 || n == 4;
+    const double by[3] = {chosen_one ? 3.0 : 0.0, chosen_one ? 10.0 : 0.0, chosen_one ? -2.0 : 0.0};
+    for (size_t v = 0; v < a.size(); ++v)
+      for (int k = 0; k < 3; ++k)
+        ASSERT_NEAR(b[v].p[k], a[v].p[k] + by[k], 1e-4) << "placement " << n << " vertex " << v;
+  }
+}
+
+TEST(Shaping, TurnsWriteOneRotationAboutYAfterTheTranslation) {
+  const std::string plain = HEAD +
+                            "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }]\n"
+                            "bounds = [0, 0, 4, 2]\n";
+  const std::string left = turned(plain, 0, {4, 4}, true);
+  EXPECT_EQ(left, HEAD +
+                      "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [3.0, 1.0, 6.0] }, { rotate = "
+                      "[90.0, 0.0, 1.0, 0.0] }]\nbounds = [0, 0, 4, 2]\n");
+  EXPECT_EQ(turned(left, 0, {4, 4}, true),
+            HEAD +
+                "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [6.0, 1.0, 5.0] }, { rotate = [180.0, "
+                "0.0, 1.0, 0.0] }]\nbounds = [0, 0, 4, 2]\n");
+  EXPECT_EQ(turned(plain, 0, {4, 4}, false),
+            HEAD +
+                "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [5.0, 1.0, 2.0] }, { rotate = [-90.0, "
+                "0.0, 1.0, 0.0] }]\nbounds = [0, 0, 4, 2]\n");
+  EXPECT_EQ(turned(left, 0, {4, 4}, false), plain) << "a turn back takes the rotation out";
+}
+
+// Four quarter turns either way bring every number back; each turn leaves
+// the placement's box on the grid, turned about the centre.
+TEST(Shaping, FourTurnsBringTheNumbersBack) {
+  const std::string house_text = house();
+  const struct {
+    const char* what;
+    std::string text;
+    size_t n;
+  } cases[] = {
+      {"a translation alone", house_text, 1},
+      {"a wall along x, turned about x", house_text, 2},
+      {"a wall along z, turned about y then x", house_text, 4},
+      {"over lines",
+       HEAD + "[[placement]]\nelement = \"A\"\ntransform = [\n  { translate = [1.5, 0.0, 2.0] },\n  { "
+              "rotate = [90.0, 0.0, 1.0, 0.0] },\n]\nbounds = [0, 0, 3, 5]\n",
+       0},
+      {"an angle about -y",
+       HEAD + "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [1, 0, 2] }, { rotate = "
+              "[30, 0, -1, 0] }]\nbounds = [0, 0, 3, 5]\n",
+       0},
+  };
+  for (const auto& c : cases)
+    for (const bool left : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (left ? ", left" : ", right"));
+      const model::GridPoint centre = model::turn_centre(read(c.text), {c.n});
+      std::string text = c.text;
+      for (int quarter = 1; quarter <= 4; ++quarter) {
+        const model::Block was = model::placement_box(read(text).placements[c.n]);
+        text = turned(text, c.n, centre, left);
+        const model::Block now = model::placement_box(read(text).placements[c.n]);
+        // The box's corners turned a quarter about the centre, seen from above.
+        const double x0 = was.low[0] - centre.x, x1 = was.high[0] - centre.x;
+        const double z0 = was.low[2] - centre.z, z1 = was.high[2] - centre.z;
+        const double low_x = left ? std::min(z0, z1) : std::min(-z0, -z1);
+        const double low_z = left ? std::min(-x0, -x1) : std::min(x0, x1);
+        EXPECT_NEAR(now.low[0], centre.x + low_x, 1e-4) << "turn " << quarter;
+        EXPECT_NEAR(now.low[2], centre.z + low_z, 1e-4) << "turn " << quarter;
+        EXPECT_NEAR(now.low[1], was.low[1], 1e-4);
+      }
+      EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(Shaping, APastedCopyIsANewElementWithTheOriginalsOpenings) {
+  const std::string text = house();
+  Read before(text);
+  const model::Model& m = before.model();
+  // The front wall and the flight of stairs the house draws twice.
+  std::vector<size_t> chosen = {2};
+  for (size_t n = 0; n < m.placements.size(); ++n)
+    if (m.elements[m.placements[n].element] == "STAIRS") chosen.push_back(n);
+  ASSERT_EQ(chosen.size(), 3u);
+  const model::Copy copy = model::copy_of(text, m, chosen);
+  const model::Block box = model::box_of(m, chosen);
+  // To storey 2, ten steps along +x and five along -z from where it was.
+  const model::GridPoint to = {static_cast<int32_t>(std::lround(box.low[0])) + 10,
+                               static_cast<int32_t>(std::lround(box.low[2])) - 5};
+  const int32_t from_storey = static_cast<int32_t>(std::lround((box.low[1] - m.storey_base) / m.storey_height));
+  model::TextPatch patch;
+  std::string why;
+  ASSERT_TRUE(model::paste_patch(text, m, copy, to, from_storey + 2, patch, why)) << why;
+  Read after(applied(text, patch));
+  const model::Model& pasted = after.model();
+  ASSERT_EQ(pasted.placements.size(), m.placements.size() + 3);
+  const size_t first = m.placements.size();
+  EXPECT_EQ(pasted.elements[pasted.placements[first].element], "PARETE8");
+  EXPECT_EQ(pasted.elements[pasted.placements[first + 1].element], "STAIRS1");
+  EXPECT_EQ(pasted.placements[first + 1].element, pasted.placements[first + 2].element)
+      << "the two stairs of one element stay one element";
+  for (size_t k = 0; k < 3; ++k) {
+    const std::vector<Vertex> a = before.faces(chosen[k]), b = after.faces(first + k);
+    ASSERT_EQ(a.size(), b.size()) << "the copy shows other openings than placement " << chosen[k];
+    for (size_t v = 0; v < a.size(); ++v) {
+      ASSERT_NEAR(b[v].p[0], a[v].p[0] + 10, 1e-4);
+      ASSERT_NEAR(b[v].p[1], a[v].p[1] + 2 * m.storey_height, 1e-4);
+      ASSERT_NEAR(b[v].p[2], a[v].p[2] - 5, 1e-4);
+      ASSERT_EQ(b[v].group, a[v].group);
+    }
+  }
+  // A second paste takes the next free names.
+  model::TextPatch again;
+  ASSERT_TRUE(model::paste_patch(after.document.text(), pasted, copy, to, 0, again, why)) << why;
+  const model::Model twice = read(applied(after.document.text(), again));
+  EXPECT_EQ(twice.elements[twice.placements[first + 3].element], "PARETE9");
+  EXPECT_EQ(twice.elements[twice.placements[first + 4].element], "STAIRS2");
+}
+
+TEST(Shaping, PastedEditsAreWrittenAsTheFileWritesEdits) {
+  const std::string tables = HEAD +
+                             "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\n\n[[placement.edits]]\n"
+                             "door = [2, 0]\n\n[[placement.edits]]\nmove = [4, -4]\noffset = [0.5, 0.0, 0.0]\n"
+                             "height = [0.5, 0.0, 0.0]\n";
+  const std::string lines = HEAD +
+                            "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\nedits = [\n  { door = [2, 0] "
+                            "},\n  { window = [5, -1] },\n]\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string added;
+  } cases[] = {
+      {"tables", tables,
+       "\n[[placement]]\nelement = \"A1\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\nbounds = [0, -4, 8, 0]\n"
+       "[[placement.edits]]\ndoor = [2, 0]\n[[placement.edits]]\nmove = [4, -4]\noffset = [0.5, 0, 0]\nheight = "
+       "[0.5, 0, 0]"},
+      {"an array over lines", lines,
+       "\n[[placement]]\nelement = \"A1\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\nbounds = [0, -4, 8, 0]\n"
+       "edits = [\n  { door = [2, 0] },\n  { window = [5, -1] },\n]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const model::Model m = read(c.text);
+    const model::Copy copy = model::copy_of(c.text, m, {0});
+    model::TextPatch patch;
+    std::string why;
+    const model::Block box = model::box_of(m, {0});
+    ASSERT_TRUE(model::paste_patch(
+        c.text, m, copy, {static_cast<int32_t>(box.low[0]) + 20, static_cast<int32_t>(std::lround(box.low[2]))}, 0,
+        patch, why))
+        << why;
+    const std::string out = applied(c.text, patch);
+    EXPECT_EQ(out, c.text.substr(0, c.text.size() - 1) + c.added + "\n");
+    const model::Model again = read(out);
+    EXPECT_EQ(again.placements[1].edits, m.placements[0].edits);
+  }
+}
+
+TEST(Shaping, PaintChangesOneStringOrPutsTheKeyIn) {
+  const struct {
+    const char* what;
+    std::string before;
+    int slot;
+    size_t texture;
+    std::string after;
+  } cases[] = {
+      {"a string changed",
+       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"a\", \"a\"]\n", 1, 1,
+       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"b\", \"a\"]\n"},
+      {"the key put in after the bounds",
+       HEAD + "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  depth = 1.0\n", 2, 0,
+       HEAD +
+           "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  textures = [\"\", \"\", \"a\"]\n  depth = 1.0\n"},
+      {"an inline placement", "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4] }]\n" + TEXTURES, 0, 1,
+       "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4], textures = [\"b\", \"\", \"\"] }]\n" +
+           TEXTURES},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::TextPatch patch;
+    std::string why;
+    ASSERT_TRUE(model::paint_patch(c.before, read(c.before), 0, c.slot, c.texture, patch, why)) << why;
+    const std::string out = applied(c.before, patch);
+    EXPECT_EQ(out, c.after);
+    EXPECT_EQ(read(out).placements[0].textures[c.slot], static_cast<int>(c.texture));
+  }
+  const std::string painted = cases[0].after;
+  model::TextPatch patch;
+  std::string why;
+  EXPECT_FALSE(model::paint_patch(painted, read(painted), 0, 1, 1, patch, why));
+  EXPECT_EQ(why, "\"b\" is on its side faces already");
+}
+
+}  // namespace
