@@ -24,6 +24,7 @@
 #include "model/model_session.h"
 #include "model/model_text.h"
 #include "model/placement_text.h"
+#include "model/shaping.h"
 #include "model/walls_floors.h"
 #include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
@@ -47,10 +48,12 @@ constexpr uint32_t FIRST_HELP_ID = 2001, FIRST_WHOLE_ID = 3001;
 constexpr int32_t MAX_STOREY = 100;
 
 constexpr const char* HELP[] = {
-    "V look    D door    W window    S stair    R remove a point    O octagon    L wall    F floor",
+    "V look   D door   W window   S stair   R remove a point   O octagon   L wall   F floor   M move   T paint",
     "Wall, floor: drag on the storey's plane     Page Up, Page Down: the storey     Esc: drop the drag",
-    "C: cut the view at the storey's ceiling     Ctrl+A: select all     Shift+click: add to the selection",
-    "Click: add the tool's edit where the pointer is     Delete: the selection, else the edit there",
+    "Look, move: click selects, Shift+click adds     Ctrl+A: all     Delete: the selection, else the edit there",
+    "Arrows: move the selection a step (Shift: ten)     Shift+Page Up, Page Down: a storey     M: drag it",
+    "Q, E: turn it a quarter left, right     Ctrl+C, Ctrl+V: copy, paste at the pointer     1 to 9: a texture",
+    "Click: the tool's edit, or T's texture, where the pointer is     C: cut the view at the storey's ceiling",
     "[ and ]: the next stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo",
     "Left drag: turn     Right drag, wheel: nearer and farther     Home: the starting view",
     "F5: read the file again     F12: save the picture     F1: this help     Esc: quit",
@@ -143,8 +146,22 @@ struct ModelEditor::State {
   uint64_t last_wall_revision_ = 0;
   // Whether the view is cut at the working storey's ceiling.
   bool cut_ = false;
-  // The placements selected with the look tool, by id, in the order chosen.
+  // The placements selected with the look and move tools, by id, in the
+  // order chosen.
   std::vector<uint64_t> selected_;
+  // A drag of the selection with the move tool: the points of the working
+  // plane's grid where it was pressed and where the pointer is.
+  bool moving_ = false;
+  model::GridPoint move_from_, move_to_;
+  // The point the last turn was about, kept while neither the file nor the
+  // selection changed since, so that four turns come back where they began.
+  model::GridPoint turn_centre_;
+  uint64_t turn_revision_ = 0;
+  std::vector<uint64_t> turn_selection_;
+  // What Ctrl+C copied.
+  model::Copy copied_;
+  // The texture keys 1 to 9 chose, by its place in the model; -1 for none.
+  int texture_ = -1;
   int32_t hovered_ = -1;
   bool covered_ = false;  // the pointer lies on the status bar
   bool pointer_moved_ = true;
@@ -170,6 +187,10 @@ struct ModelEditor::State {
     int32_t storey;
     bool on_plane, drawing, cut;
     model::GridPoint plane_point;
+    model::Face face;
+    int texture;
+    bool moving;
+    model::GridPoint move_to;
     bool operator==(const Said&) const = default;
   } said_ = {};
   bool said_once_ = false;
@@ -257,15 +278,32 @@ struct ModelEditor::State {
     return cut_ ? text + "  cut at y = " + shown(ceiling()) : text;
   }
 
+  // The chosen texture's name, when it is one of the model's.
+  std::string texture_name() {
+    const std::vector<model::Texture>& all = session_.model().textures;
+    return texture_ >= 0 && static_cast<size_t>(texture_) < all.size() ? all[static_cast<size_t>(texture_)].name : "";
+  }
+
   std::string pointer_and_tool() {
     if (hovered_ >= 0) {
       const ToolButton& b = TOOL_BUTTONS[hovered_];
       return std::string(model::tool_name(b.tool)) + " (" + b.key + ")";
     }
+    if (moving_)
+      return "move " + selection_name(selected_placements()) + " by (" + std::to_string(move_to_.x - move_from_.x) +
+             ", " + std::to_string(move_to_.z - move_from_.z) + ")";
     if (model::draws_on_plane(tool_)) {
       std::string text = storey_text();
       if (on_plane_) text += "  (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")";
-      return text + "  " + (drawing_ ? drawing_text() : model::tool_name(tool_));
+      text += "  " + (drawing_ ? drawing_text() : model::tool_name(tool_));
+      return texture_name().empty() ? text : text + " in " + texture_name();
+    }
+    if (tool_ == Tool::PAINT) {
+      const std::string tool =
+          texture_name().empty() ? "paint: choose a texture with 1 to 9" : "paint " + texture_name();
+      if (!pick_.hit) return tool;
+      return placement_name(pick_.placement) + " " + model::face_group_name(model::texture_slot(pick_.face)) + "  " +
+             tool;
     }
     std::string tool = model::tool_name(tool_);
     if (tool_ == Tool::STAIR) {
@@ -277,7 +315,7 @@ struct ModelEditor::State {
     const model::Pick& p = pick_;
     std::string text = placement_name(p.placement) + " (" + std::to_string(p.point_x) + ", " +
                        std::to_string(p.point_y) + ")  " + tool;
-    if (tool_ == Tool::LOOK) return text;
+    if (model::selects(tool_)) return text;
     std::string others;
     const std::vector<model::Placement>& all = session_.model().placements;
     for (size_t n = 0; n < all.size(); ++n)
@@ -312,8 +350,9 @@ struct ModelEditor::State {
         shown == footprint_shown_ && (!shown || (cells.x0 == footprint_.x0 && cells.y0 == footprint_.y0 &&
                                                  cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
     if (!same_face || !same_cells) redraw_ = true;
-    const Said now = {pick_.hit,           pick_.placement, pick_.point_x, pick_.point_y, tool_, rise_,       hovered_,
-                      session_.revision(), storey_,         on_plane_,     drawing_,      cut_,  plane_point_};
+    const Said now = {pick_.hit,    pick_.placement,     pick_.point_x, pick_.point_y, tool_,    rise_,
+                      hovered_,     session_.revision(), storey_,       on_plane_,     drawing_, cut_,
+                      plane_point_, pick_.face,          texture_,      moving_,       move_to_};
     if (said_once_ && now == said_) return;
     said_ = now, said_once_ = true;
     pointer_text_ = pointer_text();
@@ -447,6 +486,192 @@ struct ModelEditor::State {
     if (act(std::move(patch), done)) selected_.clear();
   }
 
+  // The selection's placements, or nothing, with the reason said.
+  std::vector<size_t> chosen_or_say() {
+    std::vector<size_t> chosen = selected_placements();
+    if (chosen.empty()) say("nothing selected: select placements with the look tool (V) or the move tool (M)");
+    return chosen;
+  }
+
+  // Moves the selection by whole steps, as one step of the history.
+  void move_selection(const int32_t (&by)[3], const std::string& how) {
+    const std::vector<size_t> chosen = chosen_or_say();
+    if (chosen.empty()) return;
+    model::TextPatch patch;
+    std::string why;
+    if (!model::move_patch(session_.text(), session_.model(), chosen, by, patch, why)) {
+      say(why);
+      return;
+    }
+    act(std::move(patch), "moved " + selection_name(chosen) + " " + how);
+  }
+
+  // An arrow key moves the selection along the grid axis whose picture on
+  // the screen goes most nearly the arrow's way.
+  void move_by_arrow(int32_t key, int32_t repeats) {
+    const double want[2] = {key == platform::VK_RIGHT  ? 1.0
+                            : key == platform::VK_LEFT ? -1.0
+                                                       : 0.0,
+                            key == platform::VK_UP     ? 1.0
+                            : key == platform::VK_DOWN ? -1.0
+                                                       : 0.0};
+    const model::Matrix view = model::view_matrix(session_.model(), camera_);
+    int axis = 0, sign = 1;
+    double best = -2;
+    for (const int a : {0, 2})
+      for (const int s : {1, -1}) {
+        double direction[3] = {0, 0, 0}, seen[3];
+        direction[a] = s;
+        model::apply(view, direction, 0, seen);
+        const double length = std::hypot(seen[0], seen[1]);
+        const double likeness = length > 0 ? (seen[0] * want[0] + seen[1] * want[1]) / length : -1;
+        if (likeness > best) best = likeness, axis = a, sign = s;
+      }
+    const int32_t steps = (shift_down() ? 10 : 1) * repeats;
+    int32_t by[3] = {0, 0, 0};
+    by[axis] = sign * steps;
+    move_selection(by, steps_text(steps) + " along " + (sign > 0 ? "+" : "-") + (axis == 0 ? "x" : "z"));
+  }
+
+  // Q and E: a quarter turn about the grid point nearest the selection's
+  // middle, or about the last turn's point while turning on.
+  void turn_selection(bool left) {
+    const std::vector<size_t> chosen = chosen_or_say();
+    if (chosen.empty()) return;
+    if (session_.revision() != turn_revision_ || selected_ != turn_selection_)
+      turn_centre_ = model::turn_centre(session_.model(), chosen);
+    model::TextPatch patch;
+    std::string why;
+    if (!model::turn_patch(session_.text(), session_.model(), chosen, turn_centre_, left, patch, why)) {
+      say(why);
+      return;
+    }
+    const std::string done = "turned " + selection_name(chosen) + " a quarter " + (left ? "left" : "right") +
+                             " about (" + std::to_string(turn_centre_.x) + ", " + std::to_string(turn_centre_.z) + ")";
+    if (!act(std::move(patch), done)) return;
+    turn_revision_ = session_.revision();
+    turn_selection_ = selected_;
+  }
+
+  void copy_selection() {
+    const std::vector<size_t> chosen = chosen_or_say();
+    if (chosen.empty()) return;
+    copied_ = model::copy_of(session_.text(), session_.model(), chosen);
+    say("copied " + selection_name(chosen) + ": Ctrl+V pastes at the pointer's point of the storey's plane");
+  }
+
+  // Pastes what was copied with its lowest corner at the pointer's point of
+  // the working storey's plane; the pasted placements become the selection.
+  void paste() {
+    model::GridPoint at;
+    if (copied_.pieces.empty()) {
+      say("nothing copied: select placements and press Ctrl+C");
+      return;
+    }
+    if (!pointer_seen_ || !plane_point_at(x_, y_, at)) {
+      say(storey_text() + " is not under the pointer: nothing pasted");
+      return;
+    }
+    const size_t before = session_.model().placements.size();
+    model::TextPatch patch;
+    std::string why;
+    if (!model::paste_patch(session_.text(), session_.model(), copied_, at, storey_, patch, why)) {
+      say(why);
+      return;
+    }
+    const std::string count = std::to_string(copied_.pieces.size());
+    const std::string done = "pasted " + (copied_.pieces.size() == 1 ? "1 placement" : count + " placements") +
+                             " at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ") on " + storey_text();
+    if (!act(std::move(patch), done)) return;
+    selected_.clear();
+    for (size_t n = before; n < session_.model().placements.size(); ++n)
+      selected_.push_back(session_.document().placement_id(n));
+    redraw_ = true;
+  }
+
+  // Keys 1 to 9: the model's textures in their order.
+  void choose_texture(int32_t index) {
+    const std::vector<model::Texture>& all = session_.model().textures;
+    if (static_cast<size_t>(index) >= all.size()) {
+      say("the model has " + std::to_string(all.size()) + " textures: " + std::to_string(index + 1) + " chooses none");
+      return;
+    }
+    texture_ = index;
+    say("texture " + std::to_string(index + 1) + " " + all[static_cast<size_t>(index)].name +
+        ": the paint tool (T) and new walls and floors take it");
+  }
+
+  // A click with the paint tool: the chosen texture on the pointed face's
+  // group of the pointed placement.
+  void paint(int32_t x, int32_t y) {
+    const model::Pick p = pick_at(x, y);
+    if (!p.hit) {
+      say("nothing there: nothing painted");
+      return;
+    }
+    const std::string name = texture_name();
+    if (name.empty()) {
+      say("choose a texture first: keys 1 to 9 are the model's textures in the file's order");
+      return;
+    }
+    const int slot = model::texture_slot(p.face);
+    model::TextPatch patch;
+    std::string why;
+    if (!model::paint_patch(session_.text(), session_.model(), p.placement, slot, static_cast<size_t>(texture_), patch,
+                            why)) {
+      say(why);
+      return;
+    }
+    // The other placements of its element keep their textures: the file
+    // gives each placement its own.
+    const model::Model& m = session_.model();
+    std::string others;
+    for (size_t n = 0; n < m.placements.size(); ++n)
+      if (n != p.placement && m.placements[n].element == m.placements[p.placement].element)
+        others += (others.empty() ? "" : ", ") + std::to_string(n + 1);
+    std::string done =
+        std::string("painted the ") + model::face_group_name(slot) + " of " + placement_name(p.placement) + " " + name;
+    if (!others.empty())
+      done += std::string("; placement") + (others.find(',') != std::string::npos ? "s " : " ") + others + " of " +
+              m.elements[m.placements[p.placement].element] + " keep theirs";
+    act(std::move(patch), done);
+  }
+
+  // A press with the move tool on a placement starts dragging the
+  // selection, the placement made the selection first when it is not in it.
+  bool start_moving(int32_t x, int32_t y) {
+    const model::Pick p = pick_at(x, y);
+    model::GridPoint from;
+    if (!p.hit || !plane_point_at(x, y, from)) return false;
+    const uint64_t id = session_.document().placement_id(p.placement);
+    if (std::find(selected_.begin(), selected_.end(), id) == selected_.end()) {
+      selected_ = {id};
+      say_selection();
+    }
+    moving_ = true;
+    move_from_ = move_to_ = from;
+    platform::set_capture(window::HWINDOW);
+    pointer_moved_ = redraw_ = true;
+    return true;
+  }
+
+  void stop_moving(bool write_it) {
+    moving_ = false;
+    platform::release_capture();
+    pointer_moved_ = redraw_ = true;
+    const int32_t by[3] = {move_to_.x - move_from_.x, 0, move_to_.z - move_from_.z};
+    if (!write_it) {
+      say("nothing moved");
+      return;
+    }
+    // A press and a release on one point: a click, which selected.
+    if (by[0] == 0 && by[2] == 0) {
+      say_selection();
+      return;
+    }
+    move_selection(by, "by (" + std::to_string(by[0]) + ", " + std::to_string(by[2]) + ")");
+  }
+
   // Adds the wall or the floor drawn from the press to where the pointer is.
   void finish_drawing() {
     drawing_ = false;
@@ -459,7 +684,7 @@ struct ModelEditor::State {
         say("a wall needs one step at least: nothing made");
         return;
       }
-      keys = model::wall_keys(m, storey_, line);
+      keys = model::wall_keys(m, storey_, line, texture_name().empty() ? -1 : texture_);
       done =
           "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", on " + storey_text();
       last_wall_ = line;
@@ -469,7 +694,7 @@ struct ModelEditor::State {
         say("a floor needs one step each way at least: nothing made");
         return;
       }
-      keys = model::floor_keys(m, storey_, draw_from_, plane_point_);
+      keys = model::floor_keys(m, storey_, draw_from_, plane_point_, texture_name().empty() ? -1 : texture_);
       done = "added " + model::free_element_name(m, "FLOOR") + ", " + steps_text(w) + " by " + steps_text(d) + ", on " +
              storey_text();
     }
@@ -527,7 +752,8 @@ struct ModelEditor::State {
   void choose(Tool tool) {
     if (drawing_) platform::release_capture();
     drawing_ = false;
-    if (tool != Tool::LOOK && !selected_.empty()) {
+    if (moving_) stop_moving(false);
+    if (!model::selects(tool) && !selected_.empty()) {
       selected_.clear();
       say_selection();
     }
@@ -618,7 +844,14 @@ struct ModelEditor::State {
       if (key == 'Z') step_history(shift_down() ? redo_ : undo_, shift_down() ? undo_ : redo_, repeats, !shift_down());
       if (key == 'Y') step_history(redo_, undo_, repeats, false);
       if (key == 'A') select_all();
-      return key == 'Z' || key == 'Y' || key == 'A';
+      if (key == 'C') copy_selection();
+      if (key == 'V') paste();
+      return key == 'Z' || key == 'Y' || key == 'A' || key == 'C' || key == 'V';
+    }
+    if (key >= '1' && key <= '9') {
+      choose_texture(key - '1');
+      pointer_moved_ = true;
+      return true;
     }
     for (const ToolButton& b : TOOL_BUTTONS)
       if (key == b.key) {
@@ -640,8 +873,21 @@ struct ModelEditor::State {
                        ": C shows all"
                  : "the whole model is shown");
         break;
+      case platform::VK_LEFT:
+      case platform::VK_RIGHT:
+      case platform::VK_UP:
+      case platform::VK_DOWN: move_by_arrow(key, repeats); break;
+      case 'Q':
+      case 'E': turn_selection(key == 'Q'); break;
       case platform::VK_PRIOR:
       case platform::VK_NEXT:
+        if (shift_down()) {
+          const int32_t storeys = key == platform::VK_PRIOR ? repeats : -repeats;
+          const int32_t by[3] = {0, static_cast<int32_t>(std::lround(storeys * session_.model().storey_height)), 0};
+          move_selection(by, std::to_string(std::abs(storeys)) + (std::abs(storeys) == 1 ? " storey " : " storeys ") +
+                                 (storeys > 0 ? "up" : "down"));
+          break;
+        }
         // Far enough either way for any building, near enough that the
         // plane's numbers stay plain.
         storey_ = std::clamp(storey_ + (key == platform::VK_PRIOR ? repeats : -repeats), -MAX_STOREY, MAX_STOREY);
@@ -681,6 +927,9 @@ struct ModelEditor::State {
           say("nothing drawn");
           redraw_ = pointer_moved_ = true;
           return 0;
+        } else if (wparam == platform::VK_ESCAPE && moving_) {
+          stop_moving(false);
+          return 0;
         } else if (wparam != platform::VK_ESCAPE) {
           key_down(wparam, std::max<int32_t>(1, lparam & 0xFFFF));
         }
@@ -694,6 +943,11 @@ struct ModelEditor::State {
         pointer_seen_ = true;
         x_ = x_of(lparam), y_ = y_of(lparam);
         pointer_moved_ = true;
+        if (moving_) {
+          model::GridPoint to;
+          if (plane_point_at(x_, y_, to) && !(to == move_to_)) move_to_ = to, redraw_ = true;
+          return 0;
+        }
         if (pressing_ && !dragging_ && (std::abs(x_ - press_x_) > CLICK_SLOP || std::abs(y_ - press_y_) > CLICK_SLOP)) {
           // Past the slop the press turns the camera, from where it began.
           dragging_ = true;
@@ -713,11 +967,21 @@ struct ModelEditor::State {
           pointer_moved_ = redraw_ = true;
           return 0;
         }
+        // Shift+click adds to the selection, with the move tool too.
+        if (tool_ == Tool::MOVE && (wparam & platform::MK_SHIFT) == 0 && !shift_down() &&
+            start_moving(x_of(lparam), y_of(lparam)))
+          return 0;
         pressing_ = true, dragging_ = false;
         press_x_ = x_of(lparam), press_y_ = y_of(lparam);
         platform::set_capture(window::HWINDOW);
         return 0;
       case platform::WM_LBUTTONUP:
+        if (moving_) {
+          model::GridPoint up;
+          if (plane_point_at(x_of(lparam), y_of(lparam), up)) move_to_ = up;
+          stop_moving(true);
+          return 0;
+        }
         if (drawing_) {
           platform::release_capture();
           // Where the button came up, not where the last frame saw it.
@@ -733,8 +997,10 @@ struct ModelEditor::State {
         }
         pressing_ = false;
         platform::release_capture();
-        if (tool_ == Tool::LOOK)
+        if (model::selects(tool_))
           select(press_x_, press_y_, (wparam & platform::MK_SHIFT) != 0 || shift_down());
+        else if (tool_ == Tool::PAINT)
+          paint(press_x_, press_y_);
         else
           click(press_x_, press_y_);
         redraw_ = true;
@@ -809,17 +1075,21 @@ struct ModelEditor::State {
       picture_asked_ = false;
       write_picture();
     }
+    // The selection, where a drag of the move tool will put it.
+    const int32_t by[3] = {moving_ ? move_to_.x - move_from_.x : 0, 0, moving_ ? move_to_.z - move_from_.z : 0};
+    for (uint64_t id : selected_) {
+      const size_t n = session_.document().placement_of(id);
+      if (n != SIZE_MAX) draw_placement_outline(session_.model().placements[n], by);
+    }
     if (model::draws_on_plane(tool_)) {
       const model::Model& m = session_.model();
       if (on_plane_) draw_plane_grid(model::storey_y(m, storey_), plane_point_);
       if (drawing_)
         draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall())
                                        : model::floor_block(m, storey_, draw_from_, plane_point_));
-    } else if (tool_ == Tool::LOOK) {
-      for (uint64_t id : selected_) {
-        const size_t n = session_.document().placement_of(id);
-        if (n != SIZE_MAX) draw_placement_outline(session_.model().placements[n]);
-      }
+    } else if (moving_) {
+      draw_plane_grid(model::storey_y(session_.model(), storey_), move_to_);
+    } else if (model::selects(tool_) || tool_ == Tool::PAINT) {
       draw_outline(session_.document(), pick_, nullptr);
     } else if (footprint_shown_)
       draw_outline(session_.document(), pick_, &footprint_);

@@ -134,9 +134,11 @@ void draw_block(const model::Block& b) {
   glPopAttrib();
 }
 
-void draw_placement_outline(const Placement& p) {
+void draw_placement_outline(const Placement& p, const int32_t (&by)[3]) {
   begin_lines(2.0f);
   glColor3f(1.0f, 0.85f, 0.1f);
+  glPushMatrix();
+  glTranslatef(static_cast<float>(by[0]), static_cast<float>(by[1]), static_cast<float>(by[2]));
   push_transform(p);
   // An element's lattice runs along x and z, its slab along y.
   const double depth = p.depth;
@@ -144,6 +146,7 @@ void draw_placement_outline(const Placement& p) {
   block_edges({{static_cast<double>(p.minx), std::min(0.0, depth), static_cast<double>(p.miny)},
                {static_cast<double>(p.maxx), std::max(0.0, depth), static_cast<double>(p.maxy)}});
   glEnd();
+  glPopMatrix();
   glPopMatrix();
   glPopAttrib();
 }

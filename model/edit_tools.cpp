@@ -14,6 +14,8 @@ const char* tool_name(Tool tool) {
     case Tool::OCTAGON: return "octagon";
     case Tool::WALL: return "wall";
     case Tool::FLOOR: return "floor";
+    case Tool::MOVE: return "move";
+    case Tool::PAINT: return "paint";
   }
   return "";
 }
@@ -48,7 +50,9 @@ bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edi
   edit = {};
   edit.x = x, edit.y = y;
   switch (tool) {
-    case Tool::LOOK: why = "the look tool edits nothing"; return false;
+    case Tool::LOOK:
+    case Tool::MOVE:
+    case Tool::PAINT: why = std::string("the ") + tool_name(tool) + " tool edits nothing"; return false;
     case Tool::WALL:
     case Tool::FLOOR: why = std::string("the ") + tool_name(tool) + " tool draws on the plane"; return false;
     case Tool::OCTAGON: edit.kind = EditKind::OCTAGON; break;

@@ -19,9 +19,12 @@ std::string repeats(int32_t cells) { return real_text(std::round((1.0 + cells / 
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string textures_key(const Model& m) {
+std::string textures_key(const Model& m, int texture) {
   if (m.textures.empty()) return "";
-  const auto name = [&](size_t i) { return quoted(m.textures[std::min(i, m.textures.size() - 1)].name); };
+  const auto name = [&](size_t i) {
+    if (texture >= 0 && static_cast<size_t>(texture) < m.textures.size()) i = static_cast<size_t>(texture);
+    return quoted(m.textures[std::min(i, m.textures.size() - 1)].name);
+  };
   return "textures = [" + name(0) + ", " + name(1) + ", " + name(2) + "]";
 }
 
@@ -30,10 +33,10 @@ std::string translate(double x, double y, double z) {
 }
 
 std::vector<std::string> keys(const Model& m, const std::string& kind, const std::string& transform,
-                              const std::string& bounds, int32_t width, int32_t height) {
+                              const std::string& bounds, int32_t width, int32_t height, int texture) {
   std::vector<std::string> k = {"element = " + quoted(free_element_name(m, kind)), "transform = [" + transform + "]",
                                 "bounds = " + bounds};
-  const std::string textures = textures_key(m);
+  const std::string textures = textures_key(m, texture);
   if (!textures.empty()) k.push_back(textures);
   k.push_back("depth = 1.0");
   k.push_back("scale = [" + repeats(width) + ", " + repeats(height) + ", 5.0, 0.4, " + repeats(width) + ", " +
@@ -90,7 +93,7 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
           {static_cast<double>(std::max(a.x, b.x)), y, static_cast<double>(std::max(a.z, b.z))}};
 }
 
-std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line) {
+std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture) {
   const int32_t length = line.length();
   const int32_t height = static_cast<int32_t>(m.storey_height);
   const Block b = wall_block(m, storey, line);
@@ -102,14 +105,14 @@ std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLin
                                     ? translate(b.low[0], b.low[1], b.low[2]) + ", { rotate = [90.0, 1.0, 0.0, 0.0] }"
                                     : translate(b.low[0], b.low[1], b.high[2]) +
                                           ", { rotate = [90.0, 0.0, 1.0, 0.0] }, { rotate = [90.0, 1.0, 0.0, 0.0] }";
-  return keys(m, "WALL", transform, bounds, length, height);
+  return keys(m, "WALL", transform, bounds, length, height, texture);
 }
 
-std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
+std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture) {
   const Block f = floor_block(m, storey, a, b);
   const int32_t width = std::abs(b.x - a.x), depth = std::abs(b.z - a.z);
   const std::string bounds = "[0, 0, " + std::to_string(width) + ", " + std::to_string(depth) + "]";
-  return keys(m, "FLOOR", translate(f.low[0], f.low[1], f.low[2]), bounds, width, depth);
+  return keys(m, "FLOOR", translate(f.low[0], f.low[1], f.low[2]), bounds, width, depth, texture);
 }
 
 std::string free_element_name(const Model& m, const std::string& kind) {

@@ -264,6 +264,15 @@ Picture tool_button(char tool, int state) {
                  line(2, 14, 2, 17) || line(12, 14, 12, 17) || line(2, 17, 12, 17) || line(18, 6, 18, 9) ||
                  line(18, 9, 12, 17);
           break;
+        case 'M':  // a cross of four arrows
+          sign = line(10, 2, 10, 18) || line(2, 10, 18, 10) || line(10, 2, 7, 5) || line(10, 2, 13, 5) ||
+                 line(10, 18, 7, 15) || line(10, 18, 13, 15) || line(2, 10, 5, 7) || line(2, 10, 5, 13) ||
+                 line(18, 10, 15, 7) || line(18, 10, 15, 13);
+          break;
+        case 'T':  // a brush: its handle, its ferrule and its bristles
+          sign = line(17, 2, 10, 9) || line(9, 8, 12, 11) || line(9, 8, 4, 13) || line(12, 11, 7, 16) ||
+                 line(4, 13, 2, 18) || line(7, 16, 2, 18) || line(5, 14, 3, 17);
+          break;
         default: break;
       }
       const double shade = light * (0.8 + 0.2 * (1 - (y + shift) / double(S))) * (edge > -1.5 ? 0.6 : 1);
@@ -312,8 +321,8 @@ int main(int argc, char** argv) {
   const struct {
     char key;
     const char* name;
-  } tools[] = {{'V', "look"},   {'D', "door"},    {'W', "window"}, {'S', "stair"},
-               {'R', "remove"}, {'O', "octagon"}, {'L', "wall"},   {'F', "floor"}};
+  } tools[] = {{'V', "look"},    {'D', "door"}, {'W', "window"}, {'S', "stair"}, {'R', "remove"},
+               {'O', "octagon"}, {'L', "wall"}, {'F', "floor"},  {'M', "move"},  {'T', "paint"}};
   for (const auto& t : tools)
     for (int state = 0; state < 3; ++state) {
       const std::string name = std::string("tool_") + t.name + "_" + "NHP"[state] + ".BMP";

@@ -377,7 +377,7 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   EXPECT_LT(window::DEPTH, 0.0f) << "a notch away from the user comes nearer";
 
   key(VK_F1);
-  EXPECT_EQ(editor_->help_lines(), 7u);
+  EXPECT_EQ(editor_->help_lines(), 9u);
   key('D');
   EXPECT_EQ(editor_->help_lines(), 0u);
   EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";

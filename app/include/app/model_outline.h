@@ -22,7 +22,8 @@ void draw_plane_grid(double y, model::GridPoint centre);
 // The edges of a box, in the outline's colour: a wall or a floor being drawn.
 void draw_block(const model::Block& block);
 // The box of a placement's window onto its element, from its height surface
-// to its offset surface, where its transform puts it: a selected placement.
-void draw_placement_outline(const model::Placement& placement);
+// to its offset surface, where its transform puts it, moved by whole steps
+// (x, y, z): a selected placement, or where a drag will move it.
+void draw_placement_outline(const model::Placement& placement, const int32_t (&by)[3]);
 
 }  // namespace scene

@@ -21,6 +21,7 @@ constexpr ToolButton TOOL_BUTTONS[] = {
     {model::Tool::WINDOW, 'W', "tool_window_"}, {model::Tool::STAIR, 'S', "tool_stair_"},
     {model::Tool::REMOVE, 'R', "tool_remove_"}, {model::Tool::OCTAGON, 'O', "tool_octagon_"},
     {model::Tool::WALL, 'L', "tool_wall_"},     {model::Tool::FLOOR, 'F', "tool_floor_"},
+    {model::Tool::MOVE, 'M', "tool_move_"},     {model::Tool::PAINT, 'T', "tool_paint_"},
 };
 constexpr int32_t TOOL_COUNT = sizeof TOOL_BUTTONS / sizeof TOOL_BUTTONS[0];
 // The first button's identifier; the others follow in order.

@@ -11,8 +11,12 @@
 namespace model {
 
 // The edit tools cut into a placement; WALL and FLOOR draw new ones on the
-// working storey's plane.
-enum class Tool { LOOK, DOOR, WINDOW, STAIR, REMOVE, OCTAGON, WALL, FLOOR };
+// working storey's plane; LOOK and MOVE select placements, and MOVE drags
+// them; PAINT gives a face group a texture.
+enum class Tool { LOOK, DOOR, WINDOW, STAIR, REMOVE, OCTAGON, WALL, FLOOR, MOVE, PAINT };
+
+// Whether the tool keeps a selection of placements.
+inline bool selects(Tool tool) { return tool == Tool::LOOK || tool == Tool::MOVE; }
 
 // Whether the tool draws on the plane rather than on a placement.
 inline bool draws_on_plane(Tool tool) { return tool == Tool::WALL || tool == Tool::FLOOR; }

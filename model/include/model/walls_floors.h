@@ -49,9 +49,9 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
 // The keys of the placement of a wall on storey k, one storey high, or of
 // a floor over the rectangle between two grid points. The element is named
 // after its kind and the first number free in the model; the textures are
-// the model's first three.
-std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line);
-std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b);
+// the model's first three, or texture number `texture` on every face.
+std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture = -1);
+std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture = -1);
 
 // "WALL1", "WALL2" ...: the first name of the kind the model does not use.
 std::string free_element_name(const Model& m, const std::string& kind);
