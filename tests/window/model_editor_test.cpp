@@ -17,6 +17,7 @@
 #include "model/document.h"
 #include "model/model_session.h"
 #include "model/placement_text.h"
+#include "model/shaping.h"
 #include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -245,6 +246,180 @@ TEST_F(ModelEditor, SelectedPlacementsAreDeletedInOneStep) {
   EXPECT_EQ(session_->state(), "removed 3 PARETE1");
   control_key('Z', 1);
   EXPECT_EQ(read(file_), original_);
+}
+
+// The house's text with a patch made by f over its model.
+template <class Make>
+std::string house_with(const std::string& text, Make&& make) {
+  model::Model m;
+  std::string why, out;
+  EXPECT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why;
+  model::TextPatch patch;
+  EXPECT_TRUE(make(text, m, patch, why)) << why;
+  EXPECT_TRUE(model::patched(text, patch, out));
+  return out;
+}
+
+std::string moved_by(const std::string& text, std::vector<size_t> placements, int32_t x, int32_t y, int32_t z) {
+  const int32_t by[3] = {x, y, z};
+  return house_with(text, [&](const std::string& t, const model::Model& m, model::TextPatch& p, std::string& why) {
+    return model::move_patch(t, m, placements, by, p, why);
+  });
+}
+
+// The arrows move the selection along the grid axis that looks their way,
+// Shift ten steps, Shift+Page Up a storey; Q and E turn it about one point
+// while turning on; every act one undo step.
+TEST_F(ModelEditor, ArrowsMoveAndQAndETurnTheSelection) {
+  key(VK_RIGHT);
+  EXPECT_EQ(session_->state(), "nothing selected: select placements with the look tool (V) or the move tool (M)");
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(session_->state(), "selected 3 PARETE1");
+  key(VK_RIGHT);
+  std::string expected = moved_by(original_, {2}, 1, 0, 0);
+  EXPECT_EQ(read(file_), expected);
+  EXPECT_EQ(session_->state(), "moved 3 PARETE1 1 step, 0.3 m along +x");
+  key(VK_UP);
+  expected = moved_by(expected, {2}, 0, 0, -1);
+  EXPECT_EQ(read(file_), expected) << "up the screen is away from the viewer";
+  window::SETKEY[VK_SHIFT] = -1;
+  key(VK_LEFT);
+  expected = moved_by(expected, {2}, -10, 0, 0);
+  EXPECT_EQ(read(file_), expected);
+  key(VK_PRIOR);
+  window::SETKEY[VK_SHIFT] = 0;
+  expected = moved_by(expected, {2}, 0, 10, 0);
+  EXPECT_EQ(read(file_), expected);
+
+  // Turned on the spot by a quarter, the camera's right is the model's +z.
+  window::YROT = 90;
+  frame();
+  key(VK_RIGHT);
+  const std::string turned_camera = read(file_);
+  EXPECT_EQ(turned_camera, moved_by(expected, {2}, 0, 0, 1)) << session_->state();
+  window::YROT = 0;
+  frame();
+
+  const std::string before_turns = read(file_);
+  key('Q');
+  const std::string left = read(file_);
+  EXPECT_NE(left, before_turns);
+  EXPECT_NE(session_->state().find("turned 3 PARETE1 a quarter left about ("), std::string::npos) << session_->state();
+  key('E');
+  EXPECT_EQ(read(file_), before_turns) << "a turn back about the same point";
+  for (int i = 0; i < 4; ++i) key('Q');
+  EXPECT_EQ(read(file_), before_turns) << "four quarters come back";
+  EXPECT_EQ(editor_->undo_steps(), 11u);
+  control_key('Z', 11);
+  EXPECT_EQ(read(file_), original_);
+}
+
+// The move tool drags the selection on the working plane by whole steps,
+// drawn where it will go; Escape drops the drag; a still click selects.
+TEST_F(ModelEditor, TheMoveToolDragsTheSelection) {
+  key('M');
+  click(WALL_X, WALL_Y);
+  EXPECT_EQ(session_->state(), "selected 3 PARETE1");
+  EXPECT_EQ(read(file_), original_);
+
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  move(WALL_X + 30, WALL_Y, MK_LBUTTON);
+  move(WALL_X + 60, WALL_Y + 20, MK_LBUTTON);
+  int32_t shown_x = 0, shown_z = 0;
+  ASSERT_EQ(std::sscanf(pointer_said().c_str(), "move 3 PARETE1 by (%d, %d)", &shown_x, &shown_z), 2) << pointer_said();
+  // The outline drawn moved by what the status bar says.
+  gl_fake::reset();
+  editor_->draw();
+  const std::vector<gl_fake::Call> moves = gl_fake::calls_named("glTranslatef");
+  gl_fake::reset(false);
+  EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [&](const gl_fake::Call& c) {
+    return c.args == std::vector<double>{static_cast<double>(shown_x), 0, static_cast<double>(shown_z)};
+  }));
+  key(VK_ESCAPE);
+  button(false, WALL_X + 60, WALL_Y + 20);
+  EXPECT_EQ(session_->state(), "nothing moved");
+  EXPECT_EQ(read(file_), original_);
+  EXPECT_TRUE(window::ACTIVE);
+  EXPECT_EQ(window::YROT, 0.0f) << "the drag turned the camera";
+
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  move(WALL_X + 30, WALL_Y, MK_LBUTTON);
+  move(WALL_X + 60, WALL_Y + 20, MK_LBUTTON);
+  const std::string said = pointer_said();
+  int32_t dx = 0, dz = 0;
+  ASSERT_EQ(std::sscanf(said.c_str(), "move 3 PARETE1 by (%d, %d)", &dx, &dz), 2) << said;
+  EXPECT_GT(dx, 0);
+  EXPECT_GT(dz, 0);
+  button(false, WALL_X + 60, WALL_Y + 20);
+  EXPECT_EQ(read(file_), moved_by(original_, {2}, dx, 0, dz));
+  EXPECT_EQ(editor_->undo_steps(), 1u);
+  EXPECT_EQ(window::YROT, 0.0f) << "the drag turned the camera";
+}
+
+// Ctrl+C and Ctrl+V onto another storey: a new element at the pointer, the
+// pasted placement selected; Delete takes it, undo brings all back.
+TEST_F(ModelEditor, CopiesArePastedAtThePointerOnTheWorkingStorey) {
+  control_key('V', 1);
+  EXPECT_EQ(session_->state(), "nothing copied: select placements and press Ctrl+C");
+  click(WALL_X, WALL_Y);
+  control_key('C', 1);
+  EXPECT_EQ(session_->state(), "copied 3 PARETE1: Ctrl+V pastes at the pointer's point of the storey's plane");
+  key(VK_PRIOR);
+  key('L');  // only to read the pointer's grid point
+  move(100, 200);
+  const model::GridPoint at = plane_point_said();
+  key('V');
+  control_key('V', 1);
+  EXPECT_EQ(session_->state(),
+            "pasted 1 placement at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ") on storey 1  y = 11");
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  const model::Copy copy = model::copy_of(original_, house, {2});
+  EXPECT_EQ(read(file_),
+            house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
+                                      std::string& why) { return model::paste_patch(t, m, copy, at, 1, p, why); }));
+  const std::string pasted = read(file_);
+  EXPECT_NE(pasted.find("element = \"PARETE8\""), std::string::npos);
+  key(VK_DELETE);
+  EXPECT_EQ(session_->state(), "removed 12 PARETE8") << "the pasted placement is the selection";
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), pasted);
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), original_);
+}
+
+// Keys 1 to 9 choose a texture; the paint tool gives it to the pointed
+// face group; new walls take it.
+TEST_F(ModelEditor, ThePaintToolAndNewWallsTakeTheChosenTexture) {
+  key('T');
+  click(WALL_X, WALL_Y);
+  EXPECT_EQ(session_->state(), "choose a texture first: keys 1 to 9 are the model's textures in the file's order");
+  key('9');
+  EXPECT_EQ(session_->state(), "the model has 6 textures: 9 chooses none");
+  key('4');
+  EXPECT_EQ(session_->state(), "texture 4 rock: the paint tool (T) and new walls and floors take it");
+  move(WALL_X, WALL_Y);
+  EXPECT_NE(pointer_said().find("3 PARETE1 "), std::string::npos) << pointer_said();
+  EXPECT_NE(pointer_said().find("  paint rock"), std::string::npos) << pointer_said();
+  click(WALL_X, WALL_Y);
+  const std::string state = session_->state();
+  int slot = -1;
+  for (int s = 0; s < 3; ++s)
+    if (state == std::string("painted the ") + model::face_group_name(s) + " of 3 PARETE1 rock") slot = s;
+  ASSERT_GE(slot, 0) << state;
+  EXPECT_EQ(read(file_),
+            house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
+                                      std::string& why) { return model::paint_patch(t, m, 2, slot, 3, p, why); }));
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), original_);
+
+  key('2');
+  key('L');
+  drag(60, 200, 260, 200);
+  EXPECT_NE(added().find("textures = [\"floor\", \"floor\", \"floor\"]"), std::string::npos) << added();
 }
 
 // C cuts the view at the working storey's ceiling, in model space, for the
