@@ -6,6 +6,8 @@
 //     houses, and the flush to the disk that is part of it, measured apart
 //     on the same text;
 //   - a wall drawn on 16 houses, from the release to the file renamed;
+//   - an arrow key's move of one placement of 16 houses, and a paste of one
+//     house (11 placements) into them, from the key to the records ready;
 //   - the frame with a door's footprint outlined, and the frame with the
 //     plane's grid and a dragged wall's outline, against the frame without,
 //     in turn, as the median of the pairwise ratios.
@@ -31,6 +33,7 @@
 #include "model/model_session.h"
 #include "model/model_text.h"
 #include "model/placement_text.h"
+#include "model/shaping.h"
 #include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -161,6 +164,51 @@ void walls(int n) {
   std::filesystem::remove_all(folder);
 }
 
+// An act of the window on 16 houses, made by make(session, patch, why),
+// written and taken back 40 times: the median from the key to the records
+// ready, the file renamed, checked and flushed.
+template <class Make>
+double acts_ms(int n, Make&& make) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "modelli_act_bench";
+  model::ModelSession session(houses_file(folder, n));
+  std::string error;
+  if (!session.open(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 0;
+  }
+  std::vector<double> ms;
+  for (int i = 0; i < 40; ++i) {
+    const auto start = Clock::now();
+    model::TextPatch patch;
+    std::string why;
+    if (!make(session, i, patch, why) || session.write(patch, why) != model::ModelSession::Write::WRITTEN) {
+      std::fprintf(stderr, "act %d: %s\n", i, why.c_str());
+      return 0;
+    }
+    ms.push_back(ms_since(start));
+    session.write(model::reversed(patch), why);
+  }
+  std::filesystem::remove_all(folder);
+  return median(ms);
+}
+
+// The front wall of the house in the middle moved a step, as an arrow key
+// moves it, and the first house pasted beside the street.
+void moves_and_pastes(int n) {
+  const double move = acts_ms(n, [](model::ModelSession& s, int i, model::TextPatch& patch, std::string& why) {
+    const int32_t by[3] = {i % 2 ? 1 : -1, 0, 0};
+    return model::move_patch(s.text(), s.model(), {s.model().placements.size() / 2 + 2}, by, patch, why);
+  });
+  std::printf("move, %2d houses, one placement a step, key to the records ready: median %.3f ms\n", n, move);
+  const double paste = acts_ms(n, [](model::ModelSession& s, int i, model::TextPatch& patch, std::string& why) {
+    std::vector<size_t> house(11);
+    for (size_t k = 0; k < house.size(); ++k) house[k] = k;
+    const model::Copy copy = model::copy_of(s.text(), s.model(), house);
+    return model::paste_patch(s.text(), s.model(), copy, {-100, 10 * (i % 3)}, 0, patch, why);
+  });
+  std::printf("paste, one house (11 placements) into %2d houses, key to the records ready: median %.3f ms\n", n, paste);
+}
+
 double frame_ms(model::Document& house, bool outline, const model::Pick& pick, const model::Cells& cells) {
   const auto start = Clock::now();
   glClear(GL_COLOR_BUFFER_BIT);
@@ -226,6 +274,7 @@ int main() {
   edits(1);
   edits(16);
   walls(16);
+  moves_and_pastes(16);
   outline_frames();
   window::DELETEOGLWINDOW();
   return 0;

@@ -174,6 +174,40 @@ TEST(Shaping, AMovedPlacementsFacesShiftByTheSteps) {
   }
 }
 
+// A move, a turn or a paint changes what one placement draws and makes no
+// element record again; a paste adds records and keeps the others.
+TEST(Shaping, NoRecordIsMadeAgainButForAPaste) {
+  const std::string text = house();
+  Read doc(text);
+  model::Document& d = doc.document;
+  const size_t elements = d.model().elements.size();
+  std::vector<uint64_t> records;
+  for (size_t e = 0; e < elements; ++e) records.push_back(d.record_revision(e));
+  const auto same_records = [&](const char* act) {
+    for (size_t e = 0; e < elements; ++e) EXPECT_EQ(d.record_revision(e), records[e]) << act << ": element " << e;
+  };
+  const auto drawn_again = [&](const char* act) {
+    for (size_t n = 0; n < d.model().placements.size(); ++n)
+      EXPECT_EQ(d.placement_revision(n) == d.revision(), n == 2) << act << ": placement " << n;
+  };
+  model::TextPatch patch;
+  std::string why;
+  const int32_t by[3] = {1, 0, 0};
+  ASSERT_TRUE(model::move_patch(d.text(), d.model(), {2}, by, patch, why) && d.apply(patch, why)) << why;
+  same_records("move");
+  drawn_again("move");
+  ASSERT_TRUE(model::turn_patch(d.text(), d.model(), {2}, {0, 0}, true, patch, why) && d.apply(patch, why)) << why;
+  same_records("turn");
+  drawn_again("turn");
+  ASSERT_TRUE(model::paint_patch(d.text(), d.model(), 2, 0, 5, patch, why) && d.apply(patch, why)) << why;
+  same_records("paint");
+  drawn_again("paint");
+  const model::Copy copy = model::copy_of(d.text(), d.model(), {2, 3});
+  ASSERT_TRUE(model::paste_patch(d.text(), d.model(), copy, {40, 0}, 0, patch, why) && d.apply(patch, why)) << why;
+  same_records("paste");
+  EXPECT_EQ(d.model().elements.size(), elements + 2);
+}
+
 TEST(Shaping, TurnsWriteOneRotationAboutYAfterTheTranslation) {
   const std::string plain = HEAD +
                             "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }]\n"
