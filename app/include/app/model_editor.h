@@ -1,9 +1,9 @@
 // A model's window as an editor: the model following its file, a toolbar of
 // tools, the grid point under the pointer and the outline of what a click
 // would change, a still click adding the tool's edit to the file's own text,
-// walls and floors dragged on the working storey, placements selected and
-// deleted, a section, undo and redo, the wheel, Home, the picture F12
-// writes, the help F1 shows.
+// walls and floors dragged on the working storey, placements selected,
+// deleted, moved, turned, copied, pasted and painted, a section, undo and
+// redo, the wheel, Home, the picture F12 writes, the help F1 shows.
 #pragma once
 
 #include <cstddef>
