@@ -59,8 +59,12 @@ Decimal plus(Decimal d, int64_t whole) { return {d.units + whole * power_of_ten(
 Decimal negated(Decimal d) { return {-d.units, d.decimals}; }
 
 bool same(Decimal a, Decimal b) {
-  const int n = std::max(a.decimals, b.decimals);
-  return a.units * power_of_ten(n - a.decimals) == b.units * power_of_ten(n - b.decimals);
+  if (a.decimals > b.decimals) std::swap(a, b);
+  const int64_t factor = power_of_ten(b.decimals - a.decimals);
+  // Scaled past what a number can hold, a cannot be b.
+  if (a.units > std::numeric_limits<int64_t>::max() / factor || a.units < -std::numeric_limits<int64_t>::max() / factor)
+    return false;
+  return a.units * factor == b.units;
 }
 
 // Written with its decimals, and at least one when the file writes a real
