@@ -631,9 +631,10 @@ struct ModelEditor::State {
         others += (others.empty() ? "" : ", ") + std::to_string(n + 1);
     std::string done =
         std::string("painted the ") + model::face_group_name(slot) + " of " + placement_name(p.placement) + " " + name;
+    const bool several = others.find(',') != std::string::npos;
     if (!others.empty())
-      done += std::string("; placement") + (others.find(',') != std::string::npos ? "s " : " ") + others + " of " +
-              m.elements[m.placements[p.placement].element] + " keep theirs";
+      done += std::string(several ? "; placements " : "; placement ") + others + " of " +
+              m.elements[m.placements[p.placement].element] + (several ? " keep theirs" : " keeps its own");
     act(std::move(patch), done);
   }
 

@@ -461,6 +461,23 @@ TEST_F(ModelEditor, DeletingOnePlacementOfASharedElementSaysWhatGoes) {
   EXPECT_EQ(session_->model().placements.size(), 1u);
 }
 
+// A placement's textures are its own: painting one placement of a shared
+// element says the other keeps its own.
+TEST_F(ModelEditor, PaintingOnePlacementOfASharedElementSaysTheOtherKeepsItsOwn) {
+  std::ofstream(file_) << "format = 1\n[[texture]]\nname = \"rock\"\nfile = \"rock.tga\"\n\n[[placement]]\n"
+                          "element = \"W\"\nbounds = [-10, -10, 10, 10]\n\n[[placement]]\nelement = \"W\"\n"
+                          "transform = [{ translate = [100.0, 0.0, 0.0] }]\nbounds = [-10, -10, 10, 10]\n";
+  key(VK_F5);
+  ASSERT_EQ(session_->model().placements.size(), 2u) << session_->state();
+  key('1');
+  key('T');
+  click(WALL_X, WALL_Y);
+  EXPECT_EQ(session_->state().substr(0, 12), "painted the ") << session_->state();
+  EXPECT_NE(session_->state().find(" of 1 W rock; placement 2 of W keeps its own"), std::string::npos)
+      << session_->state();
+  EXPECT_EQ(session_->model().placements[1].textures[0], -1);
+}
+
 TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
   for (const scene::ToolButton& b : scene::TOOL_BUTTONS) {
     key(b.key);
