@@ -311,11 +311,15 @@ struct ModelEditor::State {
       std::snprintf(rise, sizeof rise, " rise %g", static_cast<double>(rise_));
       tool += rise;
     }
-    if (!pick_.hit) return tool;
+    // Where a paste would put what was copied.
+    const std::string paste = model::selects(tool_) && on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) +
+                                                                       ", " + std::to_string(plane_point_.z) + ")"
+                                                                 : "";
+    if (!pick_.hit) return tool + paste;
     const model::Pick& p = pick_;
     std::string text = placement_name(p.placement) + " (" + std::to_string(p.point_x) + ", " +
                        std::to_string(p.point_y) + ")  " + tool;
-    if (model::selects(tool_)) return text;
+    if (model::selects(tool_)) return text + paste;
     std::string others;
     const std::vector<model::Placement>& all = session_.model().placements;
     for (size_t n = 0; n < all.size(); ++n)
@@ -331,8 +335,11 @@ struct ModelEditor::State {
     const model::Pick was = pick_;
     const model::GridPoint was_on = plane_point_;
     const bool was_on_plane = on_plane_;
-    on_plane_ = model::draws_on_plane(tool_) && pointer_seen_ && !covered_ && plane_point_at(x_, y_, plane_point_);
-    if (on_plane_ != was_on_plane || !(plane_point_ == was_on)) redraw_ = true;
+    // The plane's point under the pointer: where a wall or a floor starts,
+    // or where a paste goes once something is copied.
+    const bool plane_wanted = model::draws_on_plane(tool_) || (model::selects(tool_) && !copied_.pieces.empty());
+    on_plane_ = plane_wanted && pointer_seen_ && !covered_ && plane_point_at(x_, y_, plane_point_);
+    if (model::draws_on_plane(tool_) && (on_plane_ != was_on_plane || !(plane_point_ == was_on))) redraw_ = true;
     pick_ = pointer_seen_ && !covered_ && !model::draws_on_plane(tool_) ? pick_at(x_, y_) : model::Pick{};
     const bool shown = footprint_shown_;
     const model::Cells cells = footprint_;
@@ -557,6 +564,7 @@ struct ModelEditor::State {
     const std::vector<size_t> chosen = chosen_or_say();
     if (chosen.empty()) return;
     copied_ = model::copy_of(session_.text(), session_.model(), chosen);
+    pointer_moved_ = true;
     say("copied " + selection_name(chosen) + ": Ctrl+V pastes at the pointer's point of the storey's plane");
   }
 

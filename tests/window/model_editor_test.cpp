@@ -371,6 +371,8 @@ TEST_F(ModelEditor, CopiesArePastedAtThePointerOnTheWorkingStorey) {
   move(100, 200);
   const model::GridPoint at = plane_point_said();
   key('V');
+  const std::string where = "Ctrl+V at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")";
+  EXPECT_NE(pointer_said().find(where), std::string::npos) << pointer_said();
   control_key('V', 1);
   EXPECT_EQ(session_->state(),
             "pasted 1 placement at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ") on storey 1  y = 11");
