@@ -68,7 +68,7 @@ int run(int argc, char** argv) {
   }
   if (o.mode == scene::Mode::EXPORT) {
     const std::string name = o.model.empty() ? "house" : std::filesystem::path(o.model).stem().string();
-    return exporter::export_model(draft.model, name, o.export_file, o.snapshot.frames);
+    return exporter::export_model(draft.model, name, o.export_file, o.snapshot.frames, o.exact);
   }
   scene::Content content = scene::HOUSE;
   // The picture stays as it is; the line says why it is grey.

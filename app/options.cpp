@@ -14,7 +14,7 @@ const char* const USAGE =
     "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen]\n"
     "       modelli --new FILE.toml [--windowed | --fullscreen]\n"
     "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
-    "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N]\n"
+    "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N] [--exact]\n"
     "       modelli --check FILE.toml...\n"
     "\n"
     "An OpenGL viewer and editor of buildings made of textured grid elements:\n"
@@ -30,6 +30,8 @@ const char* const USAGE =
     "  --fullscreen      cover the screen without asking\n"
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
     "  --export FILE     write the geometry as glTF binary (.glb) or OBJ (.obj)\n"
+    "  --exact           export every face as drawn, cell by cell, instead of the\n"
+    "                    merged faces (the same surfaces, far fewer triangles)\n"
     "  --frames N        which frame the snapshot or export shows, 1 to 1000000 (default 2;\n"
     "                    the first shows no openings yet, every later one is the same)\n"
     "  --view X,Y,D      the snapshot's camera: its angles in degrees and how far it has\n"
@@ -84,7 +86,7 @@ bool takes_value(std::string_view name) {
 
 bool known(std::string_view name) {
   return takes_value(name) || name == "--windowed" || name == "--fullscreen" || name == "--check" ||
-         name == "--help" || name == "-h" || name == "--version";
+         name == "--exact" || name == "--help" || name == "-h" || name == "--version";
 }
 
 }  // namespace
@@ -135,6 +137,8 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
     given.push_back(name);
     if (name == "--windowed") {
       o.choice = ScreenChoice::WINDOWED;
+    } else if (name == "--exact") {
+      o.exact = true;
     } else if (name == "--fullscreen") {
       o.choice = ScreenChoice::FULLSCREEN;
     } else if (name == "--model" || name == "--new") {
@@ -188,6 +192,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
   const bool headless = has("--snapshot") || has("--export");
   if (has("--view") && !has("--snapshot")) return fail("--view goes with --snapshot only");
   if (!headless && has("--frames")) return fail("--frames goes with --snapshot or --export");
+  if (!has("--export") && has("--exact")) return fail("--exact goes with --export");
   if (has("--check")) {
     if (files.empty()) return fail("--check needs the model files to check");
     o.checked = files;

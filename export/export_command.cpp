@@ -29,7 +29,7 @@ int failed(const std::string& file, const std::string& why) {
 
 bool export_format_known(const std::string& file) { return ends_with(file, ".glb") || ends_with(file, ".obj"); }
 
-int export_model(const model::Model& m, const std::string& name, const std::string& file, int frame) {
+int export_model(const model::Model& m, const std::string& name, const std::string& file, int frame, bool exact) {
   const bool glb = ends_with(file, ".glb");
   // Made before any work, so that a file that cannot be written is known at once.
   io::FileReplacement out;
@@ -37,7 +37,7 @@ int export_model(const model::Model& m, const std::string& name, const std::stri
   const TexturePictures textures = read_texture_pictures(m);
   FrameGeometry geometry;
   std::string error;
-  if (!frame_geometry(m, frame, textures.bound_at_start, geometry, error)) return failed(file, error);
+  if (!frame_geometry(m, frame, textures.bound_at_start, exact, geometry, error)) return failed(file, error);
   if (glb) {
     if (!write_glb(m, name, geometry, textures, out.stream(), error)) return failed(file, error);
     if (!out.commit()) return failed(file, out.error());

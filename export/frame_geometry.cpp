@@ -9,6 +9,7 @@
 #include "model/element_store.h"
 #include "model/frame_walk.h"
 #include "model/document.h"
+#include "model/merged_faces.h"
 #include "model/model_pick.h"
 
 namespace exporter {
@@ -18,9 +19,9 @@ namespace {
 bool present(const elements::TGLELEMENTBUILDING& e, int x, int y) { return elements::point_present(e, x, y); }
 
 // Collects a placement's faces by face group, as triangles facing out of
-// the slab. A slot without a texture keeps the one bound before it, as GL
-// does.
-class Collector : public elements::GeometrySink {
+// the slab: generation's own, or merged. A slot without a texture keeps the
+// one bound before it, as GL does.
+class Collector : public elements::GeometrySink, public model::MergedSink {
  public:
   Collector(const elements::TGLELEMENTBUILDING& e, const model::FramePlacement& p, PlacedGeometry& placed,
             FrameGeometry& frame, int& bound)
@@ -46,18 +47,21 @@ class Collector : public elements::GeometrySink {
       case SIDE_Y: both = outward(cell(q.i - 1, q.j), cell(q.i, q.j), out[0]); break;
       default: break;
     }
-    const elements::GeneratedVertex* c = q.v;
-    // Newell's normal of the corners as generation gives them.
-    double n[3] = {0, 0, 0};
-    for (int k = 0; k < 4; ++k) {
-      const elements::GeneratedVertex &a = c[k], &b = c[(k + 1) % 4];
-      n[0] += (double{a.y} - b.y) * (double{a.z} + b.z);
-      n[1] += (double{a.z} - b.z) * (double{a.x} + b.x);
-      n[2] += (double{a.x} - b.x) * (double{a.y} + b.y);
+    const bool reverse = facing(q.v, 4, out) < 0;
+    add(q.v, reverse);
+    if (both) add(q.v, !reverse);
+  }
+
+  // A merged rectangle of a surface, away from the other surface.
+  void fan(const elements::GeneratedVertex& middle, const elements::GeneratedVertex* rim, size_t count,
+           const float (&)[3], int32_t i, int32_t j) override {
+    double out[3] = {0, 0, 0};
+    out[1] = (group_ == HEIGHT) == offset_above_height(i, j) ? -1 : 1;
+    const bool reverse = facing(rim, count, out) < 0;
+    for (size_t k = 0; k < count; ++k) {
+      const elements::GeneratedVertex &a = rim[k], &b = rim[(k + 1) % count];
+      triangle(middle, reverse ? b : a, reverse ? a : b);
     }
-    const bool reverse = n[0] * out[0] + n[1] * out[1] + n[2] * out[2] < 0;
-    add(c, reverse);
-    if (both) add(c, !reverse);
   }
 
  private:
@@ -91,26 +95,44 @@ class Collector : public elements::GeometrySink {
     return !before && !after;
   }
 
-  // The quad as two triangles, split as GL splits it, each kept only with
-  // area in single precision and given the normal its winding makes.
+  // How far the polygon's corners, in their order, look along out:
+  // Newell's normal of them against it.
+  static double facing(const elements::GeneratedVertex* c, size_t count, const double (&out)[3]) {
+    double n[3] = {0, 0, 0};
+    for (size_t k = 0; k < count; ++k) {
+      const elements::GeneratedVertex &a = c[k], &b = c[(k + 1) % count];
+      n[0] += (double{a.y} - b.y) * (double{a.z} + b.z);
+      n[1] += (double{a.z} - b.z) * (double{a.x} + b.x);
+      n[2] += (double{a.x} - b.x) * (double{a.y} + b.y);
+    }
+    return n[0] * out[0] + n[1] * out[1] + n[2] * out[2];
+  }
+
+  // The quad as two triangles, split as GL splits it.
   void add(const elements::GeneratedVertex* c, bool reverse) {
     const elements::GeneratedVertex q[4] = {c[0], reverse ? c[3] : c[1], c[2], reverse ? c[1] : c[3]};
-    for (const auto& [a, b, d] : {std::tuple{0, 1, 2}, {0, 2, 3}}) {
-      const float u[3] = {q[b].x - q[a].x, q[b].y - q[a].y, q[b].z - q[a].z};
-      const float w[3] = {q[d].x - q[a].x, q[d].y - q[a].y, q[d].z - q[a].z};
-      const float cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-      const double length = std::sqrt(double{cross[0]} * cross[0] + double{cross[1]} * cross[1] +
-                                      double{cross[2]} * cross[2]);
-      if (length == 0) {
-        ++frame_.degenerate_triangles;
-        continue;
-      }
-      placed_.groups.back().triangles.push_back(
-          {{q[a], q[b], q[d]},
-           {static_cast<float>(cross[0] / length), static_cast<float>(cross[1] / length),
-            static_cast<float>(cross[2] / length)}});
-      ++frame_.triangles;
+    triangle(q[0], q[1], q[2]);
+    triangle(q[0], q[2], q[3]);
+  }
+
+  // A triangle, kept only with area in single precision and given the
+  // normal its winding makes.
+  void triangle(const elements::GeneratedVertex& a, const elements::GeneratedVertex& b,
+                const elements::GeneratedVertex& d) {
+    const float u[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const float w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
+    const float cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    const double length =
+        std::sqrt(double{cross[0]} * cross[0] + double{cross[1]} * cross[1] + double{cross[2]} * cross[2]);
+    if (length == 0) {
+      ++frame_.degenerate_triangles;
+      return;
     }
+    placed_.groups.back().triangles.push_back(
+        {{a, b, d},
+         {static_cast<float>(cross[0] / length), static_cast<float>(cross[1] / length),
+          static_cast<float>(cross[2] / length)}});
+    ++frame_.triangles;
   }
 
   const elements::TGLELEMENTBUILDING& e_;
@@ -144,6 +166,7 @@ struct SinkFrame {
   FrameGeometry& out;
   int& bound;
   bool collect;
+  bool exact;
   size_t next = 0;  // the placement walked next
 
   void begin() const {}
@@ -164,7 +187,13 @@ struct SinkFrame {
       return;
     }
     Collector collector(*p.element, p, placed, out, bound);
-    elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collector);
+    if (exact) {
+      elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collector);
+    } else {
+      model::FaceMerger merger(*p.element, collector);
+      elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], merger);
+      merger.finish();
+    }
     std::erase_if(placed.groups, [](const FaceGroup& g) { return g.triangles.empty(); });
     out.placements.push_back(std::move(placed));
   }
@@ -172,7 +201,8 @@ struct SinkFrame {
 
 }  // namespace
 
-bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameGeometry& out, std::string& error) {
+bool frame_geometry(const model::Model& m, int frame, int bound_at_start, bool exact, FrameGeometry& out,
+                    std::string& error) {
   out = FrameGeometry();
   model::ElementStore records;
   if (!records.make(m.elements.size())) {
@@ -187,7 +217,7 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameG
   const int last = std::clamp(frame, 1, 2);
   for (int f = 1; f <= last; ++f) {
     // Texture slots carry the model's texture index plus one: 0 is none.
-    SinkFrame sink{m, out, bound, f == last};
+    SinkFrame sink{m, out, bound, f == last, exact};
     model::walk_frame(
         sink, model::frame_view(m), m.placements.size(),
         [&](size_t i) {

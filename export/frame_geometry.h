@@ -38,8 +38,11 @@ struct FrameGeometry {
 };
 
 // Runs frames 1 to frame of the model as the window does, edits included,
-// and gives the geometry of the last one. bound_at_start is the texture
-// bound when the first frame begins (-1: none), as start-up leaves it.
-bool frame_geometry(const model::Model& m, int frame, int bound_at_start, FrameGeometry& out, std::string& error);
+// and gives the geometry of the last one: exact, generation's faces cell by
+// cell; else merged (the side faces inside a slab left out, flat cells
+// merged, the same surfaces). bound_at_start is the texture bound when the
+// first frame begins (-1: none), as start-up leaves it.
+bool frame_geometry(const model::Model& m, int frame, int bound_at_start, bool exact, FrameGeometry& out,
+                    std::string& error);
 
 }  // namespace exporter

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Exports of the house and the example models, checked by the tools other
-# people use: the Khronos glTF Validator must report nothing (no error, no
+# Exports of the house and the example models, merged and exact, checked by
+# the tools other people use: the Khronos glTF Validator must report nothing (no error, no
 # warning, no info), and assimp must import the .glb and the .obj with the triangles
 # the program says it wrote.
 # Usage: export_check.sh PROGRAM ASSETS_FOLDER NODE_MODULES
@@ -43,11 +43,13 @@ TOML
 cp "$ASSETS/gras.bmp" "$E2E_DIR/"
 
 cd "$ASSETS" || fail "no assets folder"
+for faces in merged exact; do
 for model in "" arcade.toml tower.toml "$E2E_DIR/bare.toml" "$E2E_DIR/slots.toml"; do
   name=${model:-house (built in)}
-  name=${name##*/}
+  name="${name##*/} ($faces)"
   args=()
   [[ -n "$model" ]] && args=(--model "$model")
+  [[ "$faces" == exact ]] && args+=(--exact)
   for format in glb obj; do
     out=$E2E_DIR/model.$format
     said=$("$PROGRAM" "${args[@]}" --export "$out") || fail "$name: the export to .$format failed"
@@ -58,6 +60,7 @@ for model in "" arcade.toml tower.toml "$E2E_DIR/bare.toml" "$E2E_DIR/slots.toml
   done
   report=$(node "$VALIDATE" "$MODULES" "$E2E_DIR/model.glb") || fail "$name: the validator says: $report"
   echo "ok: $name: $written triangles; assimp imports them all from the .glb and the .obj; $report"
+done
 done
 
 # A file that cannot be written, and a format this program does not write.

@@ -170,7 +170,7 @@ size_t files_in(const fs::path& dir) {
 TEST(CommandLine, AnExportWithoutMemorySaysSoAndLeavesNothing) {
   // Just under the reader's limit: half a gigabyte is not enough for it.
   const fs::path dir = big_model_folder("memory");
-  const Outcome o = run("ulimit -v 500000 && PROGRAM --model m.toml --export out.glb", dir);
+  const Outcome o = run("ulimit -v 500000 && PROGRAM --model m.toml --export out.glb --exact", dir);
   EXPECT_EQ(o.status, 1) << o.output;
   EXPECT_NE(o.output.find("modelli: not enough memory"), std::string::npos) << o.output;
   EXPECT_EQ(files_in(dir), 1u) << "a file was left behind";
@@ -184,10 +184,12 @@ TEST(CommandLine, AnExportEndedBySignalLeavesNothing) {
   } signals[] = {{"TERM", 143}, {"INT", 130}, {"HUP", 129}};
   for (const auto& s : signals) {
     // Job control, so that the background export does not ignore SIGINT.
-    const Outcome o = run(std::string("bash -c 'set -m; PROGRAM --model m.toml --export out.glb & p=$!; "
-                                      "for i in $(seq 600); do ls -A | grep -q \"^[.]out[.]glb[.]\" && break; sleep 0.05; done; "
-                                      "kill -") + s.name + " $p; wait $p; echo status $?'",
-                          dir);
+    const Outcome o =
+        run(std::string("bash -c 'set -m; PROGRAM --model m.toml --export out.glb --exact & p=$!; "
+                        "for i in $(seq 600); do ls -A | grep -q \"^[.]out[.]glb[.]\" && break; sleep 0.05; done; "
+                        "kill -") +
+                s.name + " $p; wait $p; echo status $?'",
+            dir);
     EXPECT_NE(o.output.find("status " + std::to_string(s.status)), std::string::npos) << s.name << ": " << o.output;
     EXPECT_EQ(files_in(dir), 1u) << s.name << ": a file was left behind";
   }

@@ -5,7 +5,9 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -53,13 +55,13 @@ double winding(const exporter::Triangle& t) {
   return n[0] * t.n[0] + n[1] * t.n[1] + n[2] * t.n[2];
 }
 
-exporter::FrameGeometry slab(const std::string& placement) {
+exporter::FrameGeometry slab(const std::string& placement, bool exact = true) {
   model::Model m;
   std::string error;
   EXPECT_TRUE(model::read_model_text("format = 1\n[[placement]]\nelement = \"S\"\n" + placement, "s.toml", m, error))
       << error;
   exporter::FrameGeometry frame;
-  EXPECT_TRUE(exporter::frame_geometry(m, 2, -1, frame, error)) << error;
+  EXPECT_TRUE(exporter::frame_geometry(m, 2, -1, exact, frame, error)) << error;
   return frame;
 }
 
@@ -126,7 +128,7 @@ TEST(ExportGeometry, FilesAreInMetres) {
                                      "tiny.toml", m, error))
       << error;
   exporter::FrameGeometry frame;
-  ASSERT_TRUE(exporter::frame_geometry(m, 2, -1, frame, error)) << error;
+  ASSERT_TRUE(exporter::frame_geometry(m, 2, -1, true, frame, error)) << error;
   const exporter::TexturePictures none;
   // The .glb: a root named after the model carries the scale.
   FILE* glb = std::tmpfile();
@@ -183,7 +185,7 @@ TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
   const std::vector<DrawnQuad> drawn = drawn_quads();
 
   exporter::FrameGeometry frame;
-  ASSERT_TRUE(exporter::frame_geometry(house.model(), 2, -1, frame, error)) << error;
+  ASSERT_TRUE(exporter::frame_geometry(house.model(), 2, -1, true, frame, error)) << error;
   std::vector<const exporter::Triangle*> exported;
   for (const exporter::PlacedGeometry& p : frame.placements)
     for (const exporter::FaceGroup& g : p.groups)
@@ -221,6 +223,95 @@ TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
   EXPECT_NEAR(m[12], 10, 1e-6);
   EXPECT_NEAR(m[14], 1.55, 1e-6);
   EXPECT_NEAR(m[6], 1, 1e-6);  // y goes to z
+}
+
+// Merged, a slab keeps its surfaces: closed where it was, every edge met by
+// two triangles at least but those open cell by cell too (a crack, or a
+// corner lying on another face's edge, leaves an edge met once), each surface's area and each grid point's texture
+// coordinates as cell by cell, the inside side faces gone, far fewer
+// triangles.
+TEST(ExportGeometry, MergedFacesCloseTheSameSurfacesWithFewerTriangles) {
+  const struct {
+    const char* what;
+    std::string placement;
+    bool unmoved_by_whole_steps;  // no point lands on another's grid position
+  } cases[] = {
+      {"a plain slab", "bounds = [-6, -4, 6, 4]\n", true},
+      {"a wall with a door, windows and an octagon",
+       "bounds = [-18, -20, 18, 0]\ndepth = 0.5\nedits = [{ door = [12, 0] }, { window = [5, 0] }, "
+       "{ window = [-7, -10] }, { octagon = [1, -14] }]\n",
+       true},
+      {"moved points and a stair",
+       "bounds = [-8, -8, 8, 8]\nedits = [{ move = [2, 2], offset = [0.5, 0.3, 0.0], height = [0.5, 0.3, 0.0] }, "
+       "{ stair = [-4, 0, 1, 1] }]\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const exporter::FrameGeometry exact = slab(c.placement), merged = slab(c.placement, false);
+    const std::vector<exporter::Triangle> cells = triangles_of(exact), fewer = triangles_of(merged);
+    EXPECT_LT(fewer.size() * 3, cells.size()) << "merged: " << fewer.size() << ", cell by cell: " << cells.size();
+
+    using Point = std::array<float, 3>;
+    using Edges = std::map<std::pair<Point, Point>, int>;
+    const auto edges_of = [](const std::vector<exporter::Triangle>& triangles) {
+      Edges edges;
+      for (const exporter::Triangle& t : triangles)
+        for (int k = 0; k < 3; ++k) {
+          const elements::GeneratedVertex &a = t.v[k], &b = t.v[(k + 1) % 3];
+          ++edges[std::minmax(Point{a.x, a.y, a.z}, Point{b.x, b.y, b.z})];
+        }
+      return edges;
+    };
+    // The edges of the surfaces, where a crack would show; a side face kept
+    // inside the slab may end in the open there, out of sight.
+    const std::vector<exporter::FaceGroup>& surfaces = merged.placements[0].groups;
+    std::vector<exporter::Triangle> on_surfaces = surfaces.front().triangles;
+    on_surfaces.insert(on_surfaces.end(), surfaces.back().triangles.begin(), surfaces.back().triangles.end());
+    const Edges merged_edges = edges_of(fewer), cell_edges = edges_of(cells);
+    for (const auto& [edge, ignored] : edges_of(on_surfaces)) {
+      const int count = merged_edges.at(edge);
+      const auto cell_by_cell = cell_edges.find(edge);
+      if (count < 2) {
+        ASSERT_TRUE(cell_by_cell != cell_edges.end() && cell_by_cell->second < 2)
+            << "an edge open here but not cell by cell: from (" << edge.first[0] << ", " << edge.first[1] << ", "
+            << edge.first[2] << ") to (" << edge.second[0] << ", " << edge.second[1] << ", " << edge.second[2] << ")";
+      }
+    }
+
+    // Per surface (its first and last face group), the same area, and every
+    // corner of the merged faces that is a corner of a cell has its texture
+    // coordinates.
+    const auto area = [](const exporter::FaceGroup& g) {
+      double sum = 0;
+      for (const exporter::Triangle& t : g.triangles) {
+        const double u[3] = {t.v[1].x - t.v[0].x, t.v[1].y - t.v[0].y, t.v[1].z - t.v[0].z};
+        const double w[3] = {t.v[2].x - t.v[0].x, t.v[2].y - t.v[0].y, t.v[2].z - t.v[0].z};
+        sum += std::hypot(u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]) / 2;
+      }
+      return sum;
+    };
+    const std::vector<exporter::FaceGroup>&groups = exact.placements[0].groups,
+          &merged_groups = merged.placements[0].groups;
+    for (const size_t g : {size_t{0}, groups.size() - 1}) {
+      EXPECT_NEAR(area(merged_groups[g == 0 ? 0 : merged_groups.size() - 1]), area(groups[g]), 1e-3);
+      // Grid points of the lattice, not moved ones.
+      const auto on_grid = [](const elements::GeneratedVertex& v) {
+        return v.x == std::floor(v.x) && v.z == std::floor(v.z);
+      };
+      std::map<Point, std::pair<float, float>> at;
+      for (const exporter::Triangle& t : groups[g].triangles)
+        if (on_grid(t.v[0]) && on_grid(t.v[1]) && on_grid(t.v[2]))
+          for (const elements::GeneratedVertex& v : t.v) at[{v.x, v.y, v.z}] = {v.s, v.t};
+      for (const exporter::Triangle& t : merged_groups[g == 0 ? 0 : merged_groups.size() - 1].triangles)
+        for (const elements::GeneratedVertex& v : t.v) {
+          const auto found = at.find({v.x, v.y, v.z});
+          if (found == at.end() || !c.unmoved_by_whole_steps) continue;  // a fan's middle, a moved point
+          EXPECT_EQ(found->second.first, v.s);
+          EXPECT_EQ(found->second.second, v.t);
+        }
+    }
+  }
 }
 
 }  // namespace
