@@ -37,6 +37,7 @@ TEST(Options, WhatACommandLineMeans) {
       {"--fullscreen", Mode::WINDOW, ScreenChoice::FULLSCREEN, "", "", 2},
       {"--snapshot s.png --frames 3", Mode::SNAPSHOT, ScreenChoice::ASK, "", "s.png", 3},
       {"--export=x.glb --frames=1 --model=m.toml", Mode::EXPORT, ScreenChoice::ASK, "m.toml", "x.glb", 1},
+      {"--exact --export x.obj", Mode::EXPORT, ScreenChoice::ASK, "", "x.obj", 2},
       {"--windowed -- --odd.toml", Mode::WINDOW, ScreenChoice::WINDOWED, "--odd.toml", "", 2},
       {"--model=--odd.toml", Mode::WINDOW, ScreenChoice::ASK, "--odd.toml", "", 2},
       {"--snapshot s.png --view -10,-20,-3", Mode::SNAPSHOT, ScreenChoice::ASK, "", "s.png", 2},
@@ -59,6 +60,7 @@ TEST(Options, WhatACommandLineMeans) {
     EXPECT_EQ(o.mode == Mode::EXPORT ? o.export_file : o.snapshot.file, c.output) << c.line;
     EXPECT_EQ(o.snapshot.frames, c.frames) << c.line;
     EXPECT_EQ(o.create, std::string(c.line).starts_with("--new")) << c.line;
+    EXPECT_EQ(o.exact, std::string(c.line).starts_with("--exact")) << c.line;
   }
   scene::Options o;
   std::string error;
@@ -89,6 +91,8 @@ TEST(Options, UsageErrorsNameWhatIsWrong) {
        "--model and --check go one at a time (--check reads the files that follow it)"},
       {"--check", "--check needs the model files to check"},
       {"--frames 3", "--frames goes with --snapshot or --export"},
+      {"--snapshot s.png --exact", "--exact goes with --export"},
+      {"--exact=yes --export x.glb", "--exact takes no value"},
       {"--view 1,2,3", "--view goes with --snapshot only"},
       {"--snapshot s.png --frames 0", "--frames needs a whole number from 1 to 1000000, not '0'"},
       {"--export x.glb --frames 1000001", "--frames needs a whole number from 1 to 1000000, not '1000001'"},
