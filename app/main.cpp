@@ -13,6 +13,7 @@
 #include "model/model_check.h"
 #include "model/new_model.h"
 #include "app/model_render.h"
+#include "app/model_renderer.h"
 #include "model/model_session.h"
 #include "app/entry_sequence.h"
 #include "app/model_editor.h"
@@ -76,14 +77,26 @@ int run(int argc, char** argv) {
     const std::string hint = scene::missing_textures_hint(scene::data_folder().c_str());
     if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
   } else if (in_window) {
-    content = scene::model_editor(session);
+    content = scene::model_editor(session, o.exact);
   } else {
     const size_t elements = draft.model.elements.size();
     if (!document->take(std::move(draft))) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", elements);
       return 1;
     }
-    content = {[document] { scene::load_model_textures(*document); }, [document] { scene::draw_model(*document); },
+    // The first frame is drawn cell by cell: it is the house's own first
+    // frame, each placement before its own edits. Every later one shows
+    // every edit, and is drawn from meshes unless --exact.
+    const auto renderer = std::make_shared<scene::ModelRenderer>();
+    const auto frames = std::make_shared<int>(0);
+    const bool exact = o.exact;
+    content = {[document] { scene::load_model_textures(*document); },
+               [document, renderer, frames, exact] {
+                 if (exact || ++*frames == 1)
+                   scene::draw_model(*document);
+                 else
+                   renderer->draw(*document);
+               },
                nullptr, ""};
   }
   if (in_window) return scene::run_program(o.choice, content);

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,7 @@
 
 #include "app/model_outline.h"
 #include "app/model_render.h"
+#include "app/model_renderer.h"
 #include "app/status_line.h"
 #include "app/toolbar.h"
 #include "io/file_replacement.h"
@@ -114,9 +118,17 @@ int32_t procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t
 
 // The editor's state and its every act.
 struct ModelEditor::State {
-  explicit State(model::ModelSession& session) : session_(session) {}
+  State(model::ModelSession& session, bool exact) : session_(session), exact_(exact) {}
 
   model::ModelSession& session_;
+  bool exact_;
+  ModelRenderer renderer_;
+  // F3's figures: the last frames' times, the median of them and the
+  // triangles drawn, said every FRAMES_TIMED frames.
+  bool timing_ = false;
+  std::array<double, 30> frame_ms_ = {};
+  size_t frames_timed_ = 0;
+  std::string timing_text_;
   Toolbar toolbar_;
   Tool tool_ = Tool::LOOK;
   float rise_ = 1;  // a stair step's height over the one before
@@ -274,7 +286,7 @@ struct ModelEditor::State {
   // What the status bar's last part says of the pointer and the tool, and
   // of a cut.
   std::string pointer_text() {
-    const std::string text = pointer_and_tool();
+    const std::string text = timing_text_ + pointer_and_tool();
     return cut_ ? text + "  cut at y = " + shown(ceiling()) : text;
   }
 
@@ -906,6 +918,14 @@ struct ModelEditor::State {
         window::XROT = window::YROT = window::XROT2 = window::YROT2 = window::DEPTH = window::DEPTH2 = 0;
         break;
       case platform::VK_F12: picture_asked_ = true; break;
+      case platform::VK_F3:
+        timing_ = !timing_;
+        frames_timed_ = 0;
+        timing_text_.clear();
+        said_once_ = false;
+        say(timing_ ? "F3: the median time of the last 30 frames and the triangles drawn (turn the view to draw frames)"
+                    : "F3: no frame times");
+        break;
       case platform::VK_F1: show_help(); break;
       default: return false;
     }
@@ -1078,8 +1098,12 @@ struct ModelEditor::State {
   }
 
   void draw() {
+    const auto start = std::chrono::steady_clock::now();
     const double cut = ceiling();
-    draw_model(session_.document(), cut_ ? &cut : nullptr);
+    if (exact_)
+      draw_model(session_.document(), cut_ ? &cut : nullptr);
+    else
+      renderer_.draw(session_.document(), cut_ ? &cut : nullptr);
     if (picture_asked_) {
       picture_asked_ = false;
       write_picture();
@@ -1102,6 +1126,24 @@ struct ModelEditor::State {
       draw_outline(session_.document(), pick_, nullptr);
     } else if (footprint_shown_)
       draw_outline(session_.document(), pick_, &footprint_);
+    if (timing_) time_frame(start);
+  }
+
+  // F3: each frame timed with GL's work waited for; every so many frames
+  // the median of the last of them and the triangles drawn, at the head of
+  // the status bar's last part.
+  void time_frame(std::chrono::steady_clock::time_point start) {
+    renderer_.finish();
+    frame_ms_[frames_timed_++ % frame_ms_.size()] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (frames_timed_ % frame_ms_.size() != 0) return;
+    std::array<double, std::tuple_size_v<decltype(frame_ms_)>> sorted = frame_ms_;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const size_t triangles =
+        exact_ || !renderer_.retained() ? exact_triangles(session_.document()) : renderer_.triangles();
+    timing_text_ = shown(sorted[sorted.size() / 2]) + " ms  " + std::to_string(triangles) + " triangles  ";
+    said_once_ = false;
+    pointer_moved_ = true;
   }
 };
 
@@ -1114,7 +1156,7 @@ int32_t procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t
 
 }  // namespace
 
-ModelEditor::ModelEditor(model::ModelSession& session) : state_(std::make_unique<State>(session)) {}
+ModelEditor::ModelEditor(model::ModelSession& session, bool exact) : state_(std::make_unique<State>(session, exact)) {}
 
 ModelEditor::~ModelEditor() {
   State& s = *state_;
@@ -1136,8 +1178,9 @@ size_t ModelEditor::undo_steps() const { return state_->undo_.size(); }
 size_t ModelEditor::redo_steps() const { return state_->redo_.size(); }
 size_t ModelEditor::help_lines() const { return state_->help_.size(); }
 const std::string& ModelEditor::pointer_text() const { return state_->pointer_text_; }
+bool ModelEditor::retained() const { return !state_->exact_ && state_->renderer_.retained(); }
 
-Content model_editor(const std::shared_ptr<model::ModelSession>& session) {
+Content model_editor(const std::shared_ptr<model::ModelSession>& session, bool exact) {
   window::SHOWSTATUSBAR = true;
   window::MAXSTATUSITEM = 2;
   window::STATUSITEM[1] = 480;
@@ -1145,11 +1188,11 @@ Content model_editor(const std::shared_ptr<model::ModelSession>& session) {
   // Made with the window, and kept as long as the program runs it; the
   // editor goes before the session it edits.
   struct Running {
-    explicit Running(std::shared_ptr<model::ModelSession> s) : session(std::move(s)), editor(*session) {}
+    Running(std::shared_ptr<model::ModelSession> s, bool exact) : session(std::move(s)), editor(*session, exact) {}
     std::shared_ptr<model::ModelSession> session;
     ModelEditor editor;
   };
-  const auto running = std::make_shared<Running>(session);
+  const auto running = std::make_shared<Running>(session, exact);
   return {[running] { running->editor.start(); }, [running] { running->editor.draw(); },
           [running] { return running->editor.each_frame(); },
           std::string(TITLE) + " - " + std::filesystem::path(session->path()).filename().string()};

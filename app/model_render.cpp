@@ -5,6 +5,7 @@
 #include "app/gl_frame.h"
 #include "model/frame_walk.h"
 #include "model/document.h"
+#include "modelli/elements/element_generation.h"
 #include "modelli/images/bmp_textures.h"
 #include "modelli/images/tga_textures.h"
 #include "modelli/render/projection.h"
@@ -22,6 +23,13 @@ void model_projection() {
   render::OPENGL_I2D(0.0, 0.0, 0.0, 0.0);
   render::OPENGL_INIT(100.0, 0.0, 0.0, 0.0, 0.0);
 }
+
+class QuadCount final : public elements::GeometrySink {
+ public:
+  void begin_group(int, uint32_t) override {}
+  void quad(const elements::GeneratedQuad& q) override { quads += q.nx != 0 || q.ny != 0 || q.nz != 0; }
+  size_t quads = 0;
+};
 
 }  // namespace
 
@@ -55,6 +63,18 @@ void draw_model(Document& document, const double* cut) {
         for (const Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
       });
   if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
+}
+
+size_t exact_triangles(Document& document) {
+  const Model& m = document.model();
+  QuadCount count;
+  for (const model::Placement& p : m.placements) {
+    elements::TGLELEMENTBUILDING& e = document.records()[p.element];
+    elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, 0, 0, 0);
+    const float* t = p.scales;
+    elements::generate_element_geometry(e, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], count);
+  }
+  return 2 * count.quads;
 }
 
 }  // namespace scene

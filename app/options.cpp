@@ -11,9 +11,9 @@
 namespace scene {
 
 const char* const USAGE =
-    "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen]\n"
+    "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen] [--exact]\n"
     "       modelli --new FILE.toml [--windowed | --fullscreen]\n"
-    "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH]\n"
+    "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH] [--exact]\n"
     "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N] [--exact]\n"
     "       modelli --check FILE.toml...\n"
     "\n"
@@ -30,8 +30,10 @@ const char* const USAGE =
     "  --fullscreen      cover the screen without asking\n"
     "  --snapshot FILE   render without a display and write the picture as PNG\n"
     "  --export FILE     write the geometry as glTF binary (.glb) or OBJ (.obj)\n"
-    "  --exact           export every face as drawn, cell by cell, instead of the\n"
-    "                    merged faces (the same surfaces, far fewer triangles)\n"
+    "  --exact           draw a model, and export it, face for face as each element\n"
+    "                    generates it, instead of from merged faces lit per pixel\n"
+    "                    (the same picture, far fewer triangles); the house without\n"
+    "                    --model is always drawn so\n"
     "  --frames N        which frame the snapshot or export shows, 1 to 1000000 (default 2;\n"
     "                    the first shows no openings yet, every later one is the same)\n"
     "  --view X,Y,D      the snapshot's camera: its angles in degrees and how far it has\n"
@@ -174,6 +176,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
       {"--check", "--fullscreen", ""},
       {"--check", "--model", " (--check reads the files that follow it)"},
       {"--check", "--frames", ""},
+      {"--check", "--exact", ""},
       {"--snapshot", "--windowed", " (a snapshot opens no window)"},
       {"--snapshot", "--fullscreen", " (a snapshot opens no window)"},
       {"--export", "--windowed", " (an export opens no window)"},
@@ -192,7 +195,6 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
   const bool headless = has("--snapshot") || has("--export");
   if (has("--view") && !has("--snapshot")) return fail("--view goes with --snapshot only");
   if (!headless && has("--frames")) return fail("--frames goes with --snapshot or --export");
-  if (!has("--export") && has("--exact")) return fail("--exact goes with --export");
   if (has("--check")) {
     if (files.empty()) return fail("--check needs the model files to check");
     o.checked = files;

@@ -77,6 +77,13 @@ bool delete_context(ContextHandle context) {
   return false;
 }
 
+void* get_proc_address(const char* name) {
+  CoreState& s = core();
+  if (s.current_context == ContextHandle{}) return nullptr;
+  const GlLookup lookup = s.gl_lookup != nullptr ? s.gl_lookup : port().gl_proc;
+  return lookup(name);
+}
+
 bool swap_buffers(DcHandle dc) {
   const NativeWindow native = native_of_dc(dc);
   if (native == 0) return false;

@@ -26,9 +26,9 @@ differing() { compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1; }
   fail "the installed viewer's house differs from the golden picture in $(differing "$golden" "$E2E_DIR/house.png") pixels"
 (( $(differing "$golden" "$E2E_DIR/elsewhere/bare.png") > 48000 )) ||
   fail "without its textures the house looks as textured as with them"
-( cd "$P/share/modelli" && "$P/bin/modelli" --model house.toml --snapshot "$E2E_DIR/model.png" ) ||
+( cd "$P/share/modelli" && "$P/bin/modelli" --model house.toml --snapshot "$E2E_DIR/model.png" --exact ) ||
   fail "the installed house model does not render"
-cmp -s "$E2E_DIR/house.png" "$E2E_DIR/model.png" || fail "the installed house model is not the house"
+cmp -s "$E2E_DIR/house.png" "$E2E_DIR/model.png" || fail "the installed house model, drawn cell by cell, is not the house"
 echo "ok: the installed viewer draws the house, with its textures in share/modelli and without them elsewhere, and as a model"
 
 # The desktop entry starts the viewer where its textures are.

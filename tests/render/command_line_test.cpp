@@ -339,10 +339,53 @@ TEST(CommandLine, TheExampleModelsRender) {
   }
 }
 
+// A model drawn from merged meshes lit per pixel is the picture drawn cell
+// by cell: at most 1 % of the pixels differ by more than 16 in a channel,
+// from three camera positions.
+TEST(CommandLine, MergedFacesDrawTheCellByCellPicture) {
+  for (const char* model : {"house.toml", "arcade.toml"})
+    for (const char* view : {"0,0,0", "30,40,0", "-20,120,5"}) {
+      const fs::path merged = out() / "merged.png", exact = out() / "exact.png";
+      const std::string common = std::string("PROGRAM --model ") + model + " --view " + view + " --snapshot ";
+      ASSERT_EQ(run(common + merged.string()).status, 0) << model;
+      ASSERT_EQ(run(common + exact.string() + " --exact").status, 0) << model;
+      const PngImage a = read_png(merged.string()), b = read_png(exact.string());
+      ASSERT_EQ(a.rgb.size(), b.rgb.size());
+      size_t differing = 0;
+      for (size_t i = 0; i < a.rgb.size(); i += 3)
+        differing += std::abs(a.rgb[i] - b.rgb[i]) > 16 || std::abs(a.rgb[i + 1] - b.rgb[i + 1]) > 16 ||
+                     std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 16;
+      EXPECT_LE(differing * 100, a.rgb.size() / 3) << model << " from " << view << ": " << differing << " pixels";
+    }
+}
+
+// Where merged faces meet smaller ones round an opening, nothing of the
+// black behind shows through: no pixel is dark that is lit cell by cell.
+TEST(CommandLine, MergedFacesLeaveNoCrack) {
+  const fs::path dir = out() / "crack";
+  fs::create_directories(dir);
+  std::ofstream(dir / "slab.toml")
+      << "format = 1\n[view]\ntranslate = [0.0, 0.0, -40.0]\nrotate = [60.0, 1.0, 0.0, 0.0]\n"
+         "[[placement]]\nelement = \"S\"\nbounds = [-30, -20, 30, 20]\n"
+         "edits = [{ door = [3, 0] }, { window = [-12, 9] }, { octagon = [14, -6] }, "
+         "{ remove = [-20, -12] }]\n";
+  for (const char* view : {"0,0,0", "25,70,-8", "-10,200,-15"}) {
+    const std::string common = std::string("PROGRAM --model slab.toml --view ") + view + " --snapshot ";
+    ASSERT_EQ(run(common + "merged.png", dir).status, 0);
+    ASSERT_EQ(run(common + "exact.png --exact", dir).status, 0);
+    const PngImage a = read_png((dir / "merged.png").string()), b = read_png((dir / "exact.png").string());
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    size_t cracks = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) cracks += a.brightness(x, y) < 30 && b.brightness(x, y) > 90;
+    EXPECT_EQ(cracks, 0u) << "from " << view;
+  }
+}
+
 TEST(CommandLine, TheHouseAsAModelIsTheHouse) {
   const fs::path built_in = out() / "built_in.png", from_file = out() / "from_file.png";
   EXPECT_EQ(run("PROGRAM --snapshot " + built_in.string()).status, 0);
-  const Outcome o = run("PROGRAM --model house.toml --snapshot " + from_file.string());
+  const Outcome o = run("PROGRAM --model house.toml --exact --snapshot " + from_file.string());
   EXPECT_EQ(o.status, 0) << o.output;
   EXPECT_EQ(contents(built_in), contents(from_file));
 }

@@ -91,7 +91,7 @@ TEST(Options, UsageErrorsNameWhatIsWrong) {
        "--model and --check go one at a time (--check reads the files that follow it)"},
       {"--check", "--check needs the model files to check"},
       {"--frames 3", "--frames goes with --snapshot or --export"},
-      {"--snapshot s.png --exact", "--exact goes with --export"},
+      {"--check a.toml --exact", "--check and --exact go one at a time"},
       {"--exact=yes --export x.glb", "--exact takes no value"},
       {"--view 1,2,3", "--view goes with --snapshot only"},
       {"--snapshot s.png --frames 0", "--frames needs a whole number from 1 to 1000000, not '0'"},

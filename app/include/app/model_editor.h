@@ -20,8 +20,9 @@ class ModelEditor {
  public:
   struct State;
 
-  // Edits the session's model; the session outlives the editor.
-  explicit ModelEditor(model::ModelSession& session);
+  // Edits the session's model; the session outlives the editor. Exact:
+  // the model drawn cell by cell, else from merged meshes.
+  explicit ModelEditor(model::ModelSession& session, bool exact = false);
   ModelEditor(const ModelEditor&) = delete;
   ModelEditor& operator=(const ModelEditor&) = delete;
   // Gives the window its own procedure back and takes the toolbar, the help
@@ -43,12 +44,14 @@ class ModelEditor {
   size_t help_lines() const;
   // What the status bar says of the pointer and the tool.
   const std::string& pointer_text() const;
+  // Whether frames come from merged meshes.
+  bool retained() const;
 
  private:
   std::unique_ptr<State> state_;
 };
 
 // The editor of an open session in a model's window, for the entry sequence.
-Content model_editor(const std::shared_ptr<model::ModelSession>& session);
+Content model_editor(const std::shared_ptr<model::ModelSession>& session, bool exact = false);
 
 }  // namespace scene

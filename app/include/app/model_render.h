@@ -23,5 +23,7 @@ constexpr model::TextureHooks GL_TEXTURES = {load_model_texture, drop_model_text
 // Draws one frame of the document into the back buffer; with a cut,
 // nothing above y = *cut.
 void draw_model(model::Document& document, const double* cut = nullptr);
+// The triangles that frame draws: two for each quad with area.
+size_t exact_triangles(model::Document& document);
 
 }  // namespace scene

@@ -20,7 +20,7 @@ struct Options {
   bool create = false;              // --new: write the model first
   Snapshot snapshot;                // the snapshot's file, frames and view; its frames for an export too
   std::string export_file;
-  bool exact = false;                // --exact: the export cell by cell
+  bool exact = false;                // --exact: a model drawn and exported cell by cell
   std::vector<std::string> checked;  // --check's files
 };
 

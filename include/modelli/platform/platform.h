@@ -179,5 +179,8 @@ ContextHandle create_context(DcHandle dc);
 bool make_current(DcHandle dc, ContextHandle context);
 bool delete_context(ContextHandle context);
 bool swap_buffers(DcHandle dc);
+// An entry point of the current context's GL by name, as wglGetProcAddress
+// gives one; null without a current context, or where there is none.
+void* get_proc_address(const char* name);
 
 }  // namespace platform

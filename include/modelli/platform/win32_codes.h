@@ -80,6 +80,7 @@ constexpr int32_t VK_SUBTRACT = 0x6D;
 constexpr int32_t VK_DECIMAL = 0x6E;
 constexpr int32_t VK_DIVIDE = 0x6F;
 constexpr int32_t VK_F1 = 0x70;
+constexpr int32_t VK_F3 = 0x72;
 constexpr int32_t VK_F4 = 0x73;
 constexpr int32_t VK_F5 = 0x74;
 constexpr int32_t VK_F10 = 0x79;

@@ -1,0 +1,45 @@
+// A model drawn from meshes kept between frames: each placement's faces,
+// merged as an export merges them, in a vertex buffer made again only when
+// the placement or its element changed, drawn with one call per face group
+// and lit per pixel by a small shader that evaluates the frame's own light
+// (the model's positional light, the material, two-sided lighting, a local
+// viewer), so that merged faces shade as their cells did. The frame around
+// the placements (clear, projection, view, camera, a section's clip, light,
+// the textures each group binds or leaves bound) is the cell-by-cell
+// frame's. Where GL has no shaders or buffers, that frame is drawn instead.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "model/document.h"
+
+namespace scene {
+
+class ModelRenderer {
+ public:
+  ModelRenderer();
+  ModelRenderer(const ModelRenderer&) = delete;
+  ModelRenderer& operator=(const ModelRenderer&) = delete;
+  ~ModelRenderer();
+
+  // Draws one frame of the document into the back buffer, as draw_model
+  // does; with a cut, nothing above y = *cut.
+  void draw(model::Document& document, const double* cut = nullptr);
+  // Waits until GL has drawn everything asked of it, whichever way.
+  void finish();
+
+  // Whether frames come from meshes (false: this GL has no shaders, and the
+  // cell-by-cell frame is drawn).
+  bool retained() const;
+  // The triangles the last frame drew from meshes, and the bytes the meshes
+  // hold in their buffers.
+  size_t triangles() const;
+  size_t mesh_bytes() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace scene

@@ -1,0 +1,409 @@
+#include "app/model_renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "app/gl_frame.h"
+#include "app/model_render.h"
+#include "model/frame_walk.h"
+#include "model/merged_faces.h"
+#include "modelli/elements/element_generation.h"
+#include "modelli/platform/platform.h"
+#include "modelli/render/projection.h"
+
+namespace scene {
+
+namespace {
+
+// Every entry point past the ones the cell-by-cell frame calls, looked up
+// from the context, so that a GL without them (or the tests' recording
+// one) is met when the program runs, not when it links.
+struct Gl {
+  PFNGLGENBUFFERSPROC GenBuffers;
+  PFNGLBINDBUFFERPROC BindBuffer;
+  PFNGLBUFFERDATAPROC BufferData;
+  PFNGLDELETEBUFFERSPROC DeleteBuffers;
+  PFNGLCREATESHADERPROC CreateShader;
+  PFNGLSHADERSOURCEPROC ShaderSource;
+  PFNGLCOMPILESHADERPROC CompileShader;
+  PFNGLGETSHADERIVPROC GetShaderiv;
+  PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog;
+  PFNGLDELETESHADERPROC DeleteShader;
+  PFNGLCREATEPROGRAMPROC CreateProgram;
+  PFNGLATTACHSHADERPROC AttachShader;
+  PFNGLLINKPROGRAMPROC LinkProgram;
+  PFNGLGETPROGRAMIVPROC GetProgramiv;
+  PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog;
+  PFNGLUSEPROGRAMPROC UseProgram;
+  PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
+  PFNGLUNIFORM1IPROC Uniform1i;
+  void(APIENTRY* VertexPointer)(GLint, GLenum, GLsizei, const void*);
+  void(APIENTRY* NormalPointer)(GLenum, GLsizei, const void*);
+  void(APIENTRY* TexCoordPointer)(GLint, GLenum, GLsizei, const void*);
+  void(APIENTRY* EnableClientState)(GLenum);
+  void(APIENTRY* DisableClientState)(GLenum);
+  void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
+  GLboolean(APIENTRY* IsEnabled)(GLenum);
+  void(APIENTRY* GetIntegerv)(GLenum, GLint*);
+  void(APIENTRY* Finish)();
+};
+
+template <class F>
+bool look_up(F& f, const char* name) {
+  f = reinterpret_cast<F>(platform::get_proc_address(name));
+  return f != nullptr;
+}
+
+bool look_up_all(Gl& g) {
+  return look_up(g.GenBuffers, "glGenBuffers") && look_up(g.BindBuffer, "glBindBuffer") &&
+         look_up(g.BufferData, "glBufferData") && look_up(g.DeleteBuffers, "glDeleteBuffers") &&
+         look_up(g.CreateShader, "glCreateShader") && look_up(g.ShaderSource, "glShaderSource") &&
+         look_up(g.CompileShader, "glCompileShader") && look_up(g.GetShaderiv, "glGetShaderiv") &&
+         look_up(g.GetShaderInfoLog, "glGetShaderInfoLog") && look_up(g.DeleteShader, "glDeleteShader") &&
+         look_up(g.CreateProgram, "glCreateProgram") && look_up(g.AttachShader, "glAttachShader") &&
+         look_up(g.LinkProgram, "glLinkProgram") && look_up(g.GetProgramiv, "glGetProgramiv") &&
+         look_up(g.GetProgramInfoLog, "glGetProgramInfoLog") && look_up(g.UseProgram, "glUseProgram") &&
+         look_up(g.GetUniformLocation, "glGetUniformLocation") && look_up(g.Uniform1i, "glUniform1i") &&
+         look_up(g.VertexPointer, "glVertexPointer") && look_up(g.NormalPointer, "glNormalPointer") &&
+         look_up(g.TexCoordPointer, "glTexCoordPointer") && look_up(g.EnableClientState, "glEnableClientState") &&
+         look_up(g.DisableClientState, "glDisableClientState") && look_up(g.DrawArrays, "glDrawArrays") &&
+         look_up(g.IsEnabled, "glIsEnabled") && look_up(g.GetIntegerv, "glGetIntegerv") &&
+         look_up(g.Finish, "glFinish");
+}
+
+// The position as the fixed pipeline transforms it (ftransform), so that
+// depths, and the outline drawn over the faces, agree with the cell-by-cell
+// frame; the clip vertex in eye space for a section's user clip plane.
+constexpr const char* VERTEX_SHADER = R"(#version 120
+varying vec3 eye_position;
+varying vec3 eye_normal;
+void main() {
+  vec4 eye = gl_ModelViewMatrix * gl_Vertex;
+  eye_position = eye.xyz / eye.w;
+  eye_normal = gl_NormalMatrix * gl_Normal;
+  gl_TexCoord[0] = gl_MultiTexCoord0;
+  gl_ClipVertex = eye;
+  gl_Position = ftransform();
+}
+)";
+
+// The fixed pipeline's light equation for light 0, per pixel: the scene's
+// ambient, the light's ambient, diffuse and specular terms with its
+// attenuation, the back face lit with the back material and the normal
+// turned (two-sided lighting), the eye at the origin (a local viewer), the
+// sum clamped and then modulated by the texture, as GL_MODULATE does.
+constexpr const char* FRAGMENT_SHADER = R"(#version 120
+uniform sampler2D picture;
+uniform bool textured;
+uniform bool lit;
+varying vec3 eye_position;
+varying vec3 eye_normal;
+void main() {
+  vec4 color = gl_Color;
+  if (lit) {
+    float length_n = length(eye_normal);
+    vec3 n = length_n > 0.0 ? eye_normal / length_n : vec3(0.0);
+    if (!gl_FrontFacing) n = -n;
+    vec4 emission = gl_FrontFacing ? gl_FrontMaterial.emission : gl_BackMaterial.emission;
+    vec4 ambient = gl_FrontFacing ? gl_FrontMaterial.ambient : gl_BackMaterial.ambient;
+    vec4 diffuse = gl_FrontFacing ? gl_FrontMaterial.diffuse : gl_BackMaterial.diffuse;
+    vec4 specular = gl_FrontFacing ? gl_FrontMaterial.specular : gl_BackMaterial.specular;
+    float shininess = gl_FrontFacing ? gl_FrontMaterial.shininess : gl_BackMaterial.shininess;
+    vec4 p = gl_LightSource[0].position;
+    vec3 l = p.w == 0.0 ? p.xyz : p.xyz / p.w - eye_position;
+    float d = length(l);
+    l = d > 0.0 ? l / d : vec3(0.0);
+    float attenuation = p.w == 0.0 ? 1.0 : 1.0 / (gl_LightSource[0].constantAttenuation +
+        gl_LightSource[0].linearAttenuation * d + gl_LightSource[0].quadraticAttenuation * d * d);
+    float n_l = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + normalize(-eye_position));
+    float n_h = max(dot(n, h), 0.0);
+    float shine = n_l > 0.0 ? (shininess == 0.0 ? 1.0 : pow(n_h, shininess)) : 0.0;
+    color = emission + gl_LightModel.ambient * ambient +
+            attenuation * (gl_LightSource[0].ambient * ambient + n_l * gl_LightSource[0].diffuse * diffuse +
+                           shine * gl_LightSource[0].specular * specular);
+    color = clamp(color, 0.0, 1.0);
+    color.a = diffuse.a;
+  }
+  if (textured) color *= texture2D(picture, gl_TexCoord[0].st);
+  gl_FragColor = color;
+}
+)";
+
+// One face group of a mesh: its slot (3 the height surface, 2 the side
+// faces, 1 the offset surface) and its triangles in the buffer.
+struct Group {
+  int slot;
+  GLint first;
+  GLsizei count;
+};
+
+struct Mesh {
+  uint64_t placement_revision = 0, record_revision = 0;
+  GLuint buffer = 0;
+  std::vector<Group> groups;
+  size_t triangles = 0, bytes = 0;
+  uint64_t seen = 0;  // the frame that last drew it
+};
+
+// A placement's merged faces as triangles: position, normal, texture
+// coordinates, one after another.
+class MeshBuilder final : public model::MergedSink {
+ public:
+  explicit MeshBuilder(std::vector<float>& out, std::vector<Group>& groups) : out_(out), groups_(groups) {}
+  void begin_group(int slot, uint32_t) override { groups_.push_back({slot, count(), 0}); }
+  void quad(const elements::GeneratedQuad& q) override {
+    // A quad without area draws no pixel.
+    if (q.nx == 0 && q.ny == 0 && q.nz == 0) return;
+    const float n[3] = {q.nx, q.ny, q.nz};
+    triangle(q.v[0], q.v[1], q.v[2], n);
+    triangle(q.v[0], q.v[2], q.v[3], n);
+  }
+  void fan(const elements::GeneratedVertex& middle, const elements::GeneratedVertex* rim, size_t count_,
+           const float (&normal)[3], int32_t, int32_t) override {
+    for (size_t k = 0; k < count_; ++k) triangle(middle, rim[k], rim[(k + 1) % count_], normal);
+  }
+
+ private:
+  GLint count() const { return static_cast<GLint>(out_.size() / 8); }
+  void vertex(const elements::GeneratedVertex& v, const float* n) {
+    out_.insert(out_.end(), {v.x, v.y, v.z, n[0], n[1], n[2], v.s, v.t});
+  }
+  void triangle(const elements::GeneratedVertex& a, const elements::GeneratedVertex& b,
+                const elements::GeneratedVertex& c, const float* n) {
+    vertex(a, n), vertex(b, n), vertex(c, n);
+    groups_.back().count += 3;
+  }
+  std::vector<float>& out_;
+  std::vector<Group>& groups_;
+};
+
+void model_projection() {
+  render::OPENGL_I2D(0.0, 0.0, 0.0, 0.0);
+  render::OPENGL_INIT(100.0, 0.0, 0.0, 0.0, 0.0);
+}
+
+}  // namespace
+
+struct ModelRenderer::State {
+  Gl gl{};
+  bool tried = false, ready = false;
+  GLuint program = 0;
+  GLint textured = -1, lit = -1, picture = -1;
+  std::unordered_map<uint64_t, Mesh> meshes;  // by placement id
+  std::vector<float> vertices;                // reused while meshes are made
+  uint64_t frame = 0;
+  size_t triangles = 0;
+  // The texture bound, and whether texturing is on: no texture object
+  // bound (name 0, never complete) textures nothing, as the fixed
+  // pipeline does.
+  GLint bound = 0;
+  bool texturing = false;
+
+  void bind(uint32_t texture) {
+    if (texture == 0 || static_cast<GLint>(texture) == bound) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (bound == 0) gl.Uniform1i(textured, texturing);
+    bound = static_cast<GLint>(texture);
+  }
+
+  GLuint shader(GLenum kind, const char* source) {
+    const GLuint s = gl.CreateShader(kind);
+    gl.ShaderSource(s, 1, &source, nullptr);
+    gl.CompileShader(s);
+    GLint done = 0;
+    gl.GetShaderiv(s, GL_COMPILE_STATUS, &done);
+    if (done == 0) {
+      char log[1024] = "";
+      gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+      std::fprintf(stderr, "modelli: the light's shader does not compile here: %s\n", log);
+      gl.DeleteShader(s);
+      return 0;
+    }
+    return s;
+  }
+
+  // Once, with the first frame's context current.
+  void start() {
+    tried = true;
+    if (!look_up_all(gl)) {
+      std::fprintf(stderr,
+                   "modelli: this GL has no shaders or vertex buffers: the model is drawn cell by cell, "
+                   "its faces not merged\n");
+      return;
+    }
+    const GLuint vertex = shader(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const GLuint fragment = shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (vertex == 0 || fragment == 0) return;
+    program = gl.CreateProgram();
+    gl.AttachShader(program, vertex);
+    gl.AttachShader(program, fragment);
+    gl.LinkProgram(program);
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    GLint linked = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == 0) {
+      char log[1024] = "";
+      gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+      std::fprintf(stderr, "modelli: the light's shader does not link here: %s; the model is drawn cell by cell\n",
+                   log);
+      return;
+    }
+    textured = gl.GetUniformLocation(program, "textured");
+    lit = gl.GetUniformLocation(program, "lit");
+    picture = gl.GetUniformLocation(program, "picture");
+    ready = true;
+  }
+
+  // The mesh of placement i as it is now: made again when the placement or
+  // its element changed since it was made.
+  Mesh& mesh_of(const model::Document& d, size_t i, const model::FramePlacement& p) {
+    const model::Placement& placement = d.model().placements[i];
+    Mesh& mesh = meshes[d.placement_id(i)];
+    mesh.seen = frame;
+    const uint64_t placement_revision = d.placement_revision(i), record_revision = d.record_revision(placement.element);
+    if (mesh.buffer != 0 && mesh.placement_revision == placement_revision && mesh.record_revision == record_revision)
+      return mesh;
+    mesh.placement_revision = placement_revision, mesh.record_revision = record_revision;
+    vertices.clear();
+    mesh.groups.clear();
+    elements::SETELEMENTFORBUILDING(*p.element, p.minx, p.miny, p.maxx, p.maxy, p.textures[0], p.textures[1],
+                                    p.textures[2]);
+    MeshBuilder builder(vertices, mesh.groups);
+    model::FaceMerger merger(*p.element, builder);
+    const float* t = p.scales;
+    elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], merger);
+    merger.finish();
+    if (mesh.buffer == 0) gl.GenBuffers(1, &mesh.buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+    mesh.bytes = vertices.size() * sizeof(float);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.bytes), vertices.data(), GL_STATIC_DRAW);
+    mesh.triangles = vertices.size() / 24;
+    return mesh;
+  }
+
+  struct Frame;
+
+  // Meshes of placements no longer in the model.
+  void drop_unseen() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.seen == frame) {
+        ++it;
+        continue;
+      }
+      gl.DeleteBuffers(1, &it->second.buffer);
+      it = meshes.erase(it);
+    }
+  }
+};
+
+// The frame walk's third output: the cell-by-cell frame around the
+// placements, each placement drawn from its mesh.
+struct ModelRenderer::State::Frame {
+  GlFrame frame;
+  State& s;
+  const model::Document& document;
+  size_t next = 0;
+
+  void begin() const { frame.begin(); }
+  void view(const model::FrameView& v) const { frame.view(v); }
+  void camera() const { frame.camera(); }
+  void light(const model::FrameView& v) const { frame.light(v); }
+  void placement(const model::FramePlacement& p) {
+    Mesh& mesh = s.mesh_of(document, next++, p);
+    const Gl& gl = s.gl;
+    if (p.step_count > 0) glPushMatrix();
+    for (size_t i = 0; i < p.step_count; ++i) {
+      const model::Step& step = p.steps[i];
+      if (step.rotate)
+        glRotatef(step.angle, step.x, step.y, step.z);
+      else
+        glTranslatef(step.x, step.y, step.z);
+    }
+    // As generation leaves it around an element: both sides lit, none culled.
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glDisable(GL_CULL_FACE);
+    gl.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+    constexpr GLsizei STRIDE = 8 * sizeof(float);
+    gl.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
+    gl.NormalPointer(GL_FLOAT, STRIDE, reinterpret_cast<const void*>(3 * sizeof(float)));
+    gl.TexCoordPointer(2, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
+    for (const Group& g : mesh.groups) {
+      // A slot without a texture keeps the one bound, as generation does.
+      s.bind(p.textures[g.slot - 1]);
+      if (g.count > 0) gl.DrawArrays(GL_TRIANGLES, g.first, g.count);
+    }
+    s.triangles += mesh.triangles;
+    glEnable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    if (p.step_count > 0) glPopMatrix();
+  }
+};
+
+ModelRenderer::ModelRenderer() : state_(std::make_unique<State>()) {}
+
+ModelRenderer::~ModelRenderer() {
+  State& s = *state_;
+  if (!s.ready) return;
+  for (auto& [id, mesh] : s.meshes) s.gl.DeleteBuffers(1, &mesh.buffer);
+}
+
+void ModelRenderer::draw(model::Document& document, const double* cut) {
+  State& s = *state_;
+  if (!s.tried) s.start();
+  if (!s.ready) {
+    draw_model(document, cut);
+    return;
+  }
+  const model::Model& m = document.model();
+  model::ElementStore& records = document.records();
+  const auto texture = [&](int index) { return document.texture(index); };
+  ++s.frame;
+  s.triangles = 0;
+  const Gl& gl = s.gl;
+  gl.UseProgram(s.program);
+  gl.Uniform1i(s.picture, 0);
+  gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &s.bound);
+  s.texturing = gl.IsEnabled(GL_TEXTURE_2D);
+  gl.Uniform1i(s.textured, s.texturing && s.bound != 0);
+  gl.Uniform1i(s.lit, gl.IsEnabled(GL_LIGHTING));
+  gl.EnableClientState(GL_VERTEX_ARRAY);
+  gl.EnableClientState(GL_NORMAL_ARRAY);
+  gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+  State::Frame out{{model_projection, cut}, s, document};
+  model::walk_frame(
+      out, model::frame_view(m), m.placements.size(),
+      [&](size_t i) { return model::frame_placement(m, records[m.placements[i].element], i, texture); },
+      [&](size_t i, const model::FramePlacement& p) {
+        for (const model::Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
+      });
+  gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl.DisableClientState(GL_NORMAL_ARRAY);
+  gl.DisableClientState(GL_VERTEX_ARRAY);
+  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+  gl.UseProgram(0);
+  if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
+  if (s.meshes.size() > m.placements.size()) s.drop_unseen();
+}
+
+void ModelRenderer::finish() {
+  Gl& gl = state_->gl;
+  if (gl.Finish != nullptr || look_up(gl.Finish, "glFinish")) gl.Finish();
+}
+
+bool ModelRenderer::retained() const { return state_->ready; }
+
+size_t ModelRenderer::triangles() const { return state_->triangles; }
+
+size_t ModelRenderer::mesh_bytes() const {
+  size_t bytes = 0;
+  for (const auto& [id, mesh] : state_->meshes) bytes += mesh.bytes;
+  return bytes;
+}
+
+}  // namespace scene
