@@ -4,6 +4,8 @@
 #include <GL/glext.h>
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +50,8 @@ struct Gl {
   void(APIENTRY* DisableClientState)(GLenum);
   void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei);
   GLboolean(APIENTRY* IsEnabled)(GLenum);
+  void(APIENTRY* GetLightfv)(GLenum, GLenum, GLfloat*);
+  void(APIENTRY* GetMaterialfv)(GLenum, GLenum, GLfloat*);
   void(APIENTRY* GetIntegerv)(GLenum, GLint*);
   void(APIENTRY* Finish)();
 };
@@ -71,68 +75,90 @@ bool look_up_all(Gl& g) {
          look_up(g.VertexPointer, "glVertexPointer") && look_up(g.NormalPointer, "glNormalPointer") &&
          look_up(g.TexCoordPointer, "glTexCoordPointer") && look_up(g.EnableClientState, "glEnableClientState") &&
          look_up(g.DisableClientState, "glDisableClientState") && look_up(g.DrawArrays, "glDrawArrays") &&
-         look_up(g.IsEnabled, "glIsEnabled") && look_up(g.GetIntegerv, "glGetIntegerv") &&
+         look_up(g.IsEnabled, "glIsEnabled") && look_up(g.GetLightfv, "glGetLightfv") &&
+         look_up(g.GetMaterialfv, "glGetMaterialfv") && look_up(g.GetIntegerv, "glGetIntegerv") &&
          look_up(g.Finish, "glFinish");
 }
 
 // The position as the fixed pipeline transforms it (ftransform), so that
 // depths, and the outline drawn over the faces, agree with the cell-by-cell
-// frame; the clip vertex in eye space for a section's user clip plane.
+// frame; the clip vertex in eye space for a section's user clip plane. The
+// ways to the light and to the eye are affine in the position, so their
+// interpolation across a triangle is exact, as is the normal's: every
+// triangle lies in one face.
 constexpr const char* VERTEX_SHADER = R"(#version 120
-varying vec3 eye_position;
-varying vec3 eye_normal;
+varying vec3 normal;
+varying vec3 to_light;
+varying vec3 to_eye;
 void main() {
   vec4 eye = gl_ModelViewMatrix * gl_Vertex;
-  eye_position = eye.xyz / eye.w;
-  eye_normal = gl_NormalMatrix * gl_Normal;
+  vec3 p = eye.xyz / eye.w;
+  vec4 light = gl_LightSource[0].position;
+  // Each triangle lies in one face: its normal is the same at its three
+  // corners, and stays of unit length across it.
+  normal = normalize(gl_NormalMatrix * gl_Normal);
+  to_light = light.w == 0.0 ? light.xyz : light.xyz / light.w - p;
+  to_eye = -p;
   gl_TexCoord[0] = gl_MultiTexCoord0;
   gl_ClipVertex = eye;
   gl_Position = ftransform();
 }
 )";
 
-// The fixed pipeline's light equation for light 0, per pixel: the scene's
-// ambient, the light's ambient, diffuse and specular terms with its
-// attenuation, the back face lit with the back material and the normal
-// turned (two-sided lighting), the eye at the origin (a local viewer), the
-// sum clamped and then modulated by the texture, as GL_MODULATE does.
-constexpr const char* FRAGMENT_SHADER = R"(#version 120
+// The fixed pipeline's light equation for light 0, per pixel, from GL's own
+// products of the light and the material: the scene's colour, the light's
+// ambient, diffuse and specular terms and its attenuation, the normal turned
+// for a back face (two-sided lighting, with the back products where the
+// back material differs), the eye at the origin (a local viewer); the sum
+// clamped, its alpha the material's diffuse alpha, then modulated by the
+// texture, as GL_MODULATE does. Each term GL's state leaves out is left out
+// of the program by a definition, not by a branch: llvmpipe pays for every
+// branch on every pixel.
+constexpr const char* FRAGMENT_SHADER = R"(
 uniform sampler2D picture;
-uniform bool textured;
-uniform bool lit;
-varying vec3 eye_position;
-varying vec3 eye_normal;
+varying vec3 normal;
+varying vec3 to_light;
+varying vec3 to_eye;
+#ifdef TWO_MATERIALS
+#define PRODUCT(name) (gl_FrontFacing ? gl_FrontLightProduct[0].name : gl_BackLightProduct[0].name)
+#define MATERIAL(name) (gl_FrontFacing ? gl_FrontMaterial.name : gl_BackMaterial.name)
+#define SCENE (gl_FrontFacing ? gl_FrontLightModelProduct.sceneColor : gl_BackLightModelProduct.sceneColor)
+#else
+#define PRODUCT(name) gl_FrontLightProduct[0].name
+#define MATERIAL(name) gl_FrontMaterial.name
+#define SCENE gl_FrontLightModelProduct.sceneColor
+#endif
 void main() {
+#ifdef LIT
+  vec3 n = gl_FrontFacing ? normal : -normal;
+  float d = length(to_light);
+  vec3 l = to_light / d;
+  float n_l = max(dot(n, l), 0.0);
+  vec4 sum = PRODUCT(ambient) + n_l * PRODUCT(diffuse);
+#ifdef SHINY
+  float n_h = max(dot(n, normalize(l + normalize(to_eye))), 0.0);
+  float shininess = MATERIAL(shininess);
+  sum += (n_l > 0.0 ? (shininess == 0.0 ? 1.0 : pow(n_h, shininess)) : 0.0) * PRODUCT(specular);
+#endif
+#ifdef ATTENUATED
+  sum /= gl_LightSource[0].constantAttenuation + gl_LightSource[0].linearAttenuation * d +
+         gl_LightSource[0].quadraticAttenuation * d * d;
+#endif
+  vec4 color = clamp(SCENE + sum, 0.0, 1.0);
+  color.a = MATERIAL(diffuse).a;
+#else
   vec4 color = gl_Color;
-  if (lit) {
-    float length_n = length(eye_normal);
-    vec3 n = length_n > 0.0 ? eye_normal / length_n : vec3(0.0);
-    if (!gl_FrontFacing) n = -n;
-    vec4 emission = gl_FrontFacing ? gl_FrontMaterial.emission : gl_BackMaterial.emission;
-    vec4 ambient = gl_FrontFacing ? gl_FrontMaterial.ambient : gl_BackMaterial.ambient;
-    vec4 diffuse = gl_FrontFacing ? gl_FrontMaterial.diffuse : gl_BackMaterial.diffuse;
-    vec4 specular = gl_FrontFacing ? gl_FrontMaterial.specular : gl_BackMaterial.specular;
-    float shininess = gl_FrontFacing ? gl_FrontMaterial.shininess : gl_BackMaterial.shininess;
-    vec4 p = gl_LightSource[0].position;
-    vec3 l = p.w == 0.0 ? p.xyz : p.xyz / p.w - eye_position;
-    float d = length(l);
-    l = d > 0.0 ? l / d : vec3(0.0);
-    float attenuation = p.w == 0.0 ? 1.0 : 1.0 / (gl_LightSource[0].constantAttenuation +
-        gl_LightSource[0].linearAttenuation * d + gl_LightSource[0].quadraticAttenuation * d * d);
-    float n_l = max(dot(n, l), 0.0);
-    vec3 h = normalize(l + normalize(-eye_position));
-    float n_h = max(dot(n, h), 0.0);
-    float shine = n_l > 0.0 ? (shininess == 0.0 ? 1.0 : pow(n_h, shininess)) : 0.0;
-    color = emission + gl_LightModel.ambient * ambient +
-            attenuation * (gl_LightSource[0].ambient * ambient + n_l * gl_LightSource[0].diffuse * diffuse +
-                           shine * gl_LightSource[0].specular * specular);
-    color = clamp(color, 0.0, 1.0);
-    color.a = diffuse.a;
-  }
-  if (textured) color *= texture2D(picture, gl_TexCoord[0].st);
+#endif
+#ifdef TEXTURED
+  color *= texture2D(picture, gl_TexCoord[0].st);
+#endif
   gl_FragColor = color;
 }
 )";
+
+// The terms a program has, a bit each.
+enum Terms : unsigned { LIT = 1, TEXTURED = 2, SHINY = 4, ATTENUATED = 8, TWO_MATERIALS = 16, ALL_TERMS = 32 };
+constexpr const char* TERM_NAMES[] = {"LIT", "TEXTURED", "SHINY", "ATTENUATED", "TWO_MATERIALS"};
 
 // One face group of a mesh: its slot (3 the height surface, 2 the side
 // faces, 1 the offset surface) and its triangles in the buffer.
@@ -192,8 +218,9 @@ void model_projection() {
 struct ModelRenderer::State {
   Gl gl{};
   bool tried = false, ready = false;
-  GLuint program = 0;
-  GLint textured = -1, lit = -1, picture = -1;
+  // The programs made so far, by their terms; 0: not made yet.
+  GLuint programs[ALL_TERMS] = {};
+  unsigned terms = 0;                         // the frame's, but TEXTURED
   std::unordered_map<uint64_t, Mesh> meshes;  // by placement id
   std::vector<float> vertices;                // reused while meshes are made
   uint64_t frame = 0;
@@ -207,13 +234,14 @@ struct ModelRenderer::State {
   void bind(uint32_t texture) {
     if (texture == 0 || static_cast<GLint>(texture) == bound) return;
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (bound == 0) gl.Uniform1i(textured, texturing);
+    if (bound == 0 && texturing) use(terms | TEXTURED);
     bound = static_cast<GLint>(texture);
   }
 
-  GLuint shader(GLenum kind, const char* source) {
+  GLuint shader(GLenum kind, const std::string& source) {
     const GLuint s = gl.CreateShader(kind);
-    gl.ShaderSource(s, 1, &source, nullptr);
+    const char* text = source.c_str();
+    gl.ShaderSource(s, 1, &text, nullptr);
     gl.CompileShader(s);
     GLint done = 0;
     gl.GetShaderiv(s, GL_COMPILE_STATUS, &done);
@@ -236,10 +264,22 @@ struct ModelRenderer::State {
                    "its faces not merged\n");
       return;
     }
+    ready = program_for(LIT | TEXTURED) != 0;
+    if (!ready) std::fprintf(stderr, "modelli: the model is drawn cell by cell, its faces not merged\n");
+  }
+
+  // The program with these terms, made the first time it is asked for; 0
+  // when it cannot be made.
+  GLuint program_for(unsigned t) {
+    if (programs[t] != 0) return programs[t];
+    std::string fragment_source = "#version 120\n";
+    for (unsigned k = 0; k < std::size(TERM_NAMES); ++k)
+      if ((t & (1u << k)) != 0) fragment_source += std::string("#define ") + TERM_NAMES[k] + "\n";
+    fragment_source += FRAGMENT_SHADER;
     const GLuint vertex = shader(GL_VERTEX_SHADER, VERTEX_SHADER);
-    const GLuint fragment = shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (vertex == 0 || fragment == 0) return;
-    program = gl.CreateProgram();
+    const GLuint fragment = shader(GL_FRAGMENT_SHADER, fragment_source);
+    if (vertex == 0 || fragment == 0) return 0;
+    const GLuint program = gl.CreateProgram();
     gl.AttachShader(program, vertex);
     gl.AttachShader(program, fragment);
     gl.LinkProgram(program);
@@ -250,15 +290,18 @@ struct ModelRenderer::State {
     if (linked == 0) {
       char log[1024] = "";
       gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-      std::fprintf(stderr, "modelli: the light's shader does not link here: %s; the model is drawn cell by cell\n",
-                   log);
-      return;
+      std::fprintf(stderr, "modelli: the light's shader does not link here: %s\n", log);
+      return 0;
     }
-    textured = gl.GetUniformLocation(program, "textured");
-    lit = gl.GetUniformLocation(program, "lit");
-    picture = gl.GetUniformLocation(program, "picture");
-    ready = true;
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "picture"), 0);
+    programs[t] = program;
+    return program;
   }
+
+  // A program that cannot be made leaves the fixed pipeline drawing the
+  // meshes, lit per vertex.
+  void use(unsigned t) { gl.UseProgram(program_for(t)); }
 
   // The mesh of placement i as it is now: made again when the placement or
   // its element changed since it was made.
@@ -288,6 +331,35 @@ struct ModelRenderer::State {
   }
 
   struct Frame;
+
+  // The terms of the light's equation GL's state makes count now: light at
+  // all, the specular one only where the light and a material both shine,
+  // the attenuation only for a light with a position and other than 1, the
+  // back products only where the back material differs.
+  unsigned light_terms() {
+    if (!gl.IsEnabled(GL_LIGHTING)) return 0;
+    GLfloat light[4], position[4], constant = 1, linear = 0, quadratic = 0;
+    gl.GetLightfv(GL_LIGHT0, GL_SPECULAR, light);
+    gl.GetLightfv(GL_LIGHT0, GL_POSITION, position);
+    gl.GetLightfv(GL_LIGHT0, GL_CONSTANT_ATTENUATION, &constant);
+    gl.GetLightfv(GL_LIGHT0, GL_LINEAR_ATTENUATION, &linear);
+    gl.GetLightfv(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, &quadratic);
+    bool shines = false, differ = false;
+    for (const GLenum what : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS}) {
+      GLfloat front[4] = {}, back[4] = {};
+      gl.GetMaterialfv(GL_FRONT, what, front);
+      gl.GetMaterialfv(GL_BACK, what, back);
+      for (int k = 0; k < 4; ++k) {
+        differ |= front[k] != back[k];
+        if (what == GL_SPECULAR && k < 3) shines |= (front[k] != 0 || back[k] != 0) && light[k] != 0;
+      }
+    }
+    unsigned t = LIT;
+    if (shines) t |= SHINY;
+    if (position[3] != 0 && (constant != 1 || linear != 0 || quadratic != 0)) t |= ATTENUATED;
+    if (differ) t |= TWO_MATERIALS;
+    return t;
+  }
 
   // Meshes of placements no longer in the model.
   void drop_unseen() {
@@ -366,12 +438,10 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   ++s.frame;
   s.triangles = 0;
   const Gl& gl = s.gl;
-  gl.UseProgram(s.program);
-  gl.Uniform1i(s.picture, 0);
   gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &s.bound);
   s.texturing = gl.IsEnabled(GL_TEXTURE_2D);
-  gl.Uniform1i(s.textured, s.texturing && s.bound != 0);
-  gl.Uniform1i(s.lit, gl.IsEnabled(GL_LIGHTING));
+  s.terms = s.light_terms();
+  s.use(s.terms | (s.texturing && s.bound != 0 ? unsigned{TEXTURED} : 0u));
   gl.EnableClientState(GL_VERTEX_ARRAY);
   gl.EnableClientState(GL_NORMAL_ARRAY);
   gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);

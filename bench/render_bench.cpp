@@ -1,0 +1,176 @@
+// A model drawn from merged meshes lit per pixel against the same model
+// drawn cell by cell, with the real Mesa (offscreen, 800 x 600), each frame
+// waited for: frames of one and of sixteen houses with the camera turning a
+// little each frame, in turn (the median of the pairwise ratios, and each
+// path's median); a door cut into the street, from the click to the picture
+// that shows it; the street's first frame, every mesh made; the memory the
+// meshes hold; an export of the street and of a whole-lattice slab, merged
+// against cell by cell.
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame_geometry.h"
+#include "headless_window.h"
+#include "houses.h"
+#include "app/model_render.h"
+#include "app/model_renderer.h"
+#include "model/document.h"
+#include "model/model_text.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+#include "modelli/window/mouse_camera.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string HOUSE = std::string(ASSETS_DIR) + "/house.toml";
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// One frame, drawn and waited for, the camera turned a little on.
+template <class Draw>
+double frame_ms(Draw&& draw) {
+  window::YROT += 0.5f;
+  const auto start = Clock::now();
+  window::SETGLMSG();
+  draw();
+  glFinish();
+  platform::swap_buffers(window::DCWINDOW);
+  return ms_since(start);
+}
+
+// Frames of n houses, cell by cell and merged in turn.
+void frames(int n, int pairs) {
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, n);
+  scene::load_model_textures(houses);
+  scene::ModelRenderer renderer;
+  const auto exact = [&] { scene::draw_model(houses); };
+  const auto merged = [&] { renderer.draw(houses); };
+  for (int i = 0; i < 3; ++i) frame_ms(exact), frame_ms(merged);
+  std::vector<double> ratios, exact_ms, merged_ms;
+  for (int i = 0; i < pairs; ++i) {
+    exact_ms.push_back(frame_ms(exact));
+    merged_ms.push_back(frame_ms(merged));
+    ratios.push_back(merged_ms.back() / exact_ms.back());
+  }
+  std::printf(
+      "%2d house%s, the camera turning: merged %.1f ms a frame (%zu triangles), cell by cell %.1f ms "
+      "(%zu triangles); median of the pairwise ratios %.3f\n",
+      n, n > 1 ? "s" : " ", median(merged_ms), renderer.triangles(), median(exact_ms), scene::exact_triangles(houses),
+      median(ratios));
+  if (n > 1) std::printf("   the meshes hold %.1f MiB\n", static_cast<double>(renderer.mesh_bytes()) / (1 << 20));
+  scene::drop_model_textures(houses);
+}
+
+// The street's first frame, every mesh made, each time with a new renderer.
+void first_frames(int n) {
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, n);
+  scene::load_model_textures(houses);
+  std::vector<double> ms;
+  for (int i = 0; i < 5; ++i) {
+    scene::ModelRenderer renderer;
+    ms.push_back(frame_ms([&] { renderer.draw(houses); }));
+  }
+  std::printf("%2d houses, the first frame, every mesh made: median %.0f ms\n", n, median(ms));
+  scene::drop_model_textures(houses);
+}
+
+// A door cut into the front wall of a house of the street: the edit made
+// in the text, the document taking it (the record made again), and the
+// frame drawn that shows it.
+void door_on_the_street(int n) {
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, n);
+  scene::load_model_textures(houses);
+  scene::ModelRenderer renderer;
+  frame_ms([&] { renderer.draw(houses); });
+  std::vector<double> ms;
+  const size_t wall = houses.model().placements.size() / 2 + 2;
+  for (int i = 0; i < 20; ++i) {
+    const model::Edit door{model::EditKind::DOOR, -10 + (i % 4) * 6, 0};
+    const auto start = Clock::now();
+    model::TextPatch patch;
+    std::string why;
+    if (!model::edit_insertion(houses.text(), houses.model(), wall, door, patch, why) || !houses.apply(patch, why)) {
+      std::fprintf(stderr, "door %d: %s\n", i, why.c_str());
+      return;
+    }
+    frame_ms([&] { renderer.draw(houses); });
+    ms.push_back(ms_since(start));
+    houses.apply(model::reversed(patch), why);
+  }
+  std::printf("%2d houses, a door cut, click to the picture that shows it: median %.1f ms\n", n, median(ms));
+  scene::drop_model_textures(houses);
+}
+
+// An export's geometry, merged and cell by cell in turn.
+void exports(const model::Model& m, const char* what) {
+  std::vector<double> ratios, merged_ms, exact_ms;
+  size_t merged_triangles = 0, exact_triangles = 0;
+  for (int i = 0; i < 3; ++i) {
+    std::string error;
+    exporter::FrameGeometry g;
+    auto start = Clock::now();
+    exporter::frame_geometry(m, 2, -1, true, g, error);
+    exact_ms.push_back(ms_since(start));
+    exact_triangles = g.triangles;
+    g = {};
+    start = Clock::now();
+    exporter::frame_geometry(m, 2, -1, false, g, error);
+    merged_ms.push_back(ms_since(start));
+    merged_triangles = g.triangles;
+    ratios.push_back(merged_ms.back() / exact_ms.back());
+  }
+  std::printf(
+      "export geometry of %s: merged %zu triangles in %.0f ms, cell by cell %zu in %.0f ms; "
+      "median ratio %.3f\n",
+      what, merged_triangles, median(merged_ms), exact_triangles, median(exact_ms), median(ratios));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::open_headless_window();
+  if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
+  // "street": the street's merged frames alone, for a profiler.
+  if (argc > 1 && std::string(argv[1]) == "street") {
+    model::Document houses("houses.toml");
+    bench::load_houses(houses, HOUSE, 16);
+    scene::load_model_textures(houses);
+    scene::ModelRenderer renderer;
+    std::vector<double> ms;
+    for (int i = 0; i < 60; ++i) ms.push_back(frame_ms([&] { renderer.draw(houses); }));
+    std::printf("16 houses, merged frames alone: median %.1f ms\n", median(ms));
+    return 0;
+  }
+  frames(1, 30);
+  frames(16, 15);
+  first_frames(16);
+  door_on_the_street(16);
+  model::Document street("street.toml");
+  bench::load_houses(street, HOUSE, 16);
+  exports(street.model(), "16 houses");
+  model::Model lattice;
+  std::string error;
+  model::read_model_text("format = 1\n[[placement]]\nelement = \"A\"\nbounds = [-250, -250, 250, 250]\n", "l.toml",
+                         lattice, error);
+  exports(lattice, "a whole-lattice slab");
+  window::DELETEOGLWINDOW();
+  return 0;
+}
