@@ -60,7 +60,7 @@ constexpr const char* HELP[] = {
     "Click: the tool's edit, or T's texture, where the pointer is     C: cut the view at the storey's ceiling",
     "[ and ]: the next stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo",
     "Left drag: turn     Right drag, wheel: nearer and farther     Home: the starting view",
-    "F5: read the file again     F12: save the picture     F1: this help     Esc: quit",
+    "F5: read the file again     F12: save the picture     F3: frame times     F1: this help     Esc: quit",
 };
 
 // A number as the status bar shows it: "11", "10.8", "-0.25".

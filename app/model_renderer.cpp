@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -225,6 +226,7 @@ struct ModelRenderer::State {
   std::vector<float> vertices;                // reused while meshes are made
   uint64_t frame = 0;
   size_t triangles = 0;
+  uint64_t swept = UINT64_MAX;  // the document revision meshes were last swept at
   // The texture bound, and whether texturing is on: no texture object
   // bound (name 0, never complete) textures nothing, as the fixed
   // pipeline does.
@@ -458,7 +460,10 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   gl.BindBuffer(GL_ARRAY_BUFFER, 0);
   gl.UseProgram(0);
   if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
-  if (s.meshes.size() > m.placements.size()) s.drop_unseen();
+  if (document.revision() != s.swept) {
+    s.drop_unseen();
+    s.swept = document.revision();
+  }
 }
 
 void ModelRenderer::finish() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/model_editor.h"
+#include "app/model_render.h"
 #include "app/toolbar.h"
 #include "internal.h"
 #include "model/document.h"
@@ -478,6 +479,23 @@ TEST_F(ModelEditor, PaintingOnePlacementOfASharedElementSaysTheOtherKeepsItsOwn)
   EXPECT_NE(session_->state().find(" of 1 W rock; placement 2 of W keeps its own"), std::string::npos)
       << session_->state();
   EXPECT_EQ(session_->model().placements[1].textures[0], -1);
+}
+
+// F3 heads the status bar's last part with the median time of the last 30
+// frames and the triangles drawn (here, with no shaders, cell by cell).
+TEST_F(ModelEditor, F3ShowsFrameTimesAndTriangles) {
+  EXPECT_FALSE(editor_->retained()) << "the recording GL has no shaders";
+  key(VK_F3);
+  for (int i = 0; i < 30; ++i) frame();
+  const std::string said = pointer_said();
+  double ms = -1;
+  size_t triangles = 0;
+  ASSERT_EQ(std::sscanf(said.c_str(), "%lf ms  %zu triangles  ", &ms, &triangles), 2) << said;
+  EXPECT_GE(ms, 0);
+  EXPECT_EQ(triangles, scene::exact_triangles(session_->document()));
+  EXPECT_GT(triangles, 40000u);
+  key(VK_F3);
+  EXPECT_EQ(pointer_said().find(" ms  "), std::string::npos) << pointer_said();
 }
 
 TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
