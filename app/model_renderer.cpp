@@ -390,7 +390,7 @@ struct ModelRenderer::State::Frame {
   void light(const model::FrameView& v) const { frame.light(v); }
   void placement(const model::FramePlacement& p) {
     Mesh& mesh = s.mesh_of(document, next++, p);
-    const Gl& gl = s.gl;
+    const Gl& calls = s.gl;
     if (p.step_count > 0) glPushMatrix();
     for (size_t i = 0; i < p.step_count; ++i) {
       const model::Step& step = p.steps[i];
@@ -402,15 +402,15 @@ struct ModelRenderer::State::Frame {
     // As generation leaves it around an element: both sides lit, none culled.
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     glDisable(GL_CULL_FACE);
-    gl.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+    calls.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
     constexpr GLsizei STRIDE = 8 * sizeof(float);
-    gl.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
-    gl.NormalPointer(GL_FLOAT, STRIDE, reinterpret_cast<const void*>(3 * sizeof(float)));
-    gl.TexCoordPointer(2, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
+    calls.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
+    calls.NormalPointer(GL_FLOAT, STRIDE, reinterpret_cast<const void*>(3 * sizeof(float)));
+    calls.TexCoordPointer(2, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
     for (const Group& g : mesh.groups) {
       // A slot without a texture keeps the one bound, as generation does.
       s.bind(p.textures[g.slot - 1]);
-      if (g.count > 0) gl.DrawArrays(GL_TRIANGLES, g.first, g.count);
+      if (g.count > 0) calls.DrawArrays(GL_TRIANGLES, g.first, g.count);
     }
     s.triangles += mesh.triangles;
     glEnable(GL_CULL_FACE);
