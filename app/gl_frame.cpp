@@ -34,7 +34,7 @@ void GlFrame::light(const model::FrameView& v) const {
 }
 
 // A placement without a transform is drawn in model space, without a push.
-void GlFrame::placement(const model::FramePlacement& p) const {
+void push_placement(const model::FramePlacement& p) {
   if (p.step_count > 0) glPushMatrix();
   for (size_t i = 0; i < p.step_count; ++i) {
     const model::Step& s = p.steps[i];
@@ -43,11 +43,19 @@ void GlFrame::placement(const model::FramePlacement& p) const {
     else
       glTranslatef(s.x, s.y, s.z);
   }
+}
+
+void pop_placement(const model::FramePlacement& p) {
+  if (p.step_count > 0) glPopMatrix();
+}
+
+void GlFrame::placement(const model::FramePlacement& p) const {
+  push_placement(p);
   elements::SETELEMENTFORBUILDING(*p.element, p.minx, p.miny, p.maxx, p.maxy, p.textures[0], p.textures[1],
                                   p.textures[2]);
   const float* t = p.scales;
   elements::GENELEMENTFORBUILDING(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5]);
-  if (p.step_count > 0) glPopMatrix();
+  pop_placement(p);
 }
 
 }  // namespace scene

@@ -219,8 +219,10 @@ void model_projection() {
 struct ModelRenderer::State {
   Gl gl{};
   bool tried = false, ready = false;
-  // The programs made so far, by their terms; 0: not made yet.
+  // The programs made so far, by their terms; 0: not made yet. One that
+  // could not be made is not tried again.
   GLuint programs[ALL_TERMS] = {};
+  bool failed[ALL_TERMS] = {};
   unsigned terms = 0;                         // the frame's, but TEXTURED
   std::unordered_map<uint64_t, Mesh> meshes;  // by placement id
   std::vector<float> vertices;                // reused while meshes are made
@@ -273,7 +275,8 @@ struct ModelRenderer::State {
   // The program with these terms, made the first time it is asked for; 0
   // when it cannot be made.
   GLuint program_for(unsigned t) {
-    if (programs[t] != 0) return programs[t];
+    if (programs[t] != 0 || failed[t]) return programs[t];
+    failed[t] = true;
     std::string fragment_source = "#version 120\n";
     for (unsigned k = 0; k < std::size(TERM_NAMES); ++k)
       if ((t & (1u << k)) != 0) fragment_source += std::string("#define ") + TERM_NAMES[k] + "\n";
@@ -297,6 +300,7 @@ struct ModelRenderer::State {
     }
     gl.UseProgram(program);
     gl.Uniform1i(gl.GetUniformLocation(program, "picture"), 0);
+    failed[t] = false;
     programs[t] = program;
     return program;
   }
@@ -391,14 +395,7 @@ struct ModelRenderer::State::Frame {
   void placement(const model::FramePlacement& p) {
     Mesh& mesh = s.mesh_of(document, next++, p);
     const Gl& calls = s.gl;
-    if (p.step_count > 0) glPushMatrix();
-    for (size_t i = 0; i < p.step_count; ++i) {
-      const model::Step& step = p.steps[i];
-      if (step.rotate)
-        glRotatef(step.angle, step.x, step.y, step.z);
-      else
-        glTranslatef(step.x, step.y, step.z);
-    }
+    push_placement(p);
     // As generation leaves it around an element: both sides lit, none culled.
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
     glDisable(GL_CULL_FACE);
@@ -415,7 +412,7 @@ struct ModelRenderer::State::Frame {
     s.triangles += mesh.triangles;
     glEnable(GL_CULL_FACE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
-    if (p.step_count > 0) glPopMatrix();
+    pop_placement(p);
   }
 };
 

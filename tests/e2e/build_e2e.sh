@@ -72,17 +72,8 @@ wait_until 20 eval '! has WALL3' || fail "Delete did not remove the selected wal
   fail "Delete changed more than the wall's lines: $(diff built.toml house.toml)"
 echo "ok: a click selects the wall and Delete removes it"
 
-# Whether the window, below the toolbar and above the status bar, shows the
-# model file as the snapshot of it does.
-shows_file() {
-  "$PROGRAM" --model house.toml --snapshot expected.png --frames 2 2>/dev/null || return 1
-  import -window "$win" shown.png 2>/dev/null || return 1
-  convert expected.png -crop 800x520+0+50 +repage expected_part.png
-  convert shown.png -crop 800x520+0+50 +repage shown_part.png
-  (( $(compare -metric AE -fuzz 5% expected_part.png shown_part.png null: 2>&1) < 300 ))
-}
 xdotool mousemove 790 60
-wait_until 30 shows_file || fail "the window does not show what a snapshot of the file shows"
+wait_until 30 shows_file "$PROGRAM" "$win" house.toml || fail "the window does not show what a snapshot of the file shows"
 echo "ok: the window shows what a snapshot of the file shows"
 
 for step in 1 2 3 4 5; do

@@ -28,15 +28,6 @@ outline_pixels() {
     -format '%[fx:int(mean * w * h)]' info:
 }
 outline_shows() { (( $(outline_pixels) > 100 )); }
-# Whether the window, below the toolbar and above the status bar, shows the
-# model file as the snapshot of it does.
-shows_file() {
-  "$PROGRAM" --model model.toml --snapshot expected.png --frames 2 2>/dev/null || return 1
-  import -window "$win" shown.png 2>/dev/null || return 1
-  convert expected.png -crop 800x520+0+50 +repage expected_part.png
-  convert shown.png -crop 800x520+0+50 +repage shown_part.png
-  (( $(compare -metric AE -fuzz 5% expected_part.png shown_part.png null: 2>&1) < 300 ))
-}
 changed_from() { ! cmp -s model.toml "$1"; }
 same_as() { cmp -s model.toml "$1"; }
 # The lines of model.toml not in file $1.
@@ -63,7 +54,7 @@ wait_until 20 changed_from original.toml || fail "a click with the door tool cha
   fail "the file changed by more than the inserted line"
 cp model.toml door.toml
 xdotool mousemove 40 120
-wait_until 30 shows_file || fail "the window does not show the door the click added"
+wait_until 30 shows_file "$PROGRAM" "$win" model.toml || fail "the window does not show the door the click added"
 echo "ok: a click adds the door to the file, and the window shows it"
 
 # A drag turns the camera and edits nothing: once the picture shows the
@@ -131,7 +122,7 @@ sed -e 's/^# The house that modelli shows/# Saved by another program. The house 
 mv outside.tmp model.toml
 cp model.toml outside.toml
 xdotool mousemove 40 120
-wait_until 30 shows_file || fail "the window does not show the other program's save"
+wait_until 30 shows_file "$PROGRAM" "$win" model.toml || fail "the window does not show the other program's save"
 xdotool key o mousemove 400 300 click 1
 wait_until 20 changed_from outside.toml || fail "a click after the other save changed nothing"
 [[ "$(added_lines outside.toml)" == *"{ octagon = ["* ]] || fail "the click did not add its octagon: $(added_lines outside.toml)"

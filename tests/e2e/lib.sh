@@ -146,3 +146,13 @@ click_box_button() {
 }
 
 window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+
+# Whether window WIN, below its toolbar and above its status bar, shows
+# MODEL as PROGRAM's snapshot of it does (in the current folder).
+shows_file() {
+  "$1" --model "$3" --snapshot expected.png --frames 2 2>/dev/null || return 1
+  import -window "$2" shown.png 2>/dev/null || return 1
+  convert expected.png -crop 800x520+0+50 +repage expected_part.png
+  convert shown.png -crop 800x520+0+50 +repage shown_part.png
+  (( $(compare -metric AE -fuzz 5% expected_part.png shown_part.png null: 2>&1) < 300 ))
+}

@@ -108,19 +108,10 @@ changed "the paint tool"
   fail "the paint changed more than one placement's textures: $(last_change)"
 echo "ok: the paint tool gives a wall's face group the chosen texture"
 
-# Whether the window, below the toolbar and above the status bar, shows the
-# model file as the snapshot of it does.
-shows_file() {
-  "$PROGRAM" --model house.toml --snapshot expected.png --frames 2 2>/dev/null || return 1
-  import -window "$win" shown.png 2>/dev/null || return 1
-  convert expected.png -crop 800x520+0+50 +repage expected_part.png
-  convert shown.png -crop 800x520+0+50 +repage shown_part.png
-  (( $(compare -metric AE -fuzz 5% expected_part.png shown_part.png null: 2>&1) < 300 ))
-}
 xdotool key v
 xdotool mousemove 790 60
 sleep 0.3
-wait_until 30 shows_file || fail "the window does not show what a snapshot of the file shows"
+wait_until 30 shows_file "$PROGRAM" "$win" house.toml || fail "the window does not show what a snapshot of the file shows"
 echo "ok: the window shows what a snapshot of the file shows"
 
 for (( step = acts; step > 0; step-- )); do

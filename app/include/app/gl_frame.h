@@ -20,4 +20,8 @@ struct GlFrame {
   void placement(const model::FramePlacement& p) const;
 };
 
+// A placement's transform applied, pushed when it has one; and taken back.
+void push_placement(const model::FramePlacement& p);
+void pop_placement(const model::FramePlacement& p);
+
 }  // namespace scene
