@@ -124,7 +124,7 @@ struct ModelEditor::State {
   bool exact_;
   ModelRenderer renderer_;
   // F3's figures: the last frames' times, the median of them and the
-  // triangles drawn, said every FRAMES_TIMED frames.
+  // triangles drawn, said once every 30 frames.
   bool timing_ = false;
   std::array<double, 30> frame_ms_ = {};
   size_t frames_timed_ = 0;
