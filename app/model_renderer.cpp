@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "app/model_render.h"
 #include "model/frame_walk.h"
 #include "model/merged_faces.h"
+#include "model/outward.h"
 #include "modelli/elements/element_generation.h"
 #include "modelli/platform/platform.h"
 #include "modelli/render/projection.h"
@@ -54,6 +57,7 @@ struct Gl {
   void(APIENTRY* GetLightfv)(GLenum, GLenum, GLfloat*);
   void(APIENTRY* GetMaterialfv)(GLenum, GLenum, GLfloat*);
   void(APIENTRY* GetIntegerv)(GLenum, GLint*);
+  void(APIENTRY* GetFloatv)(GLenum, GLfloat*);
   void(APIENTRY* Finish)();
 };
 
@@ -78,7 +82,7 @@ bool look_up_all(Gl& g) {
          look_up(g.DisableClientState, "glDisableClientState") && look_up(g.DrawArrays, "glDrawArrays") &&
          look_up(g.IsEnabled, "glIsEnabled") && look_up(g.GetLightfv, "glGetLightfv") &&
          look_up(g.GetMaterialfv, "glGetMaterialfv") && look_up(g.GetIntegerv, "glGetIntegerv") &&
-         look_up(g.Finish, "glFinish");
+         look_up(g.GetFloatv, "glGetFloatv") && look_up(g.Finish, "glFinish");
 }
 
 // The position as the fixed pipeline transforms it (ftransform), so that
@@ -91,6 +95,7 @@ constexpr const char* VERTEX_SHADER = R"(#version 120
 varying vec3 normal;
 varying vec3 to_light;
 varying vec3 to_eye;
+varying float reversed;
 void main() {
   vec4 eye = gl_ModelViewMatrix * gl_Vertex;
   vec3 p = eye.xyz / eye.w;
@@ -101,6 +106,7 @@ void main() {
   to_light = light.w == 0.0 ? light.xyz : light.xyz / light.w - p;
   to_eye = -p;
   gl_TexCoord[0] = gl_MultiTexCoord0;
+  reversed = gl_MultiTexCoord0.p;
   gl_ClipVertex = eye;
   gl_Position = ftransform();
 }
@@ -110,7 +116,9 @@ void main() {
 // products of the light and the material: the scene's colour, the light's
 // ambient, diffuse and specular terms and its attenuation, the normal turned
 // for a back face (two-sided lighting, with the back products where the
-// back material differs), the eye at the origin (a local viewer); the sum
+// back material differs: the face's back as generation wound it, which a
+// face wound the other way out marks), the eye at the origin (a local
+// viewer); the sum
 // clamped, its alpha the material's diffuse alpha, then modulated by the
 // texture, as GL_MODULATE does. Each term GL's state leaves out is left out
 // of the program by a definition, not by a branch: llvmpipe pays for every
@@ -120,10 +128,12 @@ uniform sampler2D picture;
 varying vec3 normal;
 varying vec3 to_light;
 varying vec3 to_eye;
+varying float reversed;
 #ifdef TWO_MATERIALS
-#define PRODUCT(name) (gl_FrontFacing ? gl_FrontLightProduct[0].name : gl_BackLightProduct[0].name)
-#define MATERIAL(name) (gl_FrontFacing ? gl_FrontMaterial.name : gl_BackMaterial.name)
-#define SCENE (gl_FrontFacing ? gl_FrontLightModelProduct.sceneColor : gl_BackLightModelProduct.sceneColor)
+#define FRONT (gl_FrontFacing != (reversed > 0.5))
+#define PRODUCT(name) (FRONT ? gl_FrontLightProduct[0].name : gl_BackLightProduct[0].name)
+#define MATERIAL(name) (FRONT ? gl_FrontMaterial.name : gl_BackMaterial.name)
+#define SCENE (FRONT ? gl_FrontLightModelProduct.sceneColor : gl_BackLightModelProduct.sceneColor)
 #else
 #define PRODUCT(name) gl_FrontLightProduct[0].name
 #define MATERIAL(name) gl_FrontMaterial.name
@@ -174,39 +184,66 @@ struct Mesh {
   GLuint buffer = 0;
   std::vector<Group> groups;
   size_t triangles = 0, bytes = 0;
-  uint64_t seen = 0;  // the frame that last drew it
+  float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};  // the box its faces fill, in element space
+  uint64_t seen = 0;                              // the frame that last drew it
 };
 
-// A placement's merged faces as triangles: position, normal, texture
-// coordinates, one after another.
+constexpr int FLOATS_PER_VERTEX = 9;
+
+// A placement's merged faces as triangles, each wound to look out of its
+// slab, so that only the faces turned towards the eye need be drawn: the
+// position, the normal (turned with the face, so that its light is the one
+// the face had as generation wound it), the texture coordinates and 1 for
+// a face turned, one vertex after another.
 class MeshBuilder final : public model::MergedSink {
  public:
-  explicit MeshBuilder(std::vector<float>& out, std::vector<Group>& groups) : out_(out), groups_(groups) {}
-  void begin_group(int slot, uint32_t) override { groups_.push_back({slot, count(), 0}); }
+  MeshBuilder(const elements::TGLELEMENTBUILDING& e, float depth, std::vector<float>& out, Mesh& mesh)
+      : outward_(e, depth), out_(out), mesh_(mesh) {}
+  void begin_group(int slot, uint32_t) override {
+    mesh_.groups.push_back({slot, count(), 0});
+    ++group_;
+  }
   void quad(const elements::GeneratedQuad& q) override {
     // A quad without area draws no pixel.
     if (q.nx == 0 && q.ny == 0 && q.nz == 0) return;
-    const float n[3] = {q.nx, q.ny, q.nz};
-    triangle(q.v[0], q.v[1], q.v[2], n);
-    triangle(q.v[0], q.v[2], q.v[3], n);
+    // Split as GL splits a quad.
+    constexpr uint32_t SPLIT[6] = {0, 1, 2, 0, 2, 3};
+    polygon(q, q.v, 4, SPLIT, 2);
   }
-  void fan(const elements::GeneratedVertex& middle, const elements::GeneratedVertex* rim, size_t count_,
-           const float (&normal)[3], int32_t, int32_t) override {
-    for (size_t k = 0; k < count_; ++k) triangle(middle, rim[k], rim[(k + 1) % count_], normal);
+  // Wound to look out; a fin, and a side face inside the slab that a move
+  // left standing where it may show, both ways.
+  void polygon(const elements::GeneratedQuad& first, const elements::GeneratedVertex* rim, size_t,
+               const uint32_t* triangles, size_t count_) override {
+    const model::Outward::Facing facing = outward_.quad(group_, first);
+    for (const bool turned : {facing.reverse, !facing.reverse}) {
+      const float n[3] = {turned ? -first.nx : first.nx, turned ? -first.ny : first.ny, turned ? -first.nz : first.nz};
+      for (size_t k = 0; k < count_; ++k) {
+        const uint32_t* t = triangles + 3 * k;
+        triangle(rim[t[0]], rim[t[turned ? 2 : 1]], rim[t[turned ? 1 : 2]], n, turned);
+      }
+      if (!facing.both && !facing.inside) break;
+    }
   }
 
  private:
-  GLint count() const { return static_cast<GLint>(out_.size() / 8); }
-  void vertex(const elements::GeneratedVertex& v, const float* n) {
-    out_.insert(out_.end(), {v.x, v.y, v.z, n[0], n[1], n[2], v.s, v.t});
+  GLint count() const { return static_cast<GLint>(out_.size() / FLOATS_PER_VERTEX); }
+  void vertex(const elements::GeneratedVertex& v, const float* n, bool turned) {
+    out_.insert(out_.end(), {v.x, v.y, v.z, n[0], n[1], n[2], v.s, v.t, turned ? 1.0f : 0.0f});
+    const float at[3] = {v.x, v.y, v.z};
+    for (int k = 0; k < 3; ++k) {
+      mesh_.low[k] = out_.size() == FLOATS_PER_VERTEX ? at[k] : std::min(mesh_.low[k], at[k]);
+      mesh_.high[k] = out_.size() == FLOATS_PER_VERTEX ? at[k] : std::max(mesh_.high[k], at[k]);
+    }
   }
   void triangle(const elements::GeneratedVertex& a, const elements::GeneratedVertex& b,
-                const elements::GeneratedVertex& c, const float* n) {
-    vertex(a, n), vertex(b, n), vertex(c, n);
-    groups_.back().count += 3;
+                const elements::GeneratedVertex& c, const float* n, bool turned) {
+    vertex(a, n, turned), vertex(b, n, turned), vertex(c, n, turned);
+    mesh_.groups.back().count += 3;
   }
+  model::Outward outward_;
+  int group_ = -1;
   std::vector<float>& out_;
-  std::vector<Group>& groups_;
+  Mesh& mesh_;
 };
 
 void model_projection() {
@@ -323,7 +360,7 @@ struct ModelRenderer::State {
     mesh.groups.clear();
     elements::SETELEMENTFORBUILDING(*p.element, p.minx, p.miny, p.maxx, p.maxy, p.textures[0], p.textures[1],
                                     p.textures[2]);
-    MeshBuilder builder(vertices, mesh.groups);
+    MeshBuilder builder(*p.element, p.depth, vertices, mesh);
     model::FaceMerger merger(*p.element, builder);
     const float* t = p.scales;
     elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], merger);
@@ -332,7 +369,7 @@ struct ModelRenderer::State {
     gl.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
     mesh.bytes = vertices.size() * sizeof(float);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.bytes), vertices.data(), GL_STATIC_DRAW);
-    mesh.triangles = vertices.size() / 24;
+    mesh.triangles = vertices.size() / (3 * FLOATS_PER_VERTEX);
     return mesh;
   }
 
@@ -367,6 +404,34 @@ struct ModelRenderer::State {
     return t;
   }
 
+  // Whether the backs of a placement's faces are hidden behind their
+  // fronts: not when a section opens the slabs, nor when its box comes near
+  // enough to the eye for the near plane to cut into a slab, or the eye to
+  // be inside one. Near: within twice the distance to the near plane's
+  // corners, the box taken in the eye's space.
+  bool backs_hidden(const Mesh& mesh, const double* cut) const {
+    if (cut != nullptr) return false;
+    GLfloat m[16], projection[16];
+    gl.GetFloatv(GL_MODELVIEW_MATRIX, m);
+    gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
+    const float near = projection[14] / (projection[10] - 1);
+    const float half_width = near / projection[0], half_height = near / projection[5];
+    const float reach = 2 * std::sqrt(near * near + half_width * half_width + half_height * half_height);
+    float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (int corner = 0; corner < 8; ++corner) {
+      const float p[3] = {(corner & 1) != 0 ? mesh.high[0] : mesh.low[0],
+                          (corner & 2) != 0 ? mesh.high[1] : mesh.low[1],
+                          (corner & 4) != 0 ? mesh.high[2] : mesh.low[2]};
+      for (int k = 0; k < 3; ++k) {
+        const float eye = m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k];
+        low[k] = std::min(low[k], eye), high[k] = std::max(high[k], eye);
+      }
+    }
+    for (int k = 0; k < 3; ++k)
+      if (low[k] - reach > 0 || high[k] + reach < 0) return true;
+    return false;
+  }
+
   // Meshes of placements no longer in the model.
   void drop_unseen() {
     for (auto it = meshes.begin(); it != meshes.end();) {
@@ -386,6 +451,7 @@ struct ModelRenderer::State::Frame {
   GlFrame frame;
   State& s;
   const model::Document& document;
+  const double* cut;
   size_t next = 0;
 
   void begin() const { frame.begin(); }
@@ -396,14 +462,16 @@ struct ModelRenderer::State::Frame {
     Mesh& mesh = s.mesh_of(document, next++, p);
     const Gl& calls = s.gl;
     push_placement(p);
-    // As generation leaves it around an element: both sides lit, none culled.
+    // Both sides lit, as generation leaves it around an element. Its faces
+    // look out of their slabs, so only the backs of closed slabs are left
+    // out, with the frame's own culling: where no back can show.
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    glDisable(GL_CULL_FACE);
+    if (!s.backs_hidden(mesh, cut)) glDisable(GL_CULL_FACE);
     calls.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
-    constexpr GLsizei STRIDE = 8 * sizeof(float);
+    constexpr GLsizei STRIDE = FLOATS_PER_VERTEX * sizeof(float);
     calls.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
     calls.NormalPointer(GL_FLOAT, STRIDE, reinterpret_cast<const void*>(3 * sizeof(float)));
-    calls.TexCoordPointer(2, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
+    calls.TexCoordPointer(3, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
     for (const Group& g : mesh.groups) {
       // A slot without a texture keeps the one bound, as generation does.
       s.bind(p.textures[g.slot - 1]);
@@ -444,7 +512,7 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   gl.EnableClientState(GL_VERTEX_ARRAY);
   gl.EnableClientState(GL_NORMAL_ARRAY);
   gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-  State::Frame out{{model_projection, cut}, s, document};
+  State::Frame out{{model_projection, cut}, s, document, cut};
   model::walk_frame(
       out, model::frame_view(m), m.placements.size(),
       [&](size_t i) { return model::frame_placement(m, records[m.placements[i].element], i, texture); },

@@ -11,12 +11,11 @@
 #include "model/document.h"
 #include "model/merged_faces.h"
 #include "model/model_pick.h"
+#include "model/outward.h"
 
 namespace exporter {
 
 namespace {
-
-bool present(const elements::TGLELEMENTBUILDING& e, int x, int y) { return elements::point_present(e, x, y); }
 
 // Collects a placement's faces by face group, as triangles facing out of
 // the slab: generation's own, or merged. A slot without a texture keeps the
@@ -25,7 +24,7 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
  public:
   Collector(const elements::TGLELEMENTBUILDING& e, const model::FramePlacement& p, PlacedGeometry& placed,
             FrameGeometry& frame, int& bound)
-      : e_(e), p_(p), placed_(placed), frame_(frame), bound_(bound) {}
+      : outward_(e, p.depth), placed_(placed), frame_(frame), bound_(bound) {}
 
   void begin_group(int, uint32_t texture) override {
     if (texture != 0) bound_ = static_cast<int>(texture) - 1;
@@ -34,80 +33,25 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
   }
 
   void quad(const elements::GeneratedQuad& q) override {
-    double out[3] = {0, 0, 0};
-    bool both = false;
-    switch (group_) {
-      case HEIGHT: case OFFSET: {
-        // Away from the other surface: per cell, by which lies above.
-        const bool offset_above = offset_above_height(q.i, q.j);
-        out[1] = (group_ == HEIGHT) == offset_above ? -1 : 1;
-        break;
-      }
-      case SIDE_X: both = outward(cell(q.i, q.j - 1), cell(q.i, q.j), out[2]); break;
-      case SIDE_Y: both = outward(cell(q.i - 1, q.j), cell(q.i, q.j), out[0]); break;
-      default: break;
-    }
-    const bool reverse = facing(q.v, 4, out) < 0;
-    add(q.v, reverse);
-    if (both) add(q.v, !reverse);
+    const model::Outward::Facing facing = outward_.quad(group_, q);
+    add(q.v, facing.reverse);
+    if (facing.both) add(q.v, !facing.reverse);
   }
 
-  // A merged rectangle of a surface, away from the other surface.
-  void fan(const elements::GeneratedVertex& middle, const elements::GeneratedVertex* rim, size_t count,
-           const float (&)[3], int32_t i, int32_t j) override {
-    double out[3] = {0, 0, 0};
-    out[1] = (group_ == HEIGHT) == offset_above_height(i, j) ? -1 : 1;
-    const bool reverse = facing(rim, count, out) < 0;
+  // A merged face, looking the way the quads it stands for look.
+  void polygon(const elements::GeneratedQuad& first, const elements::GeneratedVertex* rim, size_t,
+               const uint32_t* triangles, size_t count) override {
+    const model::Outward::Facing facing = outward_.quad(group_, first);
     for (size_t k = 0; k < count; ++k) {
-      const elements::GeneratedVertex &a = rim[k], &b = rim[(k + 1) % count];
-      triangle(middle, reverse ? b : a, reverse ? a : b);
+      const uint32_t* t = triangles + 3 * k;
+      for (const bool reverse : {facing.reverse, !facing.reverse}) {
+        triangle(rim[t[0]], rim[t[reverse ? 2 : 1]], rim[t[reverse ? 1 : 2]]);
+        if (!facing.both) break;
+      }
     }
   }
 
  private:
-  enum { HEIGHT, SIDE_X, SIDE_Y, OFFSET };
-
-  // Whether a cell of the placement's window is there: on the lattice, in
-  // the window, its four corners present.
-  bool cell(int x, int y) const {
-    const int64_t last_x = std::min<int64_t>(int64_t{p_.maxx} - 1, elements::LATTICE_HIGH - 1);
-    const int64_t last_y = std::min<int64_t>(int64_t{p_.maxy} - 1, elements::LATTICE_HIGH - 1);
-    if (x < std::max(p_.minx, elements::LATTICE_LOW) || x > last_x || y < std::max(p_.miny, elements::LATTICE_LOW) ||
-        y > last_y)
-      return false;
-    return present(e_, x, y) && present(e_, x + 1, y) && present(e_, x, y + 1) && present(e_, x + 1, y + 1);
-  }
-
-  // Whether the offset surface lies above the height surface at a cell;
-  // where they meet, the depth's sign says.
-  bool offset_above_height(int x, int y) const {
-    double above = 0;
-    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
-      above += double{p_.depth} + e_.POS[x + dx][y + dy].Y - e_.POS2[x + dx][y + dy].Y;
-    return above != 0 ? above > 0 : p_.depth >= 0;
-  }
-
-  // A side face looks towards the side whose cell is missing; between two
-  // cells it lies inside the slab and looks one way; alone (a fin) it is
-  // written both ways, which the result says.
-  static bool outward(bool before, bool after, double& axis) {
-    axis = before && !after ? 1 : !before && after ? -1 : 1;
-    return !before && !after;
-  }
-
-  // How far the polygon's corners, in their order, look along out:
-  // Newell's normal of them against it.
-  static double facing(const elements::GeneratedVertex* c, size_t count, const double (&out)[3]) {
-    double n[3] = {0, 0, 0};
-    for (size_t k = 0; k < count; ++k) {
-      const elements::GeneratedVertex &a = c[k], &b = c[(k + 1) % count];
-      n[0] += (double{a.y} - b.y) * (double{a.z} + b.z);
-      n[1] += (double{a.z} - b.z) * (double{a.x} + b.x);
-      n[2] += (double{a.x} - b.x) * (double{a.y} + b.y);
-    }
-    return n[0] * out[0] + n[1] * out[1] + n[2] * out[2];
-  }
-
   // The quad as two triangles, split as GL splits it.
   void add(const elements::GeneratedVertex* c, bool reverse) {
     const elements::GeneratedVertex q[4] = {c[0], reverse ? c[3] : c[1], c[2], reverse ? c[1] : c[3]};
@@ -135,8 +79,7 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
     ++frame_.triangles;
   }
 
-  const elements::TGLELEMENTBUILDING& e_;
-  const model::FramePlacement& p_;
+  model::Outward outward_;
   PlacedGeometry& placed_;
   FrameGeometry& frame_;
   int& bound_;

@@ -360,7 +360,10 @@ TEST(CommandLine, MergedFacesDrawTheCellByCellPicture) {
 }
 
 // Where merged faces meet smaller ones round an opening, nothing of the
-// black behind shows through: no pixel is dark that is lit cell by cell.
+// black behind shows through: no pixel is dark, with lit pixels on either
+// side of it, that is lit cell by cell. (Along an outline a pixel whose
+// middle lies on the edge may go either way: there the faces drawn cell by
+// cell show their backs, which merged faces, culled, do not.)
 TEST(CommandLine, MergedFacesLeaveNoCrack) {
   const fs::path dir = out() / "crack";
   fs::create_directories(dir);
@@ -375,9 +378,12 @@ TEST(CommandLine, MergedFacesLeaveNoCrack) {
     ASSERT_EQ(run(common + "exact.png --exact", dir).status, 0);
     const PngImage a = read_png((dir / "merged.png").string()), b = read_png((dir / "exact.png").string());
     ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    const auto lit = [&](int x, int y) { return a.brightness(x, y) > 90; };
     size_t cracks = 0;
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) cracks += a.brightness(x, y) < 30 && b.brightness(x, y) > 90;
+    for (int y = 1; y + 1 < a.height; ++y)
+      for (int x = 1; x + 1 < a.width; ++x)
+        cracks += a.brightness(x, y) < 30 && b.brightness(x, y) > 90 &&
+                  ((lit(x - 1, y) && lit(x + 1, y)) || (lit(x, y - 1) && lit(x, y + 1)));
     EXPECT_EQ(cracks, 0u) << "from " << view;
   }
 }

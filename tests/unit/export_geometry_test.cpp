@@ -227,9 +227,9 @@ TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
 
 // Merged, a slab keeps its surfaces: closed where it was, every edge met by
 // two triangles at least but those open cell by cell too (a crack, or a
-// corner lying on another face's edge, leaves an edge met once), each surface's area and each grid point's texture
-// coordinates as cell by cell, the inside side faces gone, far fewer
-// triangles.
+// corner lying on another face's edge, leaves an edge met once), each
+// surface's area and each grid point's texture coordinates on every face
+// as cell by cell, the inside side faces gone, far fewer triangles.
 TEST(ExportGeometry, MergedFacesCloseTheSameSurfacesWithFewerTriangles) {
   const struct {
     const char* what;
@@ -279,9 +279,9 @@ TEST(ExportGeometry, MergedFacesCloseTheSameSurfacesWithFewerTriangles) {
       }
     }
 
-    // Per surface (its first and last face group), the same area, and every
-    // corner of the merged faces that is a corner of a cell has its texture
-    // coordinates.
+    // Per surface (its first and last face group), the same area; in every
+    // group, every corner of the merged faces that is a corner of a cell has
+    // its texture coordinates.
     const auto area = [](const exporter::FaceGroup& g) {
       double sum = 0;
       for (const exporter::Triangle& t : g.triangles) {
@@ -293,8 +293,11 @@ TEST(ExportGeometry, MergedFacesCloseTheSameSurfacesWithFewerTriangles) {
     };
     const std::vector<exporter::FaceGroup>&groups = exact.placements[0].groups,
           &merged_groups = merged.placements[0].groups;
-    for (const size_t g : {size_t{0}, groups.size() - 1}) {
-      EXPECT_NEAR(area(merged_groups[g == 0 ? 0 : merged_groups.size() - 1]), area(groups[g]), 1e-3);
+    ASSERT_EQ(merged_groups.size(), groups.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
+      if (g == 0 || g + 1 == groups.size()) {
+        EXPECT_NEAR(area(merged_groups[g]), area(groups[g]), 1e-3);
+      }
       // Grid points of the lattice, not moved ones.
       const auto on_grid = [](const elements::GeneratedVertex& v) {
         return v.x == std::floor(v.x) && v.z == std::floor(v.z);
@@ -303,10 +306,10 @@ TEST(ExportGeometry, MergedFacesCloseTheSameSurfacesWithFewerTriangles) {
       for (const exporter::Triangle& t : groups[g].triangles)
         if (on_grid(t.v[0]) && on_grid(t.v[1]) && on_grid(t.v[2]))
           for (const elements::GeneratedVertex& v : t.v) at[{v.x, v.y, v.z}] = {v.s, v.t};
-      for (const exporter::Triangle& t : merged_groups[g == 0 ? 0 : merged_groups.size() - 1].triangles)
+      for (const exporter::Triangle& t : merged_groups[g].triangles)
         for (const elements::GeneratedVertex& v : t.v) {
           const auto found = at.find({v.x, v.y, v.z});
-          if (found == at.end() || !c.unmoved_by_whole_steps) continue;  // a fan's middle, a moved point
+          if (found == at.end() || !c.unmoved_by_whole_steps) continue;  // a moved point
           EXPECT_EQ(found->second.first, v.s);
           EXPECT_EQ(found->second.second, v.t);
         }

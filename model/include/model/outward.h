@@ -1,0 +1,49 @@
+// Which way each face of an element looks out of its slab: a surface away
+// from the other surface, a side face towards the side whose cell is
+// missing. Worked out from the element as set for a placement (its window
+// and its depth), so that the export and the renderer wind their faces
+// alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+#include "modelli/elements/element_generation.h"
+#include "modelli/elements/element_record.h"
+
+namespace model {
+
+// Generation's face groups, in the order it gives them.
+enum FaceGroupOrder : int { HEIGHT_SURFACE = 0, SIDE_X = 1, SIDE_Y = 2, OFFSET_SURFACE = 3 };
+
+// A cell of the element's window whose four corners are there, on the
+// lattice.
+bool cell_present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y);
+
+class Outward {
+ public:
+  Outward(const elements::TGLELEMENTBUILDING& e, float depth) : e_(e), depth_(depth) {}
+
+  struct Facing {
+    bool reverse;  // the corners' order looks in: take them the other way
+    bool both;     // a fin, no cell on either side: it looks both ways
+    bool inside;   // a side face between two cells: inside the slab unless moved
+  };
+  // A quad of face group `group` as generation gives it.
+  Facing quad(int group, const elements::GeneratedQuad& q) const;
+  // Whether a face of a surface whose first cell is (i, j), wound as
+  // generation winds the cells, looks in.
+  bool surface_reversed(int group, int32_t i, int32_t j) const;
+
+ private:
+  double thickness(int32_t x, int32_t y) const;
+  elements::SurfacePoint cell_middle(int32_t x, int32_t y) const;
+  bool offset_above(std::initializer_list<std::pair<int32_t, int32_t>> points) const;
+
+  const elements::TGLELEMENTBUILDING& e_;
+  float depth_;
+};
+
+}  // namespace model
