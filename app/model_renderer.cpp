@@ -58,6 +58,7 @@ struct Gl {
   void(APIENTRY* GetMaterialfv)(GLenum, GLenum, GLfloat*);
   void(APIENTRY* GetIntegerv)(GLenum, GLint*);
   void(APIENTRY* GetFloatv)(GLenum, GLfloat*);
+  void(APIENTRY* CullFace)(GLenum);
   void(APIENTRY* Finish)();
 };
 
@@ -82,7 +83,7 @@ bool look_up_all(Gl& g) {
          look_up(g.DisableClientState, "glDisableClientState") && look_up(g.DrawArrays, "glDrawArrays") &&
          look_up(g.IsEnabled, "glIsEnabled") && look_up(g.GetLightfv, "glGetLightfv") &&
          look_up(g.GetMaterialfv, "glGetMaterialfv") && look_up(g.GetIntegerv, "glGetIntegerv") &&
-         look_up(g.GetFloatv, "glGetFloatv") && look_up(g.Finish, "glFinish");
+         look_up(g.GetFloatv, "glGetFloatv") && look_up(g.CullFace, "glCullFace") && look_up(g.Finish, "glFinish");
 }
 
 // The position as the fixed pipeline transforms it (ftransform), so that
@@ -264,7 +265,7 @@ struct ModelRenderer::State {
   std::unordered_map<uint64_t, Mesh> meshes;  // by placement id
   std::vector<float> vertices;                // reused while meshes are made
   uint64_t frame = 0;
-  size_t triangles = 0;
+  size_t triangles = 0, made = 0;
   uint64_t swept = UINT64_MAX;  // the document revision meshes were last swept at
   // The texture bound, and whether texturing is on: no texture object
   // bound (name 0, never complete) textures nothing, as the fixed
@@ -356,6 +357,7 @@ struct ModelRenderer::State {
     if (mesh.buffer != 0 && mesh.placement_revision == placement_revision && mesh.record_revision == record_revision)
       return mesh;
     mesh.placement_revision = placement_revision, mesh.record_revision = record_revision;
+    ++made;
     vertices.clear();
     mesh.groups.clear();
     elements::SETELEMENTFORBUILDING(*p.element, p.minx, p.miny, p.maxx, p.maxy, p.textures[0], p.textures[1],
@@ -404,16 +406,23 @@ struct ModelRenderer::State {
     return t;
   }
 
-  // Whether the backs of a placement's faces are hidden behind their
-  // fronts: not when a section opens the slabs, nor when its box comes near
-  // enough to the eye for the near plane to cut into a slab, or the eye to
-  // be inside one. Near: within twice the distance to the near plane's
-  // corners, the box taken in the eye's space.
-  bool backs_hidden(const Mesh& mesh, const double* cut) const {
-    if (cut != nullptr) return false;
+  // Which faces of a placement to leave out, if any: the backs of its
+  // faces are hidden behind their fronts, but not when a section opens the
+  // slabs, nor when its box comes near enough to the eye for the near plane
+  // to cut into a slab, or the eye to be inside one (near: within twice the
+  // distance to the near plane's corners, the box taken in the eye's space),
+  // nor when the view's scale flattens the model. A view that mirrors it
+  // turns every face's winding on the screen: the backs are then the faces
+  // GL takes for fronts (and lights as backs, as it lights generation's).
+  GLenum culled(const Mesh& mesh, const double* cut) const {
+    if (cut != nullptr) return 0;
     GLfloat m[16], projection[16];
     gl.GetFloatv(GL_MODELVIEW_MATRIX, m);
     gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
+    const double turn = double{m[0]} * (double{m[5]} * m[10] - double{m[9]} * m[6]) -
+                        double{m[4]} * (double{m[1]} * m[10] - double{m[9]} * m[2]) +
+                        double{m[8]} * (double{m[1]} * m[6] - double{m[5]} * m[2]);
+    if (turn == 0) return 0;
     const float near = projection[14] / (projection[10] - 1);
     const float half_width = near / projection[0], half_height = near / projection[5];
     const float reach = 2 * std::sqrt(near * near + half_width * half_width + half_height * half_height);
@@ -428,8 +437,8 @@ struct ModelRenderer::State {
       }
     }
     for (int k = 0; k < 3; ++k)
-      if (low[k] - reach > 0 || high[k] + reach < 0) return true;
-    return false;
+      if (low[k] - reach > 0 || high[k] + reach < 0) return turn > 0 ? GL_BACK : GL_FRONT;
+    return 0;
   }
 
   // Meshes of placements no longer in the model.
@@ -463,10 +472,12 @@ struct ModelRenderer::State::Frame {
     const Gl& calls = s.gl;
     push_placement(p);
     // Both sides lit, as generation leaves it around an element. Its faces
-    // look out of their slabs, so only the backs of closed slabs are left
-    // out, with the frame's own culling: where no back can show.
+    // look out of their slabs, so the backs of closed slabs are left out
+    // where none can show; the frame's culling is of back faces.
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    if (!s.backs_hidden(mesh, cut)) glDisable(GL_CULL_FACE);
+    const GLenum cull = s.culled(mesh, cut);
+    if (cull == 0) glDisable(GL_CULL_FACE);
+    if (cull == GL_FRONT) calls.CullFace(GL_FRONT);
     calls.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
     constexpr GLsizei STRIDE = FLOATS_PER_VERTEX * sizeof(float);
     calls.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
@@ -478,6 +489,7 @@ struct ModelRenderer::State::Frame {
       if (g.count > 0) calls.DrawArrays(GL_TRIANGLES, g.first, g.count);
     }
     s.triangles += mesh.triangles;
+    if (cull == GL_FRONT) calls.CullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
     pop_placement(p);
@@ -503,7 +515,7 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   model::ElementStore& records = document.records();
   const auto texture = [&](int index) { return document.texture(index); };
   ++s.frame;
-  s.triangles = 0;
+  s.triangles = 0, s.made = 0;
   const Gl& gl = s.gl;
   gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &s.bound);
   s.texturing = gl.IsEnabled(GL_TEXTURE_2D);
@@ -539,6 +551,8 @@ void ModelRenderer::finish() {
 bool ModelRenderer::retained() const { return state_->ready; }
 
 size_t ModelRenderer::triangles() const { return state_->triangles; }
+
+size_t ModelRenderer::meshes_made() const { return state_->made; }
 
 size_t ModelRenderer::mesh_bytes() const {
   size_t bytes = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/png_image.h"
 #include "support/temp_dir.h"
@@ -341,13 +342,20 @@ TEST(CommandLine, TheExampleModelsRender) {
 
 // A model drawn from merged meshes lit per pixel is the picture drawn cell
 // by cell: at most 1 % of the pixels differ by more than 16 in a channel,
-// from three camera positions.
+// from three camera positions; also where the view mirrors the model, which
+// turns which faces GL takes for fronts.
 TEST(CommandLine, MergedFacesDrawTheCellByCellPicture) {
-  for (const char* model : {"house.toml", "arcade.toml"})
+  std::string house = contents(fs::path(ASSETS_DIR) / "house.toml");
+  const std::string scale = "scale = [0.5, 0.5, 0.5]";
+  ASSERT_NE(house.find(scale), std::string::npos);
+  const fs::path mirrored = out() / "mirrored.toml";
+  std::ofstream(mirrored) << house.replace(house.find(scale), scale.size(), "scale = [-0.5, 0.5, 0.5]");
+  for (const std::string& model : std::vector<std::string>{"house.toml", "arcade.toml", mirrored.string()})
     for (const char* view : {"0,0,0", "30,40,0", "-20,120,5"}) {
       const fs::path merged = out() / "merged.png", exact = out() / "exact.png";
-      const std::string common = std::string("PROGRAM --model ") + model + " --view " + view + " --snapshot ";
-      ASSERT_EQ(run(common + merged.string()).status, 0) << model;
+      const std::string common = "PROGRAM --model " + model + " --view " + view + " --snapshot ";
+      const Outcome o = run(common + merged.string());
+      ASSERT_EQ(o.status, 0) << model << ": " << o.output;
       ASSERT_EQ(run(common + exact.string() + " --exact").status, 0) << model;
       const PngImage a = read_png(merged.string()), b = read_png(exact.string());
       ASSERT_EQ(a.rgb.size(), b.rgb.size());

@@ -1,12 +1,14 @@
 // A model drawn from meshes kept between frames: each placement's faces,
-// merged as an export merges them, in a vertex buffer made again only when
-// the placement or its element changed, drawn with one call per face group
-// and lit per pixel by a small shader that evaluates the frame's own light
-// (the model's positional light, the material, two-sided lighting, a local
-// viewer), so that merged faces shade as their cells did. The frame around
-// the placements (clear, projection, view, camera, a section's clip, light,
-// the textures each group binds or leaves bound) is the cell-by-cell
-// frame's. Where GL has no shaders or buffers, that frame is drawn instead.
+// merged as an export merges them and wound to look out of their slabs, in
+// a vertex buffer made again only when the placement or its element
+// changed, drawn with one call per face group, their backs culled where
+// none can show, and lit per pixel by a small shader that evaluates the
+// frame's own light (the model's positional light, the material, two-sided
+// lighting, a local viewer), so that merged faces shade as their cells
+// did. The frame around the placements (clear, projection, view, camera, a
+// section's clip, light, the textures each group binds or leaves bound) is
+// the cell-by-cell frame's. Where GL has no shaders or buffers, that frame
+// is drawn instead.
 #pragma once
 
 #include <cstddef>
@@ -32,9 +34,11 @@ class ModelRenderer {
   // Whether frames come from meshes (false: this GL has no shaders, and the
   // cell-by-cell frame is drawn).
   bool retained() const;
-  // The triangles the last frame drew from meshes, and the bytes the meshes
-  // hold in their buffers.
+  // The triangles the last frame gave GL from meshes (those culled among
+  // them), the meshes it made (again), and the bytes the meshes hold in
+  // their buffers.
   size_t triangles() const;
+  size_t meshes_made() const;
   size_t mesh_bytes() const;
 
  private:

@@ -1,0 +1,119 @@
+// A model drawn from its meshes by the real Mesa, headless, read back and
+// set against the same model drawn cell by cell; and which meshes a change
+// to the file makes again.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/model_render.h"
+#include "app/model_renderer.h"
+#include "model/document.h"
+#include "model/model_text.h"
+#include "model/shaping.h"
+#include "modelli/render/lights.h"
+#include "modelli/render/projection.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/mouse_camera.h"
+
+namespace {
+
+constexpr int W = 800, H = 600;
+
+// The program's window and GL set-up, headless.
+void open_window() {
+  platform::set_headless(true);
+  window::OGLWINDOWSETTING(window::ARROW, "", window::GENERIC, "");
+  window::CREATEOGLWINDOW("renderer test", W, H, 32, false);
+  render::OPENGL_INIT(100.0, 0, 0, 0, 0);
+  render::SETGLREFRACTIVE();
+  render::SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+}
+
+template <class Draw>
+std::vector<unsigned char> picture(Draw&& draw) {
+  draw();
+  glFinish();
+  std::vector<unsigned char> rgb(static_cast<size_t>(W) * H * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+// Pixels with a channel more than 16 apart.
+size_t differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.size(); i += 3)
+    n += std::abs(a[i] - b[i]) > 16 || std::abs(a[i + 1] - b[i + 1]) > 16 || std::abs(a[i + 2] - b[i + 2]) > 16;
+  return n;
+}
+
+struct House {
+  model::Document document{std::string(ASSETS_DIR) + "/house.toml"};
+  House() {
+    std::string error;
+    EXPECT_TRUE(document.load(error)) << error;
+    scene::load_model_textures(document);
+  }
+  ~House() { scene::drop_model_textures(document); }
+};
+
+// The section's clip plane cuts the meshes where it cuts the cells, seen
+// from above: the picture cut at the ground floor's ceiling is the one
+// drawn cell by cell, and not the whole house's.
+TEST(ModelRenderer, ASectionCutsTheMeshesWhereItCutsTheCells) {
+  open_window();
+  House house;
+  scene::ModelRenderer renderer;
+  window::XROT = 30;
+  const double ceiling = 4.0;
+  const auto exact = picture([&] { scene::draw_model(house.document, &ceiling); });
+  const auto merged = picture([&] { renderer.draw(house.document, &ceiling); });
+  ASSERT_TRUE(renderer.retained());
+  const auto whole = picture([&] { renderer.draw(house.document); });
+  const size_t pixels = static_cast<size_t>(W) * H;
+  EXPECT_LE(differing(merged, exact) * 100, pixels) << differing(merged, exact) << " pixels";
+  EXPECT_GT(differing(merged, whole) * 20, pixels) << "the cut shows what the whole house hides";
+}
+
+// A change to the file makes again the meshes of the placements it changes
+// and no other: an edit those of its element's placements, a move the moved
+// one's.
+TEST(ModelRenderer, AChangeMakesAgainOnlyTheMeshesItTouches) {
+  open_window();
+  House house;
+  model::Document& d = house.document;
+  scene::ModelRenderer renderer;
+  renderer.draw(d);
+  ASSERT_TRUE(renderer.retained());
+  EXPECT_EQ(renderer.meshes_made(), d.model().placements.size());
+  renderer.draw(d);
+  EXPECT_EQ(renderer.meshes_made(), 0u);
+
+  // The stairs: one element, drawn twice.
+  const model::Model& m = d.model();
+  size_t stairs = 0;
+  while (stairs < m.placements.size() && m.elements[m.placements[stairs].element] != "STAIRS") ++stairs;
+  ASSERT_LT(stairs, m.placements.size());
+  size_t sharing = 0;
+  for (const model::Placement& p : m.placements) sharing += p.element == m.placements[stairs].element;
+  ASSERT_EQ(sharing, 2u);
+  model::TextPatch patch;
+  std::string why;
+  ASSERT_TRUE(model::edit_insertion(d.text(), m, stairs, {model::EditKind::DOOR, 0, -2}, patch, why)) << why;
+  ASSERT_TRUE(d.apply(patch, why)) << why;
+  renderer.draw(d);
+  EXPECT_EQ(renderer.meshes_made(), 2u);
+
+  const int32_t by[3] = {1, 0, 0};
+  ASSERT_TRUE(model::move_patch(d.text(), d.model(), {stairs}, by, patch, why)) << why;
+  ASSERT_TRUE(d.apply(patch, why)) << why;
+  renderer.draw(d);
+  EXPECT_EQ(renderer.meshes_made(), 1u);
+  renderer.draw(d);
+  EXPECT_EQ(renderer.meshes_made(), 0u);
+}
+
+}  // namespace
