@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 
 #include "headless_window.h"
 #include "houses.h"
+#include "timing.h"
 #include "io/file_replacement.h"
 #include "model/edit_tools.h"
 #include "app/model_render.h"
@@ -40,18 +40,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::median;
+using bench::ms_since;
 
 const std::string HOUSE = std::string(ASSETS_DIR) + "/house.toml";
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
 
 // The median time of one pick over a 40 x 30 grid of the window's pixels,
 // and the share of them that hit.

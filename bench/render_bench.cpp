@@ -9,8 +9,6 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "frame_geometry.h"
 #include "headless_window.h"
 #include "houses.h"
+#include "timing.h"
 #include "app/model_render.h"
 #include "app/model_renderer.h"
 #include "model/document.h"
@@ -28,18 +27,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::median;
+using bench::ms_since;
 
 const std::string HOUSE = std::string(ASSETS_DIR) + "/house.toml";
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
 
 // One frame, drawn and waited for, the camera turned a little on.
 template <class Draw>

@@ -21,17 +21,6 @@ grep -q "No such file" "$E2E_DIR/stderr" && fail "the textures were not found: $
 [[ -z "$(ls ./*.bmp ./*.tga 2>/dev/null)" ]] || fail "textures were copied beside the model"
 echo "ok: --new writes the model and opens it, its textures from the data folder"
 
-# A press, a drag in steps, a release.
-drag() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1
-  xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))
-  sleep 0.1
-  xdotool mousemove "$3" "$4"
-  sleep 0.3
-  xdotool mouseup 1
-}
 has() { grep -q -- "$1" house.toml; }
 # The translate of the placement of an element.
 translate_of() { grep -A2 "element = \"$1\"" house.toml | sed -n 's/.*translate = \[\([^]]*\)\].*/\1/p'; }

@@ -145,6 +145,18 @@ click_box_button() {
   wait_until 10 window_gone "$id" || fail "the box stayed after a click on button $index"
 }
 
+# A press at (x1, y1), a drag in steps to (x2, y2), a release.
+drag() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))
+  sleep 0.1
+  xdotool mousemove "$3" "$4"
+  sleep 0.3
+  xdotool mouseup 1
+}
+
 window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 
 # Whether window WIN, below its toolbar and above its status bar, shows

@@ -16,17 +16,6 @@ cd "$E2E_DIR" || fail "no folder"
 start_app "$PROGRAM" --new house.toml --windowed
 win=$(wait_window "$TITLE - house.toml") || fail "no window: $(cat "$E2E_DIR/stderr")"
 xdotool windowfocus --sync "$win"
-
-drag() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1
-  xdotool mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 ))
-  sleep 0.1
-  xdotool mousemove "$3" "$4"
-  sleep 0.3
-  xdotool mouseup 1
-}
 said() { grep -q -- "$1" "$E2E_DIR/stderr"; }
 has() { grep -q -- "$1" house.toml; }
 # The transform of the placement of an element.
