@@ -211,8 +211,9 @@ class MeshBuilder final : public model::MergedSink {
     constexpr uint32_t SPLIT[6] = {0, 1, 2, 0, 2, 3};
     polygon(q, q.v, 4, SPLIT, 2);
   }
-  // Wound to look out; a fin, and a side face inside the slab that a move
-  // left standing where it may show, both ways.
+  // Wound to look out; a fin, a side face inside the slab (which only a
+  // move leaves standing in a mesh) and a face a move turned over, whose
+  // backs may show, both ways.
   void polygon(const elements::GeneratedQuad& first, const elements::GeneratedVertex* rim, size_t,
                const uint32_t* triangles, size_t count_) override {
     const model::Outward::Facing facing = outward_.quad(group_, first);
@@ -222,7 +223,7 @@ class MeshBuilder final : public model::MergedSink {
         const uint32_t* t = triangles + 3 * k;
         triangle(rim[t[0]], rim[t[turned ? 2 : 1]], rim[t[turned ? 1 : 2]], n, turned);
       }
-      if (!facing.both && !facing.inside) break;
+      if (!facing.both && !facing.inside && !facing.turned) break;
     }
   }
 

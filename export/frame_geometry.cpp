@@ -19,12 +19,14 @@ namespace {
 
 // Collects a placement's faces by face group, as triangles facing out of
 // the slab: generation's own, or merged. A slot without a texture keeps the
-// one bound before it, as GL does.
+// one bound before it, as GL does. A fin is written both ways; merged, so
+// is a side face inside the slab that a move left standing (cell by cell,
+// every side face inside is written, each one way).
 class Collector : public elements::GeometrySink, public model::MergedSink {
  public:
   Collector(const elements::TGLELEMENTBUILDING& e, const model::FramePlacement& p, PlacedGeometry& placed,
-            FrameGeometry& frame, int& bound)
-      : outward_(e, p.depth), placed_(placed), frame_(frame), bound_(bound) {}
+            FrameGeometry& frame, int& bound, bool merged)
+      : outward_(e, p.depth), placed_(placed), frame_(frame), bound_(bound), merged_(merged) {}
 
   void begin_group(int, uint32_t texture) override {
     if (texture != 0) bound_ = static_cast<int>(texture) - 1;
@@ -35,7 +37,7 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
   void quad(const elements::GeneratedQuad& q) override {
     const model::Outward::Facing facing = outward_.quad(group_, q);
     add(q.v, facing.reverse);
-    if (facing.both) add(q.v, !facing.reverse);
+    if (both_ways(facing)) add(q.v, !facing.reverse);
   }
 
   // A merged face, looking the way the quads it stands for look.
@@ -46,12 +48,14 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
       const uint32_t* t = triangles + 3 * k;
       for (const bool reverse : {facing.reverse, !facing.reverse}) {
         triangle(rim[t[0]], rim[t[reverse ? 2 : 1]], rim[t[reverse ? 1 : 2]]);
-        if (!facing.both) break;
+        if (!both_ways(facing)) break;
       }
     }
   }
 
  private:
+  bool both_ways(const model::Outward::Facing& f) const { return f.both || (merged_ && f.inside); }
+
   // The quad as two triangles, split as GL splits it.
   void add(const elements::GeneratedVertex* c, bool reverse) {
     const elements::GeneratedVertex q[4] = {c[0], reverse ? c[3] : c[1], c[2], reverse ? c[1] : c[3]};
@@ -83,6 +87,7 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
   PlacedGeometry& placed_;
   FrameGeometry& frame_;
   int& bound_;
+  bool merged_;
   int group_ = -1;
 };
 
@@ -129,7 +134,7 @@ struct SinkFrame {
       elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], binding);
       return;
     }
-    Collector collector(*p.element, p, placed, out, bound);
+    Collector collector(*p.element, p, placed, out, bound, !exact);
     if (exact) {
       elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collector);
     } else {

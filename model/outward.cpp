@@ -5,23 +5,6 @@
 
 namespace model {
 
-namespace {
-
-// How far the polygon's corners, in their order, look along out:
-// Newell's normal of them against it.
-double facing(const elements::GeneratedVertex* c, size_t count, const double (&out)[3]) {
-  double n[3] = {0, 0, 0};
-  for (size_t k = 0; k < count; ++k) {
-    const elements::GeneratedVertex &a = c[k], &b = c[(k + 1) % count];
-    n[0] += (double{a.y} - b.y) * (double{a.z} + b.z);
-    n[1] += (double{a.z} - b.z) * (double{a.x} + b.x);
-    n[2] += (double{a.x} - b.x) * (double{a.y} + b.y);
-  }
-  return n[0] * out[0] + n[1] * out[1] + n[2] * out[2];
-}
-
-}  // namespace
-
 bool cell_present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y) {
   const int64_t last_x = std::min<int64_t>(int64_t{e.MAXX} - 1, elements::LATTICE_HIGH - 1);
   const int64_t last_y = std::min<int64_t>(int64_t{e.MAXY} - 1, elements::LATTICE_HIGH - 1);
@@ -45,49 +28,54 @@ bool Outward::offset_above(std::initializer_list<std::pair<int32_t, int32_t>> po
   return above != 0 ? above > 0 : depth_ >= 0;
 }
 
-// Which way a face looks: a surface's cell as generation winds it over the
-// grid, the surfaces moved only up and down (a move that folds a surface
-// over, as a stair's riser, folds the slab with it, and its faces still
-// look out where the grid's would); generation winds a surface's cell to
-// look down. A side face by where it stands, its corners as they were
-// moved: away from the middle of the one cell beside it, which the moves
-// that pull a slab round carry with it.
-Outward::Facing Outward::quad(int group, const elements::GeneratedQuad& q) const {
-  double out[3] = {0, 0, 0};
-  bool before = false, after = false;
-  int32_t x = q.i, y = q.j;
-  switch (group) {
-    case HEIGHT_SURFACE:
-    case OFFSET_SURFACE: return {surface_reversed(group, q.i, q.j), false, false};
-    case SIDE_X:
-      before = cell_present(e_, q.i, q.j - 1), after = cell_present(e_, q.i, q.j);
-      out[2] = 1;
-      if (before) y = q.j - 1;
-      break;
-    case SIDE_Y:
-      before = cell_present(e_, q.i - 1, q.j), after = cell_present(e_, q.i, q.j);
-      out[0] = 1;
-      if (before) x = q.i - 1;
-      break;
-    default: return {false, false, false};
+// Whether a cell's corners, seen from above on either surface as the moves
+// put them, go round the other way from the grid's.
+bool Outward::turned_over(int32_t x, int32_t y) const {
+  if (!cell_present(e_, x, y)) return false;
+  const std::pair<int32_t, int32_t> corners[4] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
+  for (const bool height : {true, false}) {
+    double area = 0;
+    for (int k = 0; k < 4; ++k) {
+      const auto [ax, ay] = corners[k];
+      const auto [bx, by] = corners[(k + 1) % 4];
+      const elements::SurfacePoint a =
+          height ? elements::height_surface_point(e_, ax, ay) : elements::offset_surface_point(e_, depth_, ax, ay);
+      const elements::SurfacePoint b =
+          height ? elements::height_surface_point(e_, bx, by) : elements::offset_surface_point(e_, depth_, bx, by);
+      area += a.x * b.z - b.x * a.z;
+    }
+    if (area < 0) return true;
   }
-  if (before != after) {
-    const elements::SurfacePoint middle = cell_middle(x, y);
-    double face[3] = {0, 0, 0};
-    for (const elements::GeneratedVertex& v : q.v) face[0] += v.x / 4, face[1] += v.y / 4, face[2] += v.z / 4;
-    out[0] = face[0] - middle.x, out[1] = face[1] - middle.y, out[2] = face[2] - middle.z;
-  }
-  return {facing(q.v, 4, out) < 0, !before && !after, before && after};
+  return false;
 }
 
-// The middle of a cell of the slab: of its corners on both surfaces.
-elements::SurfacePoint Outward::cell_middle(int32_t x, int32_t y) const {
-  elements::SurfacePoint middle{0, 0, 0};
-  for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
-    for (const elements::SurfacePoint& p : {elements::height_surface_point(e_, x + dx, y + dy),
-                                            elements::offset_surface_point(e_, depth_, x + dx, y + dy)})
-      middle.x += p.x / 8, middle.y += p.y / 8, middle.z += p.z / 8;
-  return middle;
+// Which way a face looks is worked out on the grid, as if the moves only
+// lifted and lowered its points: a move that folds a surface over (a
+// stair's riser) or pulls a slab round folds the slab with it, and every
+// face still turns the same way as its neighbours round each edge.
+// Generation winds a surface's cell to look down, a side face along x to
+// look towards +z and one along y towards -x where the offset surface lies
+// above. Where a move turned a cell over, its faces look in from some
+// side, and what is behind them may show.
+Outward::Facing Outward::quad(int group, const elements::GeneratedQuad& q) const {
+  switch (group) {
+    case HEIGHT_SURFACE:
+    case OFFSET_SURFACE: return {surface_reversed(group, q.i, q.j), false, false, turned_over(q.i, q.j)};
+    case SIDE_X:
+    case SIDE_Y: {
+      const bool along_x = group == SIDE_X;
+      const int32_t before_x = along_x ? q.i : q.i - 1, before_y = along_x ? q.j - 1 : q.j;
+      const bool before = cell_present(e_, before_x, before_y), after = cell_present(e_, q.i, q.j);
+      // Towards the side whose cell is missing; between two cells (inside
+      // the slab), towards growing x or y.
+      const int out = before && !after ? 1 : !before && after ? -1 : 1;
+      const bool above = offset_above({{q.i, q.j}, {along_x ? q.i + 1 : q.i, along_x ? q.j : q.j + 1}});
+      const int looks = above == along_x ? 1 : -1;
+      return {looks != out, !before && !after, before && after,
+              turned_over(before_x, before_y) || turned_over(q.i, q.j)};
+    }
+    default: return {false, false, false, false};
+  }
 }
 
 // A surface looks away from the other one: the height surface down where

@@ -103,6 +103,35 @@ TEST(ExportGeometry, AClosedSlabFacesOutEverywhere) {
   }
 }
 
+// Faces that look out of their slab turn the same way round every edge two
+// of them meet at: each takes it the other way. So they must where a move
+// folds a surface over (the stairs' risers) or pulls a slab round (the
+// well's corners), cell by cell and merged.
+TEST(ExportGeometry, RoundEveryEdgeTheFacesTurnTheSameWay) {
+  std::string error;
+  model::Document house(std::string(MODELS_DIR) + "/house.toml");
+  ASSERT_TRUE(house.load(error)) << error;
+  for (const bool exact : {true, false}) {
+    exporter::FrameGeometry frame;
+    ASSERT_TRUE(exporter::frame_geometry(house.model(), 2, -1, exact, frame, error)) << error;
+    for (const exporter::PlacedGeometry& p : frame.placements) {
+      SCOPED_TRACE(p.name + (exact ? ", cell by cell" : ", merged"));
+      using Point = std::array<float, 3>;
+      // Per edge, its ends in order: how often each way.
+      std::map<std::pair<Point, Point>, std::array<int, 2>> edges;
+      for (const exporter::FaceGroup& g : p.groups)
+        for (const exporter::Triangle& t : g.triangles)
+          for (int k = 0; k < 3; ++k) {
+            const Point a{t.v[k].x, t.v[k].y, t.v[k].z}, b{t.v[(k + 1) % 3].x, t.v[(k + 1) % 3].y, t.v[(k + 1) % 3].z};
+            ++edges[std::minmax(a, b)][a < b ? 0 : 1];
+          }
+      size_t same_way = 0;
+      for (const auto& [edge, ways] : edges) same_way += ways[0] + ways[1] == 2 && ways[0] != 1;
+      EXPECT_EQ(same_way, 0u);
+    }
+  }
+}
+
 TEST(ExportGeometry, AFinIsWrittenBothWays) {
   // Points (0, -1) and (0, 1) removed: between them the side face from
   // (0, 0) to (1, 0) stands with no cell on either side.

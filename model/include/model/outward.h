@@ -29,7 +29,8 @@ class Outward {
   struct Facing {
     bool reverse;  // the corners' order looks in: take them the other way
     bool both;     // a fin, no cell on either side: it looks both ways
-    bool inside;   // a side face between two cells: inside the slab unless moved
+    bool inside;   // a side face between two cells: inside the slab unless a move left it standing
+    bool turned;   // a face of a cell a move turned over: its back may show
   };
   // A quad of face group `group` as generation gives it.
   Facing quad(int group, const elements::GeneratedQuad& q) const;
@@ -39,7 +40,7 @@ class Outward {
 
  private:
   double thickness(int32_t x, int32_t y) const;
-  elements::SurfacePoint cell_middle(int32_t x, int32_t y) const;
+  bool turned_over(int32_t x, int32_t y) const;
   bool offset_above(std::initializer_list<std::pair<int32_t, int32_t>> points) const;
 
   const elements::TGLELEMENTBUILDING& e_;
