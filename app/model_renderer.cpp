@@ -118,12 +118,11 @@ void main() {
 // ambient, diffuse and specular terms and its attenuation, the normal turned
 // for a back face (two-sided lighting, with the back products where the
 // back material differs: the face's back as generation wound it, which a
-// face wound the other way out marks), the eye at the origin (a local
-// viewer); the sum
-// clamped, its alpha the material's diffuse alpha, then modulated by the
-// texture, as GL_MODULATE does. Each term GL's state leaves out is left out
-// of the program by a definition, not by a branch: llvmpipe pays for every
-// branch on every pixel.
+// face wound the other way to look out marks), the eye at the origin (a
+// local viewer); the sum clamped, its alpha the material's diffuse alpha,
+// then modulated by the texture, as GL_MODULATE does. Each term GL's state
+// leaves out is left out of the program by a definition, not by a branch:
+// llvmpipe pays for every branch on every pixel.
 constexpr const char* FRAGMENT_SHADER = R"(
 uniform sampler2D picture;
 varying vec3 normal;
