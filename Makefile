@@ -21,9 +21,9 @@ run: build
 test: build
 	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON $(CONFIGURE) >/dev/null
 	@cmake --build $(SAN_BUILD) -j2
-	@cd $(BUILD) && ctest -j2 --output-on-failure
+	@cd $(BUILD) && ctest --output-on-failure
 	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest -j2 --output-on-failure -L 'unit|core|window|sdl|fuzz|starts'
+	  ctest --output-on-failure -L 'unit|core|window|sdl|fuzz|starts'
 
 example: build
 	@cd $(BUILD)/assets && ../buttons
