@@ -2,8 +2,8 @@
 // side faces that lie inside the slab left out, the flat cells of each
 // surface merged into rectangles and the flat side faces along a row or a
 // column into runs. Texture coordinates run on across cells, so a merged
-// face carries the texture exactly where its cells did. Openings, moved
-// points, stairs and fins keep their faces.
+// face carries the texture exactly where its cells did. Moved points,
+// stairs and the reveals of openings whose ends moved keep their faces.
 #pragma once
 
 #include <array>
