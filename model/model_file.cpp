@@ -517,6 +517,15 @@ void check_view(Reader& r) {
                           " the picture of the camera at rest: nothing is drawn");
 }
 
+// A number as its text writes it; one written with an exponent, as the
+// shortest decimal of its value.
+Decimal written_decimal(const Reader& r, const toml::node& n, double value) {
+  const size_t from = r.lines.offset(n.source().begin), to = r.lines.offset(n.source().end);
+  Decimal d;
+  if (decimal_of(std::string_view(r.lines.text).substr(from, to - from), d) || decimal_of(value, d)) return d;
+  return whole(static_cast<int64_t>(value));
+}
+
 void read_document(Reader& r, const toml::table& doc) {
   r.part([&] {
     only(doc, {"format", "metres_per_step", "storey_base", "storey_height", "view", "light", "texture", "placement"},
@@ -537,6 +546,7 @@ void read_document(Reader& r, const toml::table& doc) {
       const double base = number(*n, "storey_base");
       if (!(std::fabs(base) <= 10000)) broken(*n, "'storey_base' must lie between -10000 and 10000");
       r.m.storey_base = base;
+      r.m.storey_base_written = written_decimal(r, *n, base);
     });
   if (const toml::node* n = doc.get("storey_height"))
     r.part([&] {
@@ -544,6 +554,7 @@ void read_document(Reader& r, const toml::table& doc) {
       if (!(height >= 1 && height <= 250 && std::floor(height) == height))
         broken(*n, "'storey_height' must be a whole number of steps from 1 to 250");
       r.m.storey_height = height;
+      r.m.storey_height_written = written_decimal(r, *n, height);
     });
   if (const toml::node* n = doc.get("view")) r.part([&] { read_view(r, table_in(*n, "[view]")); });
   if (const toml::node* n = doc.get("light"))

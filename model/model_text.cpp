@@ -1,7 +1,6 @@
 #include "model/model_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 #include "text_lines.h"
@@ -48,11 +47,8 @@ bool moved(const TextPatch& patch, size_t at, size_t& to) {
 
 namespace {
 
-std::string number(double v) {
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(v)).ptr;
-  return std::string(buffer, end);
-}
+// Edits keep their numbers in single precision: the shortest text of that.
+std::string number(double v) { return plain_text(static_cast<float>(v), false); }
 
 std::string vector_text(const double (&v)[3]) {
   return std::string("[").append(number(v[0])).append(", ").append(number(v[1])).append(", ").append(number(v[2])).append("]");

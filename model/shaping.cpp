@@ -1,7 +1,6 @@
 #include "model/shaping.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -14,86 +13,6 @@ namespace model {
 
 namespace {
 
-// A number as written in decimal: units / 10^decimals, exact, so that
-// moving 1.55 by ten steps writes -8.45 and not what a float makes of it.
-struct Decimal {
-  int64_t units = 0;
-  int decimals = 0;
-};
-
-constexpr int MAX_DECIMALS = 9;
-constexpr int64_t MAX_UNITS = 1'000'000'000'000'000;
-
-int64_t power_of_ten(int n) {
-  int64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
-// A TOML integer or float without an exponent: sign, digits with
-// underscores, a point and decimals. False for anything else.
-bool decimal_of(std::string_view s, Decimal& d) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  bool digits = false, point = false;
-  d = {};
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '_') continue;
-    if (c == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9' || d.units >= MAX_UNITS || (point && d.decimals == MAX_DECIMALS)) return false;
-    d.units = d.units * 10 + (c - '0');
-    d.decimals += point;
-    digits = true;
-  }
-  if (negative) d.units = -d.units;
-  return digits;
-}
-
-Decimal plus(Decimal d, int64_t whole) { return {d.units + whole * power_of_ten(d.decimals), d.decimals}; }
-
-Decimal negated(Decimal d) { return {-d.units, d.decimals}; }
-
-bool same(Decimal a, Decimal b) {
-  if (a.decimals > b.decimals) std::swap(a, b);
-  const int64_t factor = power_of_ten(b.decimals - a.decimals);
-  // Scaled past what a number can hold, a cannot be b.
-  if (a.units > std::numeric_limits<int64_t>::max() / factor || a.units < -std::numeric_limits<int64_t>::max() / factor)
-    return false;
-  return a.units * factor == b.units;
-}
-
-// Written with its decimals, and at least one when the file writes a real
-// in that place.
-std::string written(Decimal d, bool real) {
-  if (real && d.decimals == 0) d = {d.units * 10, 1};
-  const int64_t scale = power_of_ten(d.decimals);
-  const int64_t magnitude = d.units < 0 ? -d.units : d.units;
-  std::string s = (d.units < 0 ? "-" : "") + std::to_string(magnitude / scale);
-  if (d.decimals > 0) {
-    std::string fraction = std::to_string(magnitude % scale);
-    s += "." + std::string(static_cast<size_t>(d.decimals) - fraction.size(), '0') + fraction;
-  }
-  return s;
-}
-
-bool is_real(std::string_view s) { return s.find_first_of(".eE") != std::string_view::npos; }
-
-// The shortest text that reads back as the same single: what a person
-// wrote, for numbers the file gives no text of.
-std::string single_text(float v) {
-  if (v == 0) v = 0;
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  std::string s(buffer, end);
-  if (s.find_first_of(".en") == std::string::npos) s += ".0";
-  return s;
-}
-
 std::string span_text(const std::string& text, TextSpan span) { return text.substr(span.from, span.to - span.from); }
 
 // Whether the file writes its transforms' numbers as reals: as the first
@@ -101,7 +20,7 @@ std::string span_text(const std::string& text, TextSpan span) { return text.subs
 bool writes_reals(const std::string& text, const Model& m) {
   for (const Placement& p : m.placements)
     for (const PlacementSource::Step& step : p.source.steps)
-      if (step.numbers[0].to > step.numbers[0].from) return is_real(span_text(text, step.numbers[0]));
+      if (step.numbers[0].to > step.numbers[0].from) return written_as_real(span_text(text, step.numbers[0]));
   return true;
 }
 
@@ -117,7 +36,7 @@ std::string translate_text(const Decimal (&t)[3], bool reals) {
 
 std::string turn_text(int angle, bool reals) {
   const std::string zero = reals ? "0.0" : "0", one = reals ? "1.0" : "1";
-  return step_text("rotate", {written({angle, 0}, reals), zero, one, zero});
+  return step_text("rotate", {written(whole(angle), reals), zero, one, zero});
 }
 
 // Whether a placement's transform begins with a translation whose numbers
@@ -130,9 +49,10 @@ bool begins_translated(const Placement& p) {
   return true;
 }
 
-// The runs that give placement n the first translation t and turn it by
-// quarter (0, 90 or -90 degrees about y) after it.
-bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_t n, const Decimal (&was)[3],
+// The runs that give placement n the first translation t, its numbers
+// written where `changes` says, and turn it by quarter (0, 90 or -90
+// degrees about y) after it.
+bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_t n, const bool (&changes)[3],
               const Decimal (&t)[3], int quarter, std::vector<TextRun>& runs, std::string& why) {
   const Placement& p = m.placements[n];
   const PlacementSource& s = p.source;
@@ -140,8 +60,8 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
   if (begins_translated(p)) {
     for (int i = 0; i < 3; ++i) {
       const TextSpan at = s.steps[0].numbers[i];
-      if (!same(was[i], t[i]))
-        runs.push_back({at.from, span_text(text, at), written(t[i], is_real(span_text(text, at)))});
+      if (changes[i])
+        runs.push_back({at.from, span_text(text, at), written(t[i], written_as_real(span_text(text, at)))});
     }
     if (quarter == 0) return true;
     const bool multiline = text.find('\n', s.transform.from) < s.steps[0].table.from;
@@ -158,14 +78,13 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
       why = "the angle " + span_text(text, at) + " is not a plain number: turn it in a text editor";
       return false;
     }
-    angle = plus(angle, p.transform[1].y > 0 ? quarter : -quarter);
-    const int64_t half = 180 * power_of_ten(angle.decimals);
-    while (angle.units > half) angle.units -= 2 * half;
-    while (angle.units <= -half) angle.units += 2 * half;
-    if (angle.units == 0)
+    angle = angle + whole(p.transform[1].y > 0 ? quarter : -quarter);
+    if (compare(angle, whole(180)) > 0) angle = angle + whole(-360);
+    if (compare(angle, whole(-180)) <= 0) angle = angle + whole(360);
+    if (same(angle, whole(0)))
       runs.push_back({s.steps[0].table.to, span_text(text, {s.steps[0].table.to, s.steps[1].table.to}), ""});
     else
-      runs.push_back({at.from, span_text(text, at), written(angle, is_real(span_text(text, at)))});
+      runs.push_back({at.from, span_text(text, at), written(angle, written_as_real(span_text(text, at)))});
     return true;
   }
   // No translation first: one is put in front, with the turn after it.
@@ -186,20 +105,6 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
   return true;
 }
 
-// Placement n's first translation, exact; zero when it has none.
-bool first_translation(const std::string& text, const Placement& p, Decimal (&t)[3], std::string& why) {
-  for (Decimal& d : t) d = {};
-  if (!begins_translated(p)) return true;
-  for (int i = 0; i < 3; ++i) {
-    const std::string number = span_text(text, p.source.steps[0].numbers[i]);
-    if (!decimal_of(number, t[i])) {
-      why = "the translation's " + number + " is not a plain number: move it in a text editor";
-      return false;
-    }
-  }
-  return true;
-}
-
 bool known(const Model& m, const std::vector<size_t>& placements, std::string& why) {
   if (placements.empty()) {
     why = "nothing selected";
@@ -213,9 +118,22 @@ bool known(const Model& m, const std::vector<size_t>& placements, std::string& w
   return true;
 }
 
-// Each placement's runs made by how, in the text's order, as one patch.
-template <class How>
-bool each_placement(const std::string& text, const Model& m, std::vector<size_t> placements, How&& how,
+// How an act takes a placement's first translation to its new one: number
+// i becomes sign[i] times number from[i], plus add[i] steps; a turn by
+// quarter after it.
+struct Remap {
+  int from[3] = {0, 1, 2};
+  int sign[3] = {1, 1, 1};
+  int64_t add[3] = {0, 0, 0};
+  int quarter = 0;
+  const char* act = "move";
+  bool keeps(int i) const { return from[i] == i && sign[i] == 1 && add[i] == 0; }
+};
+
+// Each placement's runs, in the text's order, as one patch. Only the
+// numbers an act changes are read: the others keep their text, whatever
+// it is.
+bool each_placement(const std::string& text, const Model& m, std::vector<size_t> placements, const Remap& remap,
                     TextPatch& patch, std::string& why) {
   if (!known(m, placements, why)) return false;
   std::sort(placements.begin(), placements.end());
@@ -223,11 +141,27 @@ bool each_placement(const std::string& text, const Model& m, std::vector<size_t>
   const Lines lines(text);
   patch.runs.clear();
   for (size_t n : placements) {
-    Decimal was[3], t[3];
-    int quarter = 0;
-    if (!first_translation(text, m.placements[n], was, why)) return false;
-    how(was, t, quarter);
-    if (!reshaped(text, lines, m, n, was, t, quarter, patch.runs, why)) return false;
+    const Placement& p = m.placements[n];
+    const bool translated = begins_translated(p);
+    Decimal t[3];
+    bool changes[3];
+    for (int i = 0; i < 3; ++i) {
+      changes[i] = !translated || !remap.keeps(i);
+      if (!changes[i]) continue;
+      Decimal was = whole(0);
+      const std::string number = translated ? span_text(text, p.source.steps[0].numbers[remap.from[i]]) : "0";
+      if (!decimal_of(number, was)) {
+        why = "the translation's " + number + " is not a plain number: " + remap.act + " it in a text editor";
+        return false;
+      }
+      t[i] = was * remap.sign[i] + whole(remap.add[i]);
+      if (translated) {
+        Decimal before;
+        const std::string own = span_text(text, p.source.steps[0].numbers[i]);
+        changes[i] = !decimal_of(own, before) || !same(before, t[i]);
+      }
+    }
+    if (!reshaped(text, lines, m, n, changes, t, remap.quarter, patch.runs, why)) return false;
   }
   std::stable_sort(patch.runs.begin(), patch.runs.end(),
                    [](const TextRun& a, const TextRun& b) { return a.at < b.at; });
@@ -287,12 +221,9 @@ bool move_patch(const std::string& text, const Model& m, const std::vector<size_
     why = "a move of no step changes nothing";
     return false;
   }
-  return each_placement(
-      text, m, placements,
-      [&](const Decimal(&was)[3], Decimal(&t)[3], int&) {
-        for (int i = 0; i < 3; ++i) t[i] = plus(was[i], by[i]);
-      },
-      patch, why);
+  Remap remap;
+  for (int i = 0; i < 3; ++i) remap.add[i] = by[i];
+  return each_placement(text, m, placements, remap, patch, why);
 }
 
 GridPoint turn_centre(const Model& m, const std::vector<size_t>& placements) {
@@ -303,22 +234,20 @@ GridPoint turn_centre(const Model& m, const std::vector<size_t>& placements) {
 
 bool turn_patch(const std::string& text, const Model& m, const std::vector<size_t>& placements, GridPoint centre,
                 bool left, TextPatch& patch, std::string& why) {
-  return each_placement(
-      text, m, placements,
-      [&](const Decimal(&was)[3], Decimal(&t)[3], int& quarter) {
-        // Seen from above, x to the right and -z up: a left turn takes +x
-        // to -z, as a positive rotation about y does.
-        quarter = left ? 90 : -90;
-        t[1] = was[1];
-        if (left) {
-          t[0] = plus(was[2], centre.x - centre.z);
-          t[2] = plus(negated(was[0]), centre.z + centre.x);
-        } else {
-          t[0] = plus(negated(was[2]), centre.x + centre.z);
-          t[2] = plus(was[0], centre.z - centre.x);
-        }
-      },
-      patch, why);
+  // Seen from above, x to the right and -z up: a left turn takes +x to -z,
+  // as a positive rotation about y does.
+  Remap remap;
+  remap.act = "turn";
+  remap.quarter = left ? 90 : -90;
+  remap.from[0] = 2, remap.from[2] = 0;
+  if (left) {
+    remap.sign[2] = -1;
+    remap.add[0] = centre.x - centre.z, remap.add[2] = centre.z + centre.x;
+  } else {
+    remap.sign[0] = -1;
+    remap.add[0] = centre.x + centre.z, remap.add[2] = centre.z - centre.x;
+  }
+  return each_placement(text, m, placements, remap, patch, why);
 }
 
 Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>& placements) {
@@ -346,7 +275,7 @@ Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>&
       for (int k = step.rotate ? 0 : 1; k < 4; ++k) {
         const int at = step.rotate ? k : k - 1;
         const TextSpan span = i < s.steps.size() ? s.steps[i].numbers[at] : TextSpan{};
-        written.numbers.push_back(span.to > span.from ? span_text(text, span) : single_text(values[k]));
+        written.numbers.push_back(span.to > span.from ? span_text(text, span) : plain_text(values[k], true));
       }
       piece.steps.push_back(std::move(written));
     }
@@ -358,10 +287,10 @@ Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>&
       for (int slot : p.textures) names.push_back(quoted(slot < 0 ? "" : m.textures[static_cast<size_t>(slot)].name));
       piece.keys.push_back(key_text(text, "textures", s.textures, list_text(names)));
     }
-    if (s.depth.to > s.depth.from) piece.keys.push_back(key_text(text, "depth", s.depth, single_text(p.depth)));
+    if (s.depth.to > s.depth.from) piece.keys.push_back(key_text(text, "depth", s.depth, plain_text(p.depth, true)));
     if (s.scale.to > s.scale.from) {
       std::vector<std::string> scales;
-      for (float v : p.scales) scales.push_back(single_text(v));
+      for (float v : p.scales) scales.push_back(plain_text(v, true));
       piece.keys.push_back(key_text(text, "scale", s.scale, list_text(scales)));
     }
     if (first_of_group)
@@ -398,7 +327,7 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
     std::vector<std::string> steps;
     const bool translated = !piece.steps.empty() && !piece.steps[0].rotate;
     if (!translated && (by[0] != 0 || by[1] != 0 || by[2] != 0)) {
-      const Decimal t[3] = {{by[0], 0}, {by[1], 0}, {by[2], 0}};
+      const Decimal t[3] = {whole(by[0]), whole(by[1]), whole(by[2])};
       steps.push_back(translate_text(t, reals));
     }
     for (size_t i = 0; i < piece.steps.size(); ++i) {
@@ -406,11 +335,12 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
       if (i == 0 && translated)
         for (int k = 0; k < 3; ++k) {
           Decimal d;
+          if (by[k] == 0) continue;
           if (!decimal_of(numbers[k], d)) {
             why = "the translation's " + numbers[k] + " is not a plain number: copy it in a text editor";
             return false;
           }
-          numbers[k] = written(plus(d, by[k]), is_real(numbers[k]));
+          numbers[k] = written(d + whole(by[k]), written_as_real(numbers[k]));
         }
       steps.push_back(step_text(piece.steps[i].rotate ? "rotate" : "translate", numbers));
     }

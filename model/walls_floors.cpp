@@ -1,7 +1,6 @@
 #include "model/walls_floors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,11 +10,14 @@ namespace {
 
 // A wall or a floor repeats its texture about once every this many steps,
 // as the house's walls do.
-constexpr double STEPS_A_REPEAT = 7.0;
+constexpr int64_t STEPS_A_REPEAT = 7;
 
 // Texture scale for a run of cells: the scale counts one more than the
 // repeats across it; two decimals are plenty.
-std::string repeats(int32_t cells) { return real_text(std::round((1.0 + cells / STEPS_A_REPEAT) * 100.0) / 100.0); }
+std::string repeats(int32_t cells) {
+  const int64_t hundredths = (static_cast<int64_t>(STEPS_A_REPEAT + cells) * 200 + STEPS_A_REPEAT) / (2 * STEPS_A_REPEAT);
+  return written({hundredths, 2}, true);
+}
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -28,8 +30,8 @@ std::string textures_key(const Model& m, int texture) {
   return "textures = [" + name(0) + ", " + name(1) + ", " + name(2) + "]";
 }
 
-std::string translate(double x, double y, double z) {
-  return "{ translate = [" + real_text(x) + ", " + real_text(y) + ", " + real_text(z) + "] }";
+std::string translate(int32_t x, Decimal y, int32_t z) {
+  return "{ translate = [" + written(whole(x), true) + ", " + written(y, true) + ", " + written(whole(z), true) + "] }";
 }
 
 std::vector<std::string> keys(const Model& m, const std::string& kind, const std::string& transform,
@@ -47,6 +49,10 @@ std::vector<std::string> keys(const Model& m, const std::string& kind, const std
 }  // namespace
 
 double storey_y(const Model& m, int32_t storey) { return m.storey_base + storey * m.storey_height; }
+
+Decimal storey_level(const Model& m, int32_t storey) {
+  return m.storey_base_written + m.storey_height_written * storey;
+}
 
 int32_t WallLine::length() const { return std::abs(to.x - from.x) + std::abs(to.z - from.z); }
 
@@ -101,18 +107,22 @@ std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLin
   // Turned a quarter about x, the slab's rows stand up and its thickness
   // lies along +z; a further quarter about y lays its length along -z and
   // its thickness along +x.
+  const auto at = [&](double x, double z) {
+    return translate(static_cast<int32_t>(x), storey_level(m, storey), static_cast<int32_t>(z));
+  };
   const std::string transform = line.from.z == line.to.z
-                                    ? translate(b.low[0], b.low[1], b.low[2]) + ", { rotate = [90.0, 1.0, 0.0, 0.0] }"
-                                    : translate(b.low[0], b.low[1], b.high[2]) +
+                                    ? at(b.low[0], b.low[2]) + ", { rotate = [90.0, 1.0, 0.0, 0.0] }"
+                                    : at(b.low[0], b.high[2]) +
                                           ", { rotate = [90.0, 0.0, 1.0, 0.0] }, { rotate = [90.0, 1.0, 0.0, 0.0] }";
   return keys(m, "WALL", transform, bounds, length, height, texture);
 }
 
 std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture) {
-  const Block f = floor_block(m, storey, a, b);
   const int32_t width = std::abs(b.x - a.x), depth = std::abs(b.z - a.z);
   const std::string bounds = "[0, 0, " + std::to_string(width) + ", " + std::to_string(depth) + "]";
-  return keys(m, "FLOOR", translate(f.low[0], f.low[1], f.low[2]), bounds, width, depth, texture);
+  // Its top in the plane: one step below the level.
+  const Decimal y = storey_level(m, storey) + whole(-1);
+  return keys(m, "FLOOR", translate(std::min(a.x, b.x), y, std::min(a.z, b.z)), bounds, width, depth, texture);
 }
 
 std::string free_element_name(const Model& m, const std::string& kind) {
@@ -120,15 +130,6 @@ std::string free_element_name(const Model& m, const std::string& kind) {
     const std::string name = kind + std::to_string(n);
     if (std::find(m.elements.begin(), m.elements.end(), name) == m.elements.end()) return name;
   }
-}
-
-std::string real_text(double v) {
-  if (v == 0) v = 0;  // no "-0.0"
-  char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  std::string s(buffer, end);
-  if (s.find_first_of(".en") == std::string::npos) s += ".0";
-  return s;
 }
 
 }  // namespace model

@@ -127,7 +127,7 @@ TEST(ModelText, TheSecondPlacementAndNumbersThatReadBack) {
   model::TextPatch patch;
   std::string why;
   ASSERT_TRUE(insertion(text, 1, step, patch, why)) << why;
-  EXPECT_EQ(patch.runs[0].inserted, "\nedits = [{ stair = [0, -4, 0.1, 1e-07] }]");
+  EXPECT_EQ(patch.runs[0].inserted, "\nedits = [{ stair = [0, -4, 0.1, 0.0000001] }]");
   const std::vector<model::Edit> edits = edits_of(patched(text, patch), 1);
   ASSERT_EQ(edits.size(), 1u);
   EXPECT_EQ(edits[0].h, 0.1f);

@@ -11,6 +11,7 @@
 
 #include "model/document.h"
 #include "model/matrices.h"
+#include "model/placement_text.h"
 #include "model/shaping.h"
 #include "modelli/elements/element_generation.h"
 
@@ -389,3 +390,89 @@ TEST(Shaping, PaintChangesOneStringOrPutsTheKeyIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every number of every translation in the text is one the acts
+// read, with no float noise: at most four places.
+void expect_plain_translations(const std::string& text) {
+  const model::Model m = read(text);
+  for (const model::Placement& p : m.placements)
+    for (const model::PlacementSource::Step& step : p.source.steps)
+      for (const model::TextSpan& span : step.numbers) {
+        if (span.to <= span.from) continue;
+        const std::string number = text.substr(span.from, span.to - span.from);
+        model::Decimal d;
+        EXPECT_TRUE(model::decimal_of(number, d) && d.decimals <= 4) << number << " in\n" << text;
+      }
+}
+
+// The text with the patch made, after checking that the reader takes it.
+std::string act(const std::string& text, bool made, const model::TextPatch& patch, const std::string& why) {
+  EXPECT_TRUE(made) << why << "\n" << text;
+  if (!made) return text;
+  const std::string out = applied(text, patch);
+  read(out);
+  expect_plain_translations(out);
+  return out;
+}
+
+}  // namespace
+
+// Walls and floors drawn on any storey of a file whose storeys begin at an
+// odd level, then moved, turned, copied and pasted: each act's numbers are
+// ones the next act can read.
+TEST(Shaping, EveryActWritesNumbersTheNextOneReads) {
+  for (const char* base : {"1.1", "-9.9", "0.0005", "1", "1.0"})
+    for (const int32_t storey : {0, 1, 7})
+      for (const bool wall : {true, false}) {
+        SCOPED_TRACE(std::string("storey_base = ") + base + ", storey " + std::to_string(storey) +
+                     (wall ? ", a wall" : ", a floor"));
+        std::string text = "format = 1\nstorey_base = " + std::string(base) + "\n" + TEXTURES;
+        model::Model m = read(text);
+        const std::vector<std::string> keys = wall ? model::wall_keys(m, storey, {{2, 3}, {8, 3}})
+                                                   : model::floor_keys(m, storey, {2, 3}, {6, 7});
+        model::TextPatch patch;
+        std::string why;
+        text = act(text, model::placement_insertion(text, m, {keys}, patch, why), patch, why);
+        // Its top or its foot lies exactly on the storey's level.
+        const model::Block box = model::placement_box(read(text).placements[0]);
+        EXPECT_NEAR(wall ? box.low[1] : box.high[1], model::storey_y(read(text), storey), 1e-4);
+        const int32_t arrow[3] = {1, 0, 0};
+        text = act(text, model::move_patch(text, read(text), {0}, arrow, patch, why), patch, why);
+        text = act(text, model::turn_patch(text, read(text), {0}, {3, 3}, true, patch, why), patch, why);
+        const model::Copy copy = model::copy_of(text, read(text), {0});
+        text = act(text, model::paste_patch(text, read(text), copy, {-5, 4}, storey + 1, patch, why), patch, why);
+        ASSERT_EQ(read(text).placements.size(), 2u);
+        const model::Block pasted = model::placement_box(read(text).placements[1]);
+        EXPECT_NEAR(wall ? pasted.low[1] : pasted.high[1], model::storey_y(read(text), storey + 1), 1e-4);
+      }
+}
+
+// Only the numbers an act changes need to be plain: the others keep their
+// text, whatever it is.
+TEST(Shaping, AnActReadsOnlyTheNumbersItChanges) {
+  const std::string text = HEAD +
+                           "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [1e1, +1.0, -1_0.5] }]\n"
+                           "bounds = [0, 0, 4, 4]\n";
+  EXPECT_EQ(moved(text, {0}, 0, 0, -1),
+            HEAD +
+                "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [1e1, +1.0, -11.5] }]\n"
+                "bounds = [0, 0, 4, 4]\n");
+  EXPECT_EQ(moved(text, {0}, 0, 2, 0),
+            HEAD +
+                "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [1e1, 3.0, -1_0.5] }]\n"
+                "bounds = [0, 0, 4, 4]\n");
+  model::TextPatch patch;
+  std::string why;
+  const int32_t along_x[3] = {1, 0, 0};
+  EXPECT_FALSE(model::move_patch(text, read(text), {0}, along_x, patch, why));
+  EXPECT_EQ(why, "the translation's 1e1 is not a plain number: move it in a text editor");
+  // A turn takes z from x: refused over x.
+  EXPECT_FALSE(model::turn_patch(text, read(text), {0}, {0, 0}, true, patch, why));
+  EXPECT_EQ(why, "the translation's 1e1 is not a plain number: turn it in a text editor");
+  // A paste on the same storey changes x and z only.
+  const model::Copy copy = model::copy_of(text, read(text), {0});
+  EXPECT_FALSE(model::paste_patch(text, read(text), copy, {3, 3}, 0, patch, why));
+  EXPECT_EQ(why, "the translation's 1e1 is not a plain number: copy it in a text editor");
+}

@@ -254,11 +254,8 @@ TEST(WallsFloors, InlinePlacementsAreRefused) {
   EXPECT_FALSE(model::placement_removal(text, m, {0}, patch, why));
 }
 
-// Numbers as a file writes reals, and names not yet taken.
-TEST(WallsFloors, NumbersAndNames) {
-  for (const auto& [v, text] : std::vector<std::pair<double, std::string>>{
-           {12, "12.0"}, {-0.0, "0.0"}, {0.3, "0.3"}, {-4.5, "-4.5"}, {1e21, "1e+21"}})
-    EXPECT_EQ(model::real_text(v), text);
+// Names not yet taken.
+TEST(WallsFloors, FreeNames) {
   model::Model m;
   m.elements = {"WALL1", "FLOOR2", "WALL3"};
   EXPECT_EQ(model::free_element_name(m, "WALL"), "WALL2");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/decimal.h"
+
 namespace model {
 
 constexpr int FORMAT = 1;
@@ -110,6 +112,9 @@ struct Model {
   // Where the window's storeys lie: storey k's floor at y = storey_base +
   // k * storey_height.
   double storey_base = 1.0, storey_height = 10.0;
+  // The same as the file writes them, for the numbers an act works out
+  // from them.
+  Decimal storey_base_written = whole(1), storey_height_written = whole(10);
   std::vector<Texture> textures;
   std::vector<std::string> elements;
   std::vector<Placement> placements;

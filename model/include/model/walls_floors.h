@@ -13,8 +13,9 @@
 
 namespace model {
 
-// Where storey k's floor lies in y.
+// Where storey k's floor lies in y; exact, as the file writes the storeys.
 double storey_y(const Model& m, int32_t storey);
+Decimal storey_level(const Model& m, int32_t storey);
 
 // A point of a storey's grid: x and z in whole steps.
 struct GridPoint {
@@ -55,8 +56,5 @@ std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a,
 
 // "WALL1", "WALL2" ...: the first name of the kind the model does not use.
 std::string free_element_name(const Model& m, const std::string& kind);
-
-// A number as a file writes a real: "12.0", "0.3", "-4.5".
-std::string real_text(double v);
 
 }  // namespace model
