@@ -701,8 +701,13 @@ struct ModelEditor::State {
     std::string done;
     if (tool_ == Tool::WALL) {
       const model::WallLine line = drawn_wall();
+      std::string why;
       if (line.length() < 1) {
         say("a wall needs one step at least: nothing made");
+        return;
+      }
+      if (!model::wall_fits(line, why) || !model::room_for(m, 1, 1, "the wall", why)) {
+        say(why);
         return;
       }
       keys = model::wall_keys(m, storey_, line, texture_name().empty() ? -1 : texture_);
@@ -711,8 +716,13 @@ struct ModelEditor::State {
       last_wall_ = line;
     } else {
       const int32_t w = std::abs(plane_point_.x - draw_from_.x), d = std::abs(plane_point_.z - draw_from_.z);
+      std::string why;
       if (w < 1 || d < 1) {
         say("a floor needs one step each way at least: nothing made");
+        return;
+      }
+      if (!model::floor_fits(draw_from_, plane_point_, why) || !model::room_for(m, 1, 1, "the floor", why)) {
+        say(why);
         return;
       }
       keys = model::floor_keys(m, storey_, draw_from_, plane_point_, texture_name().empty() ? -1 : texture_);

@@ -39,9 +39,16 @@ void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
   }
 }
 
-// The one place a document reads a text: its textures then looked for.
+// The one place a document reads a text: its textures then looked for. A
+// patched text is on no disk: its errors say what, not where.
 bool Document::read_text(Draft& draft, std::string& error) const {
-  if (!read_model_text(draft.text, file_, draft.model, error, &draft.warnings)) return false;
+  Findings found;
+  if (!check_model_text(draft.text, file_, draft.model, found)) {
+    error = draft.patch_known ? "the change would break a rule of the file (" + found.errors[0].what + ")"
+                              : found.errors[0].text();
+    return false;
+  }
+  for (const Finding& w : found.warnings) draft.warnings.push_back(w.warning());
   look_for_textures(draft.model, textures_folder_);
   return true;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "modelli/elements/element_record.h"
+
 namespace model {
 
 namespace {
@@ -123,6 +125,34 @@ std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a,
   // Its top in the plane: one step below the level.
   const Decimal y = storey_level(m, storey) + whole(-1);
   return keys(m, "FLOOR", translate(std::min(a.x, b.x), y, std::min(a.z, b.z)), bounds, width, depth, texture);
+}
+
+bool wall_fits(const WallLine& line, std::string& why) {
+  if (line.length() <= elements::LATTICE_HIGH) return true;
+  why = "the wall would be " + std::to_string(line.length()) + " steps long; a wall is at most " +
+        std::to_string(elements::LATTICE_HIGH) + ": nothing made";
+  return false;
+}
+
+bool floor_fits(GridPoint a, GridPoint b, std::string& why) {
+  const int32_t width = std::abs(b.x - a.x), depth = std::abs(b.z - a.z);
+  if (width <= elements::LATTICE_HIGH && depth <= elements::LATTICE_HIGH) return true;
+  why = "the floor would be " + std::to_string(width) + " by " + std::to_string(depth) + " steps; a floor is at most " +
+        std::to_string(elements::LATTICE_HIGH) + " each way: nothing made";
+  return false;
+}
+
+bool room_for(const Model& m, size_t elements, size_t placements, const std::string& what, std::string& why) {
+  const size_t e = m.elements.size() + elements, p = m.placements.size() + placements;
+  if (e > MAX_ELEMENTS)
+    why = what + " would make " + std::to_string(e) + " elements; a model holds " + std::to_string(MAX_ELEMENTS) +
+          ": nothing made";
+  else if (p > MAX_PLACEMENTS)
+    why = what + " would make " + std::to_string(p) + " placements; a model holds " +
+          std::to_string(MAX_PLACEMENTS) + ": nothing made";
+  else
+    return true;
+  return false;
 }
 
 std::string free_element_name(const Model& m, const std::string& kind) {

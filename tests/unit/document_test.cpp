@@ -160,7 +160,8 @@ TEST(Document, ARefusedPatchChangesNothing) {
     model::TextPatch patch;
     const char* why;
   } cases[] = {
-      {"a model the reader refuses", replace(TEXT, "bounds = [-4, -4, 4, 4]", "bounds = [-4, -4, 4]"), ":15:"},
+      {"a model the reader refuses", replace(TEXT, "bounds = [-4, -4, 4, 4]", "bounds = [-4, -4, 4]"),
+       "the change would break a rule of the file ('bounds' must be an array of 4 integers)"},
       {"bytes that are not there", {{{3, "xyz", ""}}}, "does not fit"},
       {"past the end", {{{TEXT.size() + 1, "", "x"}}}, "does not fit"},
   };

@@ -263,3 +263,39 @@ TEST(WallsFloors, FreeNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refused act says what it would have made, never a position in a text
+// that is on no disk.
+TEST(WallsFloors, RefusalsSayWhatTheActWouldHaveMade) {
+  std::string why;
+  EXPECT_TRUE(model::wall_fits({{0, 0}, {250, 0}}, why));
+  EXPECT_FALSE(model::wall_fits({{-12, -3}, {-12, 259}}, why));
+  EXPECT_EQ(why, "the wall would be 262 steps long; a wall is at most 250: nothing made");
+  EXPECT_TRUE(model::floor_fits({-125, -125}, {125, 125}, why));
+  EXPECT_FALSE(model::floor_fits({0, 0}, {-300, 10}, why));
+  EXPECT_EQ(why, "the floor would be 300 by 10 steps; a floor is at most 250 each way: nothing made");
+
+  model::Model m;
+  m.elements.assign(255, "E");
+  EXPECT_TRUE(model::room_for(m, 1, 1, "the wall", why));
+  EXPECT_FALSE(model::room_for(m, 2, 2, "the paste", why));
+  EXPECT_EQ(why, "the paste would make 257 elements; a model holds 256: nothing made");
+  m.elements.clear();
+  m.placements.resize(4090, m.placements.empty() ? model::Placement{} : m.placements[0]);
+  EXPECT_FALSE(model::room_for(m, 1, 7, "the paste", why));
+  EXPECT_EQ(why, "the paste would make 4097 placements; a model holds 4096: nothing made");
+
+  // Whatever else the reader refuses in a changed text: what, not where.
+  model::Document d("m.toml", model::Openings::AT_ONCE);
+  model::Draft draft;
+  const std::string text = "format = 1\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\n";
+  ASSERT_TRUE(d.read(text, draft, why) && d.take(std::move(draft))) << why;
+  const size_t four = text.find("4, 4]");
+  EXPECT_FALSE(d.check({{{four, "4", "400"}}}, draft, why));
+  EXPECT_EQ(why, "the change would break a rule of the file ('bounds' reaches off the lattice: it must lie in "
+                 "-250..250)");
+}
+
+}  // namespace

@@ -54,6 +54,14 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
 std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture = -1);
 std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture = -1);
 
+// Whether a wall of this line, or a floor between these points, fits the
+// lattice of one element; else why, in the act's own terms.
+bool wall_fits(const WallLine& line, std::string& why);
+bool floor_fits(GridPoint a, GridPoint b, std::string& why);
+// Whether the model has room for an act (`what`: "the wall", "the paste")
+// that adds these elements and placements; else why.
+bool room_for(const Model& m, size_t elements, size_t placements, const std::string& what, std::string& why);
+
 // "WALL1", "WALL2" ...: the first name of the kind the model does not use.
 std::string free_element_name(const Model& m, const std::string& kind);
 
