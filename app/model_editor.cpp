@@ -179,6 +179,7 @@ struct ModelEditor::State {
   bool pointer_moved_ = true;
   std::vector<model::TextPatch> undo_, redo_;
   uint64_t outside_revision_ = 0;
+  uint64_t own_revision_ = 0;  // the document's revision the last write made
   bool picture_asked_ = false;
   std::vector<WindowHandle> help_;  // F1's lines, while shown
   // What the status bar shortened, whole, over the picture while the
@@ -387,6 +388,7 @@ struct ModelEditor::State {
     std::string why;
     switch (session_.write(patch, why)) {
       case model::ModelSession::Write::WRITTEN:
+        own_revision_ = session_.revision();
         say(done);
         outside_revision_ = session_.outside_revision();
         return true;
@@ -1070,6 +1072,20 @@ struct ModelEditor::State {
     pointer_text_ = pointer_text();
   }
 
+  // The selected placements another program's save took away or changed
+  // leave the selection, and a move of them ends: nothing is done to a
+  // placement the user did not choose.
+  void drop_vanished() {
+    std::string names;
+    for (const model::Document::Gone& g : session_.document().gone())
+      if (std::find(selected_.begin(), selected_.end(), g.id) != selected_.end())
+        names += (names.empty() ? "" : ", ") + g.element;
+    std::erase_if(selected_, [&](uint64_t id) { return session_.document().placement_of(id) == SIZE_MAX; });
+    if (names.empty() || session_.revision() == own_revision_) return;
+    if (moving_) stop_moving(false);
+    say(names + " changed in the file: no longer selected");
+  }
+
   bool each_frame() {
     bool changed = session_.follow();
     if (session_.outside_revision() != outside_revision_) {
@@ -1078,7 +1094,7 @@ struct ModelEditor::State {
       outside_revision_ = session_.outside_revision();
     }
     if (session_.revision() != picker_revision_) {
-      std::erase_if(selected_, [&](uint64_t id) { return session_.document().placement_of(id) == SIZE_MAX; });
+      drop_vanished();
       picker_.refresh(session_.model(), session_.document().records());
       picker_revision_ = session_.revision();
       pointer_moved_ = true;

@@ -1,6 +1,9 @@
 #include "model/document.h"
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
 
 #include "modelli/elements/doors_windows_stairs.h"
 #include "modelli/render/vectors.h"
@@ -22,6 +25,53 @@ std::vector<std::vector<const Edit*>> edits_by_element(const Model& m) {
 
 bool same_edits(const std::vector<const Edit*>& a, const std::vector<const Edit*>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Edit* x, const Edit* y) { return *x == *y; });
+}
+
+std::string_view table_text(const std::string& text, const Placement& p) {
+  return std::string_view(text).substr(p.source.begin, p.source.keys_end - p.source.begin);
+}
+
+std::string_view texture_name(const Model& m, int index) {
+  return index < 0 ? std::string_view() : std::string_view(m.textures[static_cast<size_t>(index)].name);
+}
+
+// Whether two placements of two models hold the same values, their element
+// and textures known by name.
+bool same_values(const Model& ma, const Placement& a, const Model& mb, const Placement& b) {
+  for (int i = 0; i < 3; ++i)
+    if (texture_name(ma, a.textures[i]) != texture_name(mb, b.textures[i])) return false;
+  return ma.elements[a.element] == mb.elements[b.element] && a.transform == b.transform && a.minx == b.minx &&
+         a.miny == b.miny && a.maxx == b.maxx && a.maxy == b.maxy && a.depth == b.depth &&
+         std::equal(a.scales, a.scales + 6, b.scales) && a.edits == b.edits;
+}
+
+// Each new placement's old self in a text read whole, by content, never by
+// position alone: the old placement whose table's text is the same, else
+// the one with the same element and values. Among identical ones, the
+// first old one is the first new one's, and so on in the file's order.
+std::vector<size_t> matched_by_content(const std::string& old_text, const Model& old_model,
+                                       const std::string& new_text, const Model& new_model) {
+  std::vector<size_t> old_of(new_model.placements.size(), SIZE_MAX);
+  std::vector<bool> matched(old_model.placements.size(), false);
+  std::unordered_map<std::string_view, std::deque<size_t>> by_text;
+  for (size_t j = 0; j < new_model.placements.size(); ++j)
+    by_text[table_text(new_text, new_model.placements[j])].push_back(j);
+  for (size_t i = 0; i < old_model.placements.size(); ++i) {
+    const auto found = by_text.find(table_text(old_text, old_model.placements[i]));
+    if (found == by_text.end() || found->second.empty()) continue;
+    old_of[found->second.front()] = i;
+    found->second.pop_front();
+    matched[i] = true;
+  }
+  for (size_t i = 0; i < old_model.placements.size(); ++i) {
+    if (matched[i]) continue;
+    for (size_t j = 0; j < new_model.placements.size(); ++j)
+      if (old_of[j] == SIZE_MAX && same_values(old_model, old_model.placements[i], new_model, new_model.placements[j])) {
+        old_of[j] = i;
+        break;
+      }
+  }
+  return old_of;
 }
 
 }  // namespace
@@ -97,7 +147,7 @@ bool Document::take(Draft&& draft) {
     if (remake[e]) record_revisions_[e] = now;
 
   // Each new placement's old self, if it had one: where the patch moved an
-  // old one's start to, or the same position in a text read whole.
+  // old one's start to, or its like by content in a text read whole.
   std::vector<size_t> old_of(next.placements.size(), SIZE_MAX);
   if (draft.patch_known) {
     size_t j = 0;
@@ -108,15 +158,20 @@ bool Document::take(Draft&& draft) {
       if (j < next.placements.size() && next.placements[j].source.begin == at) old_of[j] = i;
     }
   } else {
-    for (size_t j = 0; j < next.placements.size() && j < model_.placements.size(); ++j) old_of[j] = j;
+    old_of = matched_by_content(text_, model_, draft.text, next);
   }
   std::vector<uint64_t> ids(next.placements.size()), revisions(next.placements.size());
+  std::vector<bool> kept(model_.placements.size(), false);
   for (size_t j = 0; j < next.placements.size(); ++j) {
     const size_t i = old_of[j];
     ids[j] = i == SIZE_MAX ? next_id_++ : ids_[i];
     revisions[j] =
         i != SIZE_MAX && same_placement(model_.placements[i], next.placements[j]) ? placement_revisions_[i] : now;
+    if (i != SIZE_MAX) kept[i] = true;
   }
+  gone_.clear();
+  for (size_t i = 0; i < model_.placements.size(); ++i)
+    if (!kept[i]) gone_.push_back({ids_[i], model_.elements[model_.placements[i].element]});
   ids_ = std::move(ids);
   placement_revisions_ = std::move(revisions);
   text_ = std::move(draft.text);

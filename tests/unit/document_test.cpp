@@ -2,6 +2,7 @@
 // changed made again; placements known by ids that outlive the edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -118,7 +119,7 @@ TEST(Document, APatchMakesAgainOnlyWhatItChanged) {
 }
 
 // A placement keeps its id while its own text stays, wherever edits before
-// it move it; after a text read whole, by its position.
+// it move it.
 TEST(Document, PlacementsKeepTheirIds) {
   model::Document d;
   open(d, TEXT);
@@ -141,13 +142,55 @@ TEST(Document, PlacementsKeepTheirIds) {
   EXPECT_EQ(d.placement_of(second), 1u);
   EXPECT_EQ(d.placement_of(floor), 2u);
 
-  // Another program's save: placements matched by their position.
-  model::Draft draft;
-  ASSERT_TRUE(d.read("# theirs\n" + TEXT, draft, why)) << why;
-  ASSERT_TRUE(d.take(std::move(draft)));
-  EXPECT_EQ(d.placement_id(0), first);
-  EXPECT_EQ(d.placement_id(1), second);
-  EXPECT_EQ(d.placement_id(2), floor);
+}
+
+// After another program's save, read whole, each placement keeps its id by
+// its content, never by its position alone; one changed past knowing is
+// gone, with its element's name.
+TEST(Document, AnotherSaveMatchesPlacementsByContent) {
+  const std::string base = "[[placement]]\nelement = \"BASE\"\nbounds = [-20, -15, 20, 15]\n\n";
+  const std::string floor = "[[placement]]\nelement = \"FLOOR1\"\nbounds = [0, 0, 6, 4]\n\n";
+  const std::string wall = "[[placement]]\nelement = \"WALL1\"\nbounds = [0, -10, 8, 0]\n\n";
+  const std::string other = "[[placement]]\nelement = \"SHED\"\nbounds = [0, 0, 2, 2]\n\n";
+  const std::string head = "format = 1\n\n";
+  const struct {
+    const char* what;
+    std::string before, after;
+    // Which old placement each new one's id came from; -1 for a new id.
+    std::vector<int> from;
+    std::vector<std::string> gone;
+  } cases[] = {
+      {"an insertion above", head + base + floor + wall, head + other + base + floor + wall, {-1, 0, 1, 2}, {}},
+      {"a deletion above", head + base + floor + wall, head + floor + wall, {1, 2}, {"BASE"}},
+      {"the placement itself edited", head + base + floor + wall,
+       head + base + "[[placement]]\nelement = \"FLOOR1\"\nbounds = [0, 0, 7, 4]\n\n" + wall, {0, -1, 2}, {"FLOOR1"}},
+      {"a comment put in it: the same values", head + base + floor + wall,
+       head + base + "[[placement]]\nelement = \"FLOOR1\" # mine\nbounds = [0, 0, 6, 4]\n\n" + wall, {0, 1, 2}, {}},
+      {"two swapped", head + base + floor + wall, head + base + wall + floor, {0, 2, 1}, {}},
+      // Identical placements: the first old one's id goes to the first new
+      // one, whatever was put between them.
+      {"identical ones", head + floor + floor + wall, head + floor + other + floor + wall, {0, -1, 1, 2}, {}},
+      {"one of identical ones taken away", head + floor + floor + wall, head + floor + wall, {0, 2}, {"FLOOR1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::Document d;
+    open(d, c.before);
+    std::vector<uint64_t> ids;
+    for (size_t n = 0; n < d.model().placements.size(); ++n) ids.push_back(d.placement_id(n));
+    open(d, c.after);
+    ASSERT_EQ(d.model().placements.size(), c.from.size());
+    for (size_t n = 0; n < c.from.size(); ++n) {
+      if (c.from[n] >= 0) {
+        EXPECT_EQ(d.placement_id(n), ids[static_cast<size_t>(c.from[n])]) << "placement " << n;
+      } else {
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), d.placement_id(n)), ids.end()) << "placement " << n;
+      }
+    }
+    std::vector<std::string> gone;
+    for (const model::Document::Gone& g : d.gone()) gone.push_back(g.element);
+    EXPECT_EQ(gone, c.gone);
+  }
 }
 
 // A patch refused leaves the document as it was.

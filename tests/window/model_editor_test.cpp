@@ -639,3 +639,44 @@ TEST_F(ModelEditor, AnOutsideSaveForgetsTheHistoryARefusalChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// After another program's save, Delete removes what the user selected and
+// nothing else: the selection follows its placement by content, and leaves
+// a placement the save changed, saying so.
+TEST_F(ModelEditor, AnOutsideSaveKeepsTheSelectionOnWhatWasChosen) {
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(session_->state(), "selected 3 PARETE1");
+  const std::string shed = "[[placement]]\nelement = \"SHED\"\nbounds = [0, 0, 2, 2]\n\n";
+  std::string theirs = read(file_);
+  theirs.insert(theirs.find("[[placement]]"), shed);
+  std::ofstream(file_) << theirs;
+  frame();
+  key(VK_DELETE);
+  model::Model m;
+  std::string error, expected;
+  ASSERT_TRUE(model::read_model_text(theirs, "m.toml", m, error)) << error;
+  model::TextPatch patch;
+  ASSERT_TRUE(model::placement_removal(theirs, m, {3}, patch, error)) << error;
+  ASSERT_TRUE(model::patched(theirs, patch, expected));
+  EXPECT_EQ(read(file_), expected) << "the wall selected, not what now stands third";
+  EXPECT_EQ(session_->state(), "removed 4 PARETE1");
+
+  // The selected placement itself changed by the other program.
+  control_key('Z', 1);
+  ASSERT_EQ(read(file_), theirs);
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(session_->state(), "selected 4 PARETE1");
+  std::string edited = theirs;
+  const size_t depth = edited.find("depth = 0.5", edited.find("element = \"PARETE1\""));
+  ASSERT_NE(depth, std::string::npos);
+  edited.replace(depth, 11, "depth = 2.5");
+  std::ofstream(file_) << edited;
+  frame();
+  EXPECT_EQ(session_->state(), "PARETE1 changed in the file: no longer selected");
+  key(VK_DELETE);
+  EXPECT_EQ(read(file_), edited) << "Delete with nothing selected writes nothing";
+}
+
+}  // namespace

@@ -51,9 +51,12 @@ class Document {
   // when the patch does not fit the text or makes a text the reader refuses.
   bool check(const TextPatch& patch, Draft& draft, std::string& why) const;
   // Makes the draft the document. A record is made again, fresh and with
-  // its edits as Openings says, only when the edits it holds changed; a placement keeps its id while its text is not
-  // erased (after a text read whole: by its position), and gets a new
-  // revision when what it draws changed. False, the document as it was,
+  // its edits as Openings says, only when the edits it holds changed. A
+  // placement keeps its id while its text is not erased; after a text read
+  // whole, an old placement's id goes to the new one whose table's text is
+  // the same, else to one with the same element and values (identical ones
+  // in the file's order), never by position alone. It gets a new revision
+  // when what it draws changed. False, the document as it was,
   // when there is no memory for new records.
   bool take(Draft&& draft);
   // check() and take() in one.
@@ -80,6 +83,13 @@ class Document {
   // with an id (SIZE_MAX when it is gone).
   uint64_t placement_id(size_t n) const { return ids_[n]; }
   size_t placement_of(uint64_t id) const;
+  // The placements the last change took away or changed past knowing:
+  // their ids and their elements' names.
+  struct Gone {
+    uint64_t id;
+    std::string element;
+  };
+  const std::vector<Gone>& gone() const { return gone_; }
   // The revision a placement's drawing and a record last changed at.
   uint64_t placement_revision(size_t n) const { return placement_revisions_[n]; }
   uint64_t record_revision(size_t element) const { return record_revisions_[element]; }
@@ -96,6 +106,7 @@ class Document {
   std::vector<uint32_t> textures_;
   uint64_t revision_ = 0, next_id_ = 1;
   std::vector<uint64_t> ids_, placement_revisions_, record_revisions_;
+  std::vector<Gone> gone_;
 };
 
 }  // namespace model
