@@ -58,7 +58,7 @@ constexpr const char* HELP[] = {
     "Arrows: move the selection a step (Shift: ten)     Shift+Page Up, Page Down: a storey     M: drag it",
     "Q, E: turn it a quarter left, right     Ctrl+C, Ctrl+V: copy, paste at the pointer     1 to 9: a texture",
     "Click: the tool's edit, or T's texture, where the pointer is     C: cut the view at the storey's ceiling",
-    "[ and ]: the next stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo",
+    "[ and ]: a stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo     Ctrl+S: a deleted file back",
     "Left drag: turn     Right drag, wheel: nearer and farther     Home: the starting view",
     "F5: read the file again     F12: save the picture     F3: frame times     F1: this help     Esc: quit",
 };
@@ -397,9 +397,26 @@ struct ModelEditor::State {
         outside_revision_ = session_.outside_revision();
         say("another program changed the file: nothing written, its save is shown, undo forgotten");
         return false;
-      case model::ModelSession::Write::REFUSED: say(why); return false;
+      case model::ModelSession::Write::REFUSED:
+      case model::ModelSession::Write::GONE: say(why); return false;
     }
     return false;
+  }
+
+  // Ctrl+S: the model shown written back where its file was deleted or
+  // moved away; the history goes on from it.
+  void write_back() {
+    std::string why;
+    switch (session_.write_back(why)) {
+      case model::ModelSession::Write::WRITTEN: break;
+      case model::ModelSession::Write::OUTSIDE_SAVE:
+        forget_history();
+        outside_revision_ = session_.outside_revision();
+        say("another program's file is there now: nothing written, its save is shown, undo forgotten");
+        break;
+      case model::ModelSession::Write::REFUSED:
+      case model::ModelSession::Write::GONE: say(why); break;
+    }
   }
 
   // A command's patch written, and kept as one undo step; true when written.
@@ -879,7 +896,8 @@ struct ModelEditor::State {
       if (key == 'A') select_all();
       if (key == 'C') copy_selection();
       if (key == 'V') paste();
-      return key == 'Z' || key == 'Y' || key == 'A' || key == 'C' || key == 'V';
+      if (key == 'S') write_back();
+      return key == 'Z' || key == 'Y' || key == 'A' || key == 'C' || key == 'V' || key == 'S';
     }
     if (key >= '1' && key <= '9') {
       choose_texture(key - '1');

@@ -249,4 +249,44 @@ bool rewrite_file(const std::string& path, const std::string& bytes, const std::
   return done;
 }
 
+namespace {
+
+// Where a chain of symbolic links ends: the last name, whether or not a
+// file is there.
+std::string end_of_links(std::string path) {
+  for (int links = 0; links < 40; ++links) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) return path;
+    const std::string to(target, static_cast<size_t>(length));
+    path = to[0] == '/' || path.find('/') == std::string::npos ? to : folder_of(path) + "/" + to;
+  }
+  return path;
+}
+
+}  // namespace
+
+bool create_new_file(const std::string& path, const std::string& bytes, bool& exists, std::string& error) {
+  exists = false;
+  const std::string file = end_of_links(path);
+  // Taken first, so that no file is ever written over.
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    exists = errno == EEXIST;
+    error = std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  bool good = write_whole(fd, bytes);
+  int reason = errno;
+  if (close(fd) != 0 && good) good = false, reason = errno;
+  if (!good) {
+    error = std::strerror(reason != 0 ? reason : EIO);
+    unlink(file.c_str());
+    return false;
+  }
+  flush_folder(folder_of(file));
+  return true;
+}
+
 }  // namespace io

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "io/file_replacement.h"
+#include "io/paths.h"
 #include "texture_check.h"
 #include "modelli/platform/platform.h"
 
@@ -91,9 +92,11 @@ void ModelSession::reload() {
   FileStamp stamp = stamp_of(path_);
   if (!stamp.exists) {
     model_stamp_ = stamp;
-    show("removed");
+    gone_ = true;
+    show(gone_text());
     return;
   }
+  gone_ = false;
   std::string text, error;
   bool read = read_model_bytes(path_, text, error);
   stamp.hash = read ? content_hash(text) : 0;
@@ -158,9 +161,18 @@ std::string link_target(const std::string& path) {
 
 }  // namespace
 
+std::string ModelSession::gone_text() const {
+  return io::name_of(path_) + " was deleted or moved: Ctrl+S writes it again";
+}
+
 ModelSession::Write ModelSession::write(const TextPatch& patch, std::string& why) {
   // Another program's save is never overwritten: it is shown instead.
   std::string on_disk, error;
+  if (!gone_ && !stamp_of(path_).exists) reload();
+  if (gone_) {
+    why = gone_text();
+    return Write::GONE;
+  }
   if (!read_model_bytes(path_, on_disk, error) || content_hash(on_disk) != disk_hash_) {
     reload();
     return Write::OUTSIDE_SAVE;
@@ -204,6 +216,30 @@ ModelSession::Write ModelSession::write(const TextPatch& patch, std::string& why
   model_stamp_ = stamp_of(path_);
   model_stamp_.hash = disk_hash_ = written;
   warnings_ = std::move(warnings);
+  return Write::WRITTEN;
+}
+
+ModelSession::Write ModelSession::write_back(std::string& why) {
+  if (!gone_ && stamp_of(path_).exists) {
+    why = "nothing to write: the file is there, and every act is written as it is made";
+    return Write::REFUSED;
+  }
+  bool exists = false;
+  std::string error;
+  if (!io::create_new_file(path_, document_.text(), exists, error)) {
+    if (exists) {
+      reload();
+      return Write::OUTSIDE_SAVE;
+    }
+    why = "not written: " + path_ + ": " + error;
+    return Write::REFUSED;
+  }
+  gone_ = false;
+  model_stamp_ = stamp_of(path_);
+  model_stamp_.hash = disk_hash_ = content_hash(document_.text());
+  text_good_ = true;
+  arm();
+  show("wrote " + io::name_of(path_) + " again");
   return Write::WRITTEN;
 }
 

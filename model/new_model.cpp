@@ -1,10 +1,6 @@
 #include "model/new_model.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "io/file_replacement.h"
 
 namespace model {
 
@@ -33,32 +29,11 @@ std::string new_model_text() {
 }
 
 bool create_model_file(const std::string& path, std::string& why) {
-  // Taken first, so that no file is ever written over.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = path + ": " +
-          (errno == EEXIST ? "the file is there already: --new never writes over a file"
-                           : std::string(std::strerror(errno)));
-    return false;
-  }
-  const std::string text = new_model_text();
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  errno = 0;
-  bool good = written == text.size() && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && good) good = false, error = errno;
-  if (!good) {
-    why = path + ": " + std::strerror(error != 0 ? error : EIO);
-    unlink(path.c_str());
-    return false;
-  }
-  return true;
+  bool exists = false;
+  std::string error;
+  if (io::create_new_file(path, new_model_text(), exists, error)) return true;
+  why = path + ": " + (exists ? "the file is there already: --new never writes over a file" : error);
+  return false;
 }
 
 }  // namespace model

@@ -57,10 +57,10 @@ TEST(ModelSession, ShowsTheLastSave) {
 
   fs::remove(model);
   session.follow();
-  EXPECT_EQ(session.state(), "removed");
+  EXPECT_EQ(session.state(), "m.toml was deleted or moved: Ctrl+S writes it again");
   EXPECT_EQ(session.model().translate[2], -40.0f) << "the last good model stays";
   session.follow();
-  EXPECT_EQ(session.state(), "removed") << "until the file comes back";
+  EXPECT_EQ(session.state(), "m.toml was deleted or moved: Ctrl+S writes it again") << "until the file comes back";
   write(model, "format = 1\n[view]\ntranslate = 3\n");
   session.follow();
   EXPECT_NE(session.state().find("m.toml:3:13: 'translate'"), std::string::npos) << session.state();
@@ -162,6 +162,53 @@ TEST(ModelSession, TheHistoryGoesOnlyWithAnotherText) {
   EXPECT_TRUE(session.follow());
   EXPECT_NE(session.outside_revision(), outside) << "another text";
   EXPECT_EQ(session.text(), text + "# another text\n");
+}
+
+// A deleted file: no act writes until Ctrl+S writes the shown text back,
+// never over a file, through a link to nothing to the file it names; the
+// history stays, for the text is the same.
+TEST(ModelSession, ADeletedFileIsWrittenBackOnlyWhenAsked) {
+  fixtures::TempDir dir;
+  const fs::path target = dir.path() / "store.toml", link = dir.path() / "m.toml";
+  const std::string text = "format = 1\n[[placement]]\nelement = \"W\"\nbounds = [-5, -5, 5, 5]\n";
+  write(target, text);
+  fs::create_symlink("store.toml", link);
+  gl_fake::reset(false);
+  model::ModelSession session(link.string());
+  std::string error, why;
+  ASSERT_TRUE(session.open(error)) << error;
+  session.start(scene::GL_TEXTURES);
+  using Write = model::ModelSession::Write;
+  const uint64_t outside = session.outside_revision();
+  const std::string gone = "m.toml was deleted or moved: Ctrl+S writes it again";
+
+  EXPECT_EQ(session.write_back(why), Write::REFUSED) << "the file is there";
+  fs::remove(target);
+  const model::TextPatch edit = {{{text.size(), "", "edits = [{ remove = [1, 1] }]\n"}}};
+  EXPECT_EQ(session.write(edit, why), Write::GONE) << "seen at the write, before any look";
+  EXPECT_EQ(why, gone);
+  EXPECT_EQ(session.state(), gone);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(session.text(), text) << "the model shown stays";
+
+  ASSERT_EQ(session.write_back(why), Write::WRITTEN) << why;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(target), text) << "written through the link to nothing";
+  EXPECT_EQ(session.state(), "wrote m.toml again");
+  EXPECT_EQ(session.outside_revision(), outside) << "the history stays";
+  EXPECT_FALSE(session.follow()) << "its own write is no change to read";
+  ASSERT_EQ(session.write(edit, why), Write::WRITTEN) << why;
+
+  // Deleted again, and another program's file there before Ctrl+S.
+  fs::remove(target);
+  session.follow();
+  EXPECT_EQ(session.write(edit, why), Write::GONE);
+  const std::string theirs = "format = 1\n# theirs\n";
+  write(target, theirs);
+  EXPECT_EQ(session.write_back(why), Write::OUTSIDE_SAVE);
+  EXPECT_EQ(read(target), theirs) << "never written over";
+  EXPECT_EQ(session.text(), theirs) << "read as another program's save";
+  EXPECT_FALSE(session.gone());
 }
 
 }  // namespace

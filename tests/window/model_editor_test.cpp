@@ -680,3 +680,28 @@ TEST_F(ModelEditor, AnOutsideSaveKeepsTheSelectionOnWhatWasChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deleted file: acts are refused with the reason, the history stays, and
+// Ctrl+S writes the model shown back, after which undo goes on.
+TEST_F(ModelEditor, ADeletedFileIsWrittenBackByCtrlS) {
+  key('D');
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(editor_->undo_steps(), 1u);
+  const std::string with_door = read(file_);
+  fs::remove(file_);
+  click(WALL_X - 30, WALL_Y);
+  EXPECT_EQ(session_->state(), "m.toml was deleted or moved: Ctrl+S writes it again");
+  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_EQ(editor_->undo_steps(), 1u) << "the history stays";
+  control_key('Z', 1);
+  EXPECT_FALSE(fs::exists(file_)) << "undo writes nothing either";
+  control_key('S', 1);
+  EXPECT_EQ(session_->state(), "wrote m.toml again");
+  EXPECT_EQ(read(file_), with_door);
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), original_);
+}
+
+}  // namespace

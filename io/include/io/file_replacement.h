@@ -59,4 +59,9 @@ class FileReplacement {
 // with the reason in error when the file could not be written.
 bool rewrite_file(const std::string& path, const std::string& bytes, const std::string& before, std::string& error);
 
+// Makes a file that is not there with these bytes, flushed to the disk:
+// never over one that is (exists is then set), through a symbolic link to
+// nothing the file it names. False with the reason in error.
+bool create_new_file(const std::string& path, const std::string& bytes, bool& exists, std::string& error);
+
 }  // namespace io

@@ -57,9 +57,17 @@ class ModelSession {
   // again and OUTSIDE_SAVE given), the patched text is a good model, and the
   // file can be written; through a symlink, the file it points to. A
   // written text becomes the document at once, with the textures kept when
-  // it names the same ones. REFUSED says why.
-  enum class Write { WRITTEN, OUTSIDE_SAVE, REFUSED };
+  // it names the same ones. REFUSED says why; GONE, with why, when the file
+  // was deleted or moved away: nothing is written until write_back().
+  enum class Write { WRITTEN, OUTSIDE_SAVE, REFUSED, GONE };
   Write write(const TextPatch& patch, std::string& why);
+  // Writes the text shown back as the file after it was deleted or moved
+  // (Ctrl+S), never over a file: one that has appeared there since is
+  // another program's save, read as one (OUTSIDE_SAVE). REFUSED says why,
+  // "the file is there" among the reasons.
+  Write write_back(std::string& why);
+  // Whether the file was found deleted or moved away and not written back.
+  bool gone() const { return gone_; }
 
   const std::string& path() const { return path_; }
   // The model shown, and the text last read or written.
@@ -84,6 +92,7 @@ class ModelSession {
 
  private:
   bool differs();
+  std::string gone_text() const;
   void arm();
   void load_textures();
   bool use(Draft&& draft, bool keep_textures);
@@ -99,6 +108,7 @@ class ModelSession {
   std::vector<std::string> texture_problems_;
   std::string state_;
   bool text_good_ = false;  // the text on disk is a model the reader takes
+  bool gone_ = false;       // no file at the path since it was last read
   uint64_t disk_hash_ = 0;  // of the text last read from disk or written
   uint64_t outside_revision_ = 0, state_revision_ = 0;
   bool retry_ = false;      // a change could not be applied: look again
