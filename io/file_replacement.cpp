@@ -1,5 +1,6 @@
 #include "io/file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -70,6 +71,39 @@ int remember(const std::string& temporary) {
 
 void forget(int place) {
   if (place >= 0) PENDING_USED[place] = 0;
+}
+
+// How every temporary beside the file NAME begins; the writer's process id
+// and six random characters follow.
+std::string replacement_prefix(const std::string& name) { return "." + name + ".modelli-"; }
+
+// Where a chain of symbolic links ends: the last name, whether or not a
+// file is there.
+std::string end_of_links(std::string path) {
+  for (int links = 0; links < 40; ++links) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) return path;
+    const std::string to(target, static_cast<size_t>(length));
+    path = to[0] == '/' || path.find('/') == std::string::npos ? to : folder_of(path) + "/" + to;
+  }
+  return path;
+}
+
+// All of a file's bytes; false when it cannot be read.
+bool read_whole(const std::string& path, std::string& out) {
+  out.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return n == 0;
 }
 
 // The folder's own entry on the disk too: after a rename, the new name.
@@ -156,7 +190,7 @@ bool FileReplacement::begin(const std::string& path) {
     error_ = "not a regular file";
     return false;
   }
-  std::string pattern = folder_of(path_) + "/." + name_of(path_) + ".XXXXXX";
+  std::string pattern = folder_of(path_) + "/" + replacement_prefix(name_of(path_)) + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   watch_ending_signals();
@@ -198,6 +232,67 @@ bool FileReplacement::commit() {
   return true;
 }
 
+bool FileReplacement::commit_over(const std::string& before, bool& changed) {
+  changed = false;
+  if (!finish()) return false;
+  struct stat ours;
+  if (stat(temporary_.c_str(), &ours) != 0) return fail("cannot replace the file");
+  std::string out;
+  if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == ENOENT) {
+      // Deleted or moved away meanwhile: another program's act, not undone.
+      changed = true;
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return fail("cannot replace the file");
+    // A file system that cannot exchange: compared, then renamed over.
+    if (!read_whole(path_, out) || out != before) {
+      changed = true;
+      return true;
+    }
+    return commit();
+  }
+  // The temporary's name now holds what was the file.
+  changed = !read_whole(temporary_, out) || out != before;
+  if (changed) {
+    // Another program's save: put back, ours taken away. Should a third
+    // save have taken the file's place meanwhile, that one, the newest, stays.
+    if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) != 0)
+      return fail("another program saved the file meanwhile, and its save could not be put back from " + temporary_);
+    struct stat now;
+    if (lstat(temporary_.c_str(), &now) == 0 && (now.st_ino != ours.st_ino || now.st_dev != ours.st_dev) &&
+        std::rename(temporary_.c_str(), path_.c_str()) == 0) {
+      temporary_.clear();
+    }
+  }
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+  forget(place_);
+  place_ = -1;
+  flush_folder(folder_of(path_));
+  return true;
+}
+
+void remove_stale_replacements(const std::string& path) {
+  const std::string file = end_of_links(path);
+  const std::string folder = folder_of(file), prefix = replacement_prefix(name_of(file));
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) return;
+  while (const dirent* entry = readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    // PID-XXXXXX: the writer's process id, then mkstemp's six characters.
+    const size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos || dash == prefix.size() || name.size() != dash + 7 ||
+        name.find_first_not_of("0123456789", prefix.size()) != dash)
+      continue;
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      unlink((folder + "/" + name).c_str());
+  }
+  closedir(entries);
+}
+
 namespace {
 
 // Writes all of bytes at the start of fd and cuts the file there.
@@ -214,57 +309,49 @@ bool write_whole(int fd, const std::string& bytes) {
 
 }  // namespace
 
-bool rewrite_file(const std::string& path, const std::string& bytes, const std::string& before, std::string& error) {
+Rewrite rewrite_file(const std::string& path, const std::string& bytes, const std::string& before,
+                     std::string& error) {
   {
     FileReplacement out;
     if (!out.begin(path)) {
       error = out.error();
-      return false;
+      return Rewrite::FAILED;
     }
     if (out.keeps_the_file()) {
-      const bool done = std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) == bytes.size() && out.commit();
+      bool changed = false;
+      const bool done = std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) == bytes.size() &&
+                        out.commit_over(before, changed);
       if (!done) error = out.error().empty() ? std::string("cannot write: ") + std::strerror(errno) : out.error();
-      return done;
+      return !done ? Rewrite::FAILED : changed ? Rewrite::CHANGED : Rewrite::WRITTEN;
     }
     // The temporary goes before the file itself is written.
   }
   // Through a link, the file it points to: as the replacement found it.
-  char* target = realpath(path.c_str(), nullptr);
-  const std::string file = target != nullptr ? target : path;
-  std::free(target);
-  const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  const std::string file = end_of_links(path);
+  const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     error = std::string("cannot write: ") + std::strerror(errno);
-    return false;
+    return Rewrite::FAILED;
   }
-  bool done = write_whole(fd, bytes);
-  if (!done) {
+  // Compared just before and just after: this write is not atomic.
+  std::string seen;
+  if (!read_whole(file, seen) || seen != before) {
+    close(fd);
+    return Rewrite::CHANGED;
+  }
+  Rewrite result = Rewrite::WRITTEN;
+  if (!write_whole(fd, bytes)) {
     error = std::string("cannot write: ") + std::strerror(errno);
     write_whole(fd, before);
+    result = Rewrite::FAILED;
   }
-  if (close(fd) != 0 && done) {
+  if (close(fd) != 0 && result == Rewrite::WRITTEN) {
     error = std::string("cannot write: ") + std::strerror(errno);
-    done = false;
+    result = Rewrite::FAILED;
   }
-  return done;
+  if (result == Rewrite::WRITTEN && (!read_whole(file, seen) || seen != bytes)) result = Rewrite::CHANGED;
+  return result;
 }
-
-namespace {
-
-// Where a chain of symbolic links ends: the last name, whether or not a
-// file is there.
-std::string end_of_links(std::string path) {
-  for (int links = 0; links < 40; ++links) {
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof target) return path;
-    const std::string to(target, static_cast<size_t>(length));
-    path = to[0] == '/' || path.find('/') == std::string::npos ? to : folder_of(path) + "/" + to;
-  }
-  return path;
-}
-
-}  // namespace
 
 bool create_new_file(const std::string& path, const std::string& bytes, bool& exists, std::string& error) {
   exists = false;

@@ -26,6 +26,8 @@ constexpr uint32_t LOOK_EVERY_MS = 1000;
 }  // namespace
 
 bool ModelSession::open(std::string& error) {
+  // What a write killed midway left beside the file.
+  io::remove_stale_replacements(path_);
   // The watch before the read: whatever is saved after the read is an event.
   watching_ = watch_.open();
   if (!watching_) std::fprintf(stderr, "modelli: %s\n", watch_.error().c_str());
@@ -197,9 +199,10 @@ ModelSession::Write ModelSession::write(const TextPatch& patch, std::string& why
     why = "not written: " + target + ": the file is read-only";
     return Write::REFUSED;
   }
-  if (!io::rewrite_file(target, draft.text, on_disk, error)) {
-    why = "not written: " + target + ": " + error;
-    return Write::REFUSED;
+  switch (io::rewrite_file(target, draft.text, on_disk, error)) {
+    case io::Rewrite::WRITTEN: break;
+    case io::Rewrite::CHANGED: reload(); return Write::OUTSIDE_SAVE;
+    case io::Rewrite::FAILED: why = "not written: " + target + ": " + error; return Write::REFUSED;
   }
   const uint64_t written = content_hash(draft.text);
   std::vector<std::string> warnings = std::move(draft.warnings);
