@@ -29,6 +29,7 @@
 #include "model/model_text.h"
 #include "model/placement_text.h"
 #include "model/shaping.h"
+#include "model/text_history.h"
 #include "model/walls_floors.h"
 #include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
@@ -178,6 +179,7 @@ struct ModelEditor::State {
   bool covered_ = false;  // the pointer lies on the status bar
   bool pointer_moved_ = true;
   std::vector<model::TextPatch> undo_, redo_;
+  std::string history_lost_;  // why the history was forgotten, while it is empty
   uint64_t outside_revision_ = 0;
   uint64_t own_revision_ = 0;  // the document's revision the last write made
   bool picture_asked_ = false;
@@ -378,9 +380,20 @@ struct ModelEditor::State {
     pointer_text_ = pointer_text();
   }
 
-  void forget_history() {
+  // Another program's save shown: the history moved through its changes
+  // where that is certain to stay right, else forgotten, and Ctrl+Z then
+  // says why. True when kept.
+  bool follow_outside_save() {
+    if (session_.outside_revision() == outside_revision_) return true;
+    const bool one = session_.outside_revision() == outside_revision_ + 1;
+    outside_revision_ = session_.outside_revision();
+    if (undo_.empty() && redo_.empty()) return true;
+    const model::TextPatch* change = session_.outside_change();
+    if (one && change != nullptr && model::carry_history(*change, undo_, redo_)) return true;
     undo_.clear();
     redo_.clear();
+    history_lost_ = "another program's save changed what the last acts wrote";
+    return false;
   }
 
   // Makes a change of the file's text; true when it was written.
@@ -393,9 +406,8 @@ struct ModelEditor::State {
         outside_revision_ = session_.outside_revision();
         return true;
       case model::ModelSession::Write::OUTSIDE_SAVE:
-        forget_history();
-        outside_revision_ = session_.outside_revision();
-        say("another program changed the file: nothing written, its save is shown, undo forgotten");
+        say(std::string("another program changed the file: nothing written, its save is shown") +
+            (follow_outside_save() ? "" : ", undo forgotten"));
         return false;
       case model::ModelSession::Write::REFUSED:
       case model::ModelSession::Write::GONE: say(why); return false;
@@ -410,9 +422,8 @@ struct ModelEditor::State {
     switch (session_.write_back(why)) {
       case model::ModelSession::Write::WRITTEN: break;
       case model::ModelSession::Write::OUTSIDE_SAVE:
-        forget_history();
-        outside_revision_ = session_.outside_revision();
-        say("another program's file is there now: nothing written, its save is shown, undo forgotten");
+        say(std::string("another program's file is there now: nothing written, its save is shown") +
+            (follow_outside_save() ? "" : ", undo forgotten"));
         break;
       case model::ModelSession::Write::REFUSED:
       case model::ModelSession::Write::GONE: say(why); break;
@@ -424,6 +435,7 @@ struct ModelEditor::State {
     if (!write(patch, done)) return false;
     undo_.push_back(std::move(patch));
     redo_.clear();
+    history_lost_.clear();
     return true;
   }
 
@@ -788,7 +800,8 @@ struct ModelEditor::State {
                     bool undoing) {
     for (int32_t n = 0; n < steps; ++n) {
       if (from.empty()) {
-        say(undoing ? "nothing to undo" : "nothing to redo");
+        say(std::string(undoing ? "nothing to undo" : "nothing to redo") +
+            (history_lost_.empty() ? "" : ": " + history_lost_));
         return;
       }
       const model::TextPatch patch = undoing ? model::reversed(from.back()) : from.back();
@@ -1106,11 +1119,7 @@ struct ModelEditor::State {
 
   bool each_frame() {
     bool changed = session_.follow();
-    if (session_.outside_revision() != outside_revision_) {
-      // The text the history points into is gone.
-      forget_history();
-      outside_revision_ = session_.outside_revision();
-    }
+    follow_outside_save();
     if (session_.revision() != picker_revision_) {
       drop_vanished();
       picker_.refresh(session_.model(), session_.document().records());

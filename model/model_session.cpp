@@ -12,6 +12,7 @@
 
 #include "io/file_replacement.h"
 #include "io/paths.h"
+#include "model/text_history.h"
 #include "texture_check.h"
 #include "modelli/platform/platform.h"
 
@@ -103,12 +104,9 @@ void ModelSession::reload() {
   bool read = read_model_bytes(path_, text, error);
   stamp.hash = read ? content_hash(text) : 0;
   model_stamp_ = stamp;
-  // The history points into the text: only another text makes it useless.
   const uint64_t shown = disk_hash_;
-  if (read && stamp.hash != disk_hash_) {
-    ++outside_revision_;
-    disk_hash_ = stamp.hash;
-  }
+  const bool another = read && stamp.hash != disk_hash_;
+  if (another) disk_hash_ = stamp.hash;
   Draft draft;
   text_good_ = read && document_.read(std::move(text), draft, error);
   if (!text_good_) {
@@ -117,6 +115,10 @@ void ModelSession::reload() {
   }
   std::vector<std::string> warnings = std::move(draft.warnings);
   const size_t elements = draft.model.elements.size();
+  // The history points into the text shown: only another text shown moves
+  // it, by the lines that text changed.
+  TextPatch change;
+  const bool change_known = another && line_changes(document_.text(), draft.text, change);
   // Without memory for new records the old model stays, no patch of its
   // text is written over the new one, and the change is tried again.
   if (!use(std::move(draft), false)) {
@@ -127,6 +129,11 @@ void ModelSession::reload() {
     return;
   }
   retry_ = false;
+  if (another) {
+    ++outside_revision_;
+    outside_change_known_ = change_known;
+    outside_change_ = std::move(change);
+  }
   warnings_ = std::move(warnings);
   for (const std::string& w : warnings_) std::fprintf(stderr, "%s\n", w.c_str());
   // Its textures may lie in other folders now.

@@ -619,15 +619,29 @@ TEST_F(ModelEditor, F5ReadsTheFileOnceAPress) {
   EXPECT_EQ(editor_->undo_steps(), 1u);
 }
 
-TEST_F(ModelEditor, AnOutsideSaveForgetsTheHistoryARefusalChangesNothing) {
+// Another program's save that leaves what the acts wrote alone keeps the
+// history, carried through it; one that changes it forgets the history,
+// and Ctrl+Z says why.
+TEST_F(ModelEditor, AnOutsideSaveKeepsTheHistoryWhereItCanARefusalChangesNothing) {
   key('D');
   click(WALL_X, WALL_Y);
   ASSERT_EQ(editor_->undo_steps(), 1u);
-  const std::string theirs = read(file_) + "# saved by another program\n";
+  const std::string above = "# saved by another program\n" + read(file_);
+  std::ofstream(file_) << above;
+  frame();
+  EXPECT_EQ(editor_->undo_steps(), 1u) << "a line before the acts";
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), "# saved by another program\n" + original_);
+  control_key('Y', 1);
+  const std::string with_door = read(file_);
+  const size_t door = with_door.find("{ door = [-10, 0] }");
+  ASSERT_NE(door, std::string::npos) << with_door;
+  const std::string theirs = std::string(with_door).replace(door, 19, "{ door = [-11, 0] }");
   std::ofstream(file_) << theirs;
   frame();
-  EXPECT_EQ(editor_->undo_steps(), 0u);
+  EXPECT_EQ(editor_->undo_steps(), 0u) << "the act's own line changed";
   control_key('Z', 1);
+  EXPECT_EQ(session_->state(), "nothing to undo: another program's save changed what the last acts wrote");
   EXPECT_EQ(read(file_), theirs);
 
   ASSERT_EQ(chmod(file_.c_str(), 0444), 0);

@@ -76,9 +76,12 @@ class ModelSession {
   const std::string& text() const { return document_.text(); }
   const Model& model() const { return document_.model(); }
   // Counts the changes of the model shown, and the texts read from disk
-  // that differ from the text last read or written.
+  // that differ from the text last read or written and are shown.
   uint64_t revision() const { return document_.revision(); }
   uint64_t outside_revision() const { return outside_revision_; }
+  // The last of those texts' change of the text shown before it, as runs of
+  // whole lines; null when it cannot be told for certain.
+  const TextPatch* outside_change() const { return outside_change_known_ ? &outside_change_ : nullptr; }
   // The state: "loaded", "reloaded", an error, what was last done.
   const std::string& state() const { return state_; }
   // A new state, said on standard error at once.
@@ -111,6 +114,8 @@ class ModelSession {
   bool gone_ = false;       // no file at the path since it was last read
   uint64_t disk_hash_ = 0;  // of the text last read from disk or written
   uint64_t outside_revision_ = 0, state_revision_ = 0;
+  TextPatch outside_change_;
+  bool outside_change_known_ = false;
   bool retry_ = false;      // a change could not be applied: look again
   bool check_ = false;      // armed anew: compare before trusting events
   uint32_t last_look_ = 0;  // tick of the last look without an event
