@@ -4,8 +4,10 @@
 # edit to the file and the window shows it; a drag and a click on the
 # background edit nothing; the toolbar's buttons choose tools; Ctrl+Z and
 # Ctrl+Y take back and make again, byte for byte; another program's save is
-# kept whole and a later click adds to it; a refusal is said whole; F12
-# writes the picture; Escape ends the program with status 0. Reports (and does not judge) how many
+# kept whole, a later click adds to it, and undo goes on past it; a deleted
+# file is written back by Ctrl+S; a refusal is said whole; F12 writes the
+# picture; Escape ends the program with status 0 and leaves no temporary,
+# a killed program's taken away. Reports (and does not judge) how many
 # buffer swaps lie between a click and the first picture that shows its edit.
 # Usage: edit_e2e.sh PROGRAM ASSETS_FOLDER SWAP_PROBE_LIBRARY
 set -uo pipefail
@@ -32,6 +34,11 @@ changed_from() { ! cmp -s model.toml "$1"; }
 same_as() { cmp -s model.toml "$1"; }
 # The lines of model.toml not in file $1.
 added_lines() { diff "$1" model.toml | sed -n 's/^> //p'; }
+
+# What a write killed midway would leave: a temporary of a program no
+# longer running, which the next start takes away.
+dead=$(sh -c 'echo $$')
+echo "a killed write" >".model.toml.modelli-$dead-Ab12Cd"
 
 # Each swap logs the colour of the pixel where the window tool will click.
 start_app env LD_PRELOAD="$PROBE" SWAP_PROBE_LOG="$E2E_DIR/swaps.log" SWAP_PROBE_AT=560,200 \
@@ -129,11 +136,44 @@ wait_until 20 changed_from outside.toml || fail "a click after the other save ch
 grep -q "Saved by another program" model.toml || fail "the other program's save was overwritten"
 xdotool key ctrl+z
 wait_until 20 same_as outside.toml || fail "Ctrl+Z did not take back the octagon"
+echo "ok: another program's save is kept whole, and a later click adds to it"
+
+# Its changes touched none of the acts' lines: undo goes on past it, and
+# the other program's changes stay in every text.
+theirs() {
+  sed -e 's/^# The house that modelli shows/# Saved by another program. The house that modelli shows/' \
+    -e 's/^translate = \[0.0, -2.5, -32.5\]/translate = [0.0, -2.5, -31.0]/' "$1"
+}
+theirs door.toml >outside_door.toml
+theirs original.toml >outside_original.toml
+xdotool key ctrl+z
+wait_until 20 same_as outside_door.toml || fail "Ctrl+Z past the save did not take back the window: $(diff outside_door.toml model.toml)"
+xdotool key ctrl+z
+wait_until 20 same_as outside_original.toml || fail "Ctrl+Z did not take back the door, keeping the other save"
 nothing_to_undo=$(said "nothing to undo")
 xdotool key ctrl+z
-wait_until 20 said_more "nothing to undo" "$nothing_to_undo" || fail "Ctrl+Z past the save said nothing"
-same_as outside.toml || fail "Ctrl+Z reached back past the other program's save"
-echo "ok: another program's save is kept whole, and a later click adds to it"
+wait_until 20 said_more "nothing to undo" "$nothing_to_undo" || fail "Ctrl+Z past every act said nothing"
+same_as outside_original.toml || fail "Ctrl+Z past every act changed the file"
+xdotool key ctrl+y ctrl+y
+wait_until 20 same_as outside.toml || fail "Ctrl+Y twice did not make the door and the window again"
+echo "ok: undo and redo go on past another program's save that left the acts' lines alone"
+
+# The model's file deleted: an act is refused with the reason and writes
+# nothing; Ctrl+S writes the model shown back, and undo goes on from it.
+rm model.toml
+gone_said=$(said "model.toml was deleted or moved: Ctrl+S writes it again")
+xdotool key o mousemove 400 300 click 1
+wait_until 20 said_more "model.toml was deleted or moved: Ctrl+S writes it again" "$gone_said" ||
+  fail "an act on a deleted file did not say why: $(tail -3 "$E2E_DIR/stderr")"
+[[ -e model.toml ]] && fail "an act wrote the deleted file"
+xdotool key ctrl+s
+wait_until 20 test -e model.toml || fail "Ctrl+S did not write the file again"
+wait_until 20 same_as outside.toml || fail "Ctrl+S wrote another text than the one shown"
+xdotool key ctrl+z
+wait_until 20 same_as outside_door.toml || fail "Ctrl+Z after Ctrl+S did not take back the window"
+xdotool key ctrl+y
+wait_until 20 same_as outside.toml || fail "Ctrl+Y after Ctrl+S did not make the window again"
+echo "ok: a deleted file is written back by Ctrl+S, and the history goes on"
 
 # A refused write is said whole on standard error, and, while the pointer
 # rests on the status bar, whole over the picture (which is dark there).
