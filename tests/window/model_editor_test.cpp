@@ -719,3 +719,25 @@ TEST_F(ModelEditor, ADeletedFileIsWrittenBackByCtrlS) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drag of the move tool whose placement another program's save changed
+// ends there, writing nothing.
+TEST_F(ModelEditor, AnOutsideSaveOfTheDraggedPlacementEndsTheMove) {
+  key('M');
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  move(WALL_X + 30, WALL_Y, MK_LBUTTON);
+  ASSERT_EQ(pointer_said().rfind("move 3 PARETE1 by", 0), 0u) << pointer_said();
+  std::string theirs = original_;
+  theirs.replace(theirs.find("depth = 0.5", theirs.find("element = \"PARETE1\"")), 11, "depth = 2.5");
+  std::ofstream(file_) << theirs;
+  frame();
+  EXPECT_EQ(session_->state(), "PARETE1 changed in the file: no longer selected");
+  move(WALL_X + 60, WALL_Y + 20, MK_LBUTTON);
+  button(false, WALL_X + 60, WALL_Y + 20);
+  EXPECT_EQ(read(file_), theirs) << "the move wrote over a placement the user did not choose";
+}
+
+}  // namespace
