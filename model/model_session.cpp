@@ -208,7 +208,10 @@ ModelSession::Write ModelSession::write(const TextPatch& patch, std::string& why
   }
   switch (io::rewrite_file(target, draft.text, on_disk, error)) {
     case io::Rewrite::WRITTEN: break;
-    case io::Rewrite::CHANGED: reload(); return Write::OUTSIDE_SAVE;
+    case io::Rewrite::CHANGED:
+      reload();
+      why = gone_text();
+      return gone_ ? Write::GONE : Write::OUTSIDE_SAVE;
     case io::Rewrite::FAILED: why = "not written: " + target + ": " + error; return Write::REFUSED;
   }
   const uint64_t written = content_hash(draft.text);

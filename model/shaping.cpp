@@ -79,8 +79,10 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
       return false;
     }
     angle = angle + whole(p.transform[1].y > 0 ? quarter : -quarter);
-    if (compare(angle, whole(180)) > 0) angle = angle + whole(-360);
-    if (compare(angle, whole(-180)) <= 0) angle = angle + whole(360);
+    // Within -180 to 180: whole turns off at once, then the last one exactly.
+    angle = angle + whole(-360 * static_cast<int64_t>(std::trunc(value_of(angle) / 360)));
+    while (angle.exact() && compare(angle, whole(180)) > 0) angle = angle + whole(-360);
+    while (angle.exact() && compare(angle, whole(-180)) <= 0) angle = angle + whole(360);
     if (same(angle, whole(0)))
       runs.push_back({s.steps[0].table.to, span_text(text, {s.steps[0].table.to, s.steps[1].table.to}), ""});
     else

@@ -476,3 +476,14 @@ TEST(Shaping, AnActReadsOnlyTheNumbersItChanges) {
   EXPECT_FALSE(model::paste_patch(text, read(text), copy, {3, 3}, 0, patch, why));
   EXPECT_EQ(why, "the translation's 1e1 is not a plain number: copy it in a text editor");
 }
+
+// An angle of many turns comes within -180 to 180 when it is turned.
+TEST(Shaping, ATurnBringsAnyAngleWithinAHalfTurn) {
+  const auto with_angle = [](const std::string& angle) {
+    return HEAD + "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [" + angle +
+           ", 0.0, 1.0, 0.0] }]\nbounds = [0, 0, 4, 2]\n";
+  };
+  const std::string text = turned(with_angle("710.5"), 0, {4, 4}, true);
+  EXPECT_NE(text.find("rotate = [80.5, 0.0, 1.0, 0.0]"), std::string::npos) << text;
+  EXPECT_NE(turned(with_angle("-3600090"), 0, {4, 4}, false).find("rotate = [180, 0.0"), std::string::npos);
+}
