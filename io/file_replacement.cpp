@@ -328,7 +328,7 @@ Rewrite rewrite_file(const std::string& path, const std::string& bytes, const st
   }
   // Through a link, the file it points to: as the replacement found it.
   const std::string file = end_of_links(path);
-  const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
     error = std::string("cannot write: ") + std::strerror(errno);
     return Rewrite::FAILED;
