@@ -51,7 +51,7 @@ void draw_frame(const Content& content) {
 
 }  // namespace
 
-const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW, nullptr, ""};
+const Content HOUSE = {OPENGL_CREATELIST, OPENGL_DRAW, nullptr, "", nullptr};
 
 bool ask_fullscreen() {
   const int answer = platform::message_box({}, "Settare lo schermo intero?  ", "Video!",
@@ -85,6 +85,7 @@ int run_program(ScreenChoice choice, const Content& content) {
     platform::swap_buffers(window::DCWINDOW);
     ++unchanged;
   } while (window::ACTIVE);
+  if (content.release != nullptr) content.release();
   window::DELETEOGLWINDOW();
   return 0;
 }
@@ -119,6 +120,7 @@ int take_snapshot(const Snapshot& snapshot, const Content& content) {
     }
     platform::swap_buffers(window::DCWINDOW);
   }
+  if (content.release != nullptr) content.release();
   window::DELETEOGLWINDOW();
   if (!io::write_png(out.stream(), window::WIDTH, window::HEIGHT, pixels.data())) return cannot_write(std::strerror(errno));
   if (!out.commit()) return cannot_write(out.error());

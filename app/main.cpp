@@ -97,7 +97,7 @@ int run(int argc, char** argv) {
                  else
                    renderer->draw(*document);
                },
-               nullptr, ""};
+               nullptr, "", [renderer] { renderer->release(); }};
   }
   if (in_window) return scene::run_program(o.choice, content);
   return scene::take_snapshot(o.snapshot, content);

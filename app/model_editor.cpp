@@ -54,14 +54,14 @@ constexpr int32_t MAX_STOREY = 100;
 
 constexpr const char* HELP[] = {
     "V look   D door   W window   S stair   R remove a point   O octagon   L wall   F floor   M move   T paint",
-    "Wall, floor: drag on the storey's plane     Page Up, Page Down: the storey     Esc: drop the drag",
+    "Wall, floor: drag on the storey's plane     Page Up, Page Down: the storey     Esc: drop it, else the selection",
     "Look, move: click selects, Shift+click adds     Ctrl+A: all     Delete: the selection, else the edit there",
     "Arrows: move the selection a step (Shift: ten)     Shift+Page Up, Page Down: a storey     M: drag it",
     "Q, E: turn it a quarter left, right     Ctrl+C, Ctrl+V: copy, paste at the pointer     1 to 9: a texture",
     "Click: the tool's edit, or T's texture, where the pointer is     C: cut the view at the storey's ceiling",
     "[ and ]: a stair step's rise     Ctrl+Z: undo     Ctrl+Y, Ctrl+Shift+Z: redo     Ctrl+S: a deleted file back",
     "Left drag: turn     Right drag, wheel: nearer and farther     Home: the starting view",
-    "F5: read the file again     F12: save the picture     F3: frame times     F1: this help     Esc: quit",
+    "F5: read the file again     F12: save the picture     F3: frame times     F1: this help     Esc, then: quit",
 };
 
 // A number as the status bar shows it: "11", "10.8", "-0.25".
@@ -156,6 +156,7 @@ struct ModelEditor::State {
   // The wall drawn last, at the revision its write made: a press on its
   // end draws the next one on from it.
   model::WallLine last_wall_;
+  model::WallLine chain_first_;  // the first wall of the chain last_wall_ ends
   uint64_t last_wall_revision_ = 0;
   // Whether the view is cut at the working storey's ceiling.
   bool cut_ = false;
@@ -236,14 +237,17 @@ struct ModelEditor::State {
   }
 
   // The grid point of the working storey's plane nearest where the ray
-  // through the window's pixel meets it.
-  bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point) {
-    if (!over_picture(x, y)) return false;
+  // through the window's pixel meets it. A drag holding the pointer
+  // (captured) follows it wherever it goes, over the bars and out of the
+  // window; else only the picture counts.
+  bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured = false) {
+    if (!captured && !over_picture(x, y)) return false;
     const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
+    // The ray runs from the near plane (t = 0) to the far one (t = 1).
     const double t = (model::storey_y(session_.model(), storey_) - ray.origin[1]) / ray.direction[1];
     const double px = ray.origin[0] + t * ray.direction[0], pz = ray.origin[2] + t * ray.direction[2];
-    // Behind the eye, along the plane, or too far to be drawn on.
-    if (!(t > 0 && std::fabs(px) < 1e5 && std::fabs(pz) < 1e5)) return false;
+    // Behind the eye, along the plane, or beyond what is drawn.
+    if (!(t > 0 && t <= 1 && std::fabs(px) < 1e5 && std::fabs(pz) < 1e5)) return false;
     point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
     return true;
   }
@@ -265,15 +269,26 @@ struct ModelEditor::State {
   // that one's end.
   model::WallLine drawn_wall() {
     const model::WallLine line = model::wall_line(draw_from_, plane_point_);
-    return last_wall_revision_ == session_.revision() && draw_from_ == last_wall_.to ? model::chained(last_wall_, line)
-                                                                                     : line;
+    if (!chaining()) return line;
+    return model::closing(model::chained(last_wall_, line), chain_first_);
   }
+
+  // The corners of the floor drawn now, taken on over the walls under its
+  // edges.
+  void drawn_floor(model::GridPoint& a, model::GridPoint& b) {
+    a = draw_from_, b = plane_point_;
+    model::over_walls(session_.model(), storey_, a, b);
+  }
+
+  // Whether the wall drawn now goes on from the last one.
+  bool chaining() { return last_wall_revision_ == session_.revision() && draw_from_ == last_wall_.to; }
 
   // What is being drawn, as the status bar says it.
   std::string drawing_text() {
     if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length());
-    const int32_t w = std::abs(plane_point_.x - draw_from_.x), d = std::abs(plane_point_.z - draw_from_.z);
-    return "floor " + steps_text(w) + " by " + steps_text(d);
+    model::GridPoint a, b;
+    drawn_floor(a, b);
+    return "floor " + steps_text(b.x - a.x) + " by " + steps_text(b.z - a.z);
   }
 
   // Whether the pointer lies on the status bar, which takes its moves.
@@ -353,7 +368,8 @@ struct ModelEditor::State {
     // The plane's point under the pointer: where a wall or a floor starts,
     // or where a paste goes once something is copied.
     const bool plane_wanted = model::draws_on_plane(tool_) || (model::selects(tool_) && !copied_.pieces.empty());
-    on_plane_ = plane_wanted && pointer_seen_ && !covered_ && plane_point_at(x_, y_, plane_point_);
+    on_plane_ = plane_wanted && pointer_seen_ && (!covered_ || drawing_) &&
+                plane_point_at(x_, y_, plane_point_, drawing_);
     if (model::draws_on_plane(tool_) && (on_plane_ != was_on_plane || !(plane_point_ == was_on))) redraw_ = true;
     pick_ = pointer_seen_ && !covered_ && !model::draws_on_plane(tool_) ? pick_at(x_, y_) : model::Pick{};
     const bool shown = footprint_shown_;
@@ -724,6 +740,34 @@ struct ModelEditor::State {
     move_selection(by, "by (" + std::to_string(by[0]) + ", " + std::to_string(by[2]) + ")");
   }
 
+  // Ends the drawing, the move or the press under way, writing nothing,
+  // and says so (why, or what was dropped); false when none was.
+  bool drop_gesture(const std::string& why) {
+    if (drawing_) {
+      drawing_ = false;
+      platform::release_capture();
+      say(why.empty() ? "nothing drawn" : why);
+    } else if (moving_) {
+      stop_moving(false);
+      if (!why.empty()) say(why);
+    } else if (pressing_ && !dragging_) {
+      pressing_ = false;
+      platform::release_capture();
+      say(why.empty() ? "nothing done" : why);
+    } else {
+      return false;
+    }
+    redraw_ = pointer_moved_ = true;
+    return true;
+  }
+
+  bool clear_selection() {
+    if (selected_.empty()) return false;
+    selected_.clear();
+    say_selection();
+    return true;
+  }
+
   // Adds the wall or the floor drawn from the press to where the pointer is.
   void finish_drawing() {
     drawing_ = false;
@@ -742,21 +786,24 @@ struct ModelEditor::State {
         return;
       }
       keys = model::wall_keys(m, storey_, line, texture_name().empty() ? -1 : texture_);
+      if (!chaining()) chain_first_ = line;
       done =
           "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", on " + storey_text();
       last_wall_ = line;
     } else {
-      const int32_t w = std::abs(plane_point_.x - draw_from_.x), d = std::abs(plane_point_.z - draw_from_.z);
+      model::GridPoint a, b;
+      drawn_floor(a, b);
+      const int32_t w = b.x - a.x, d = b.z - a.z;
       std::string why;
       if (w < 1 || d < 1) {
         say("a floor needs one step each way at least: nothing made");
         return;
       }
-      if (!model::floor_fits(draw_from_, plane_point_, why) || !model::room_for(m, 1, 1, "the floor", why)) {
+      if (!model::floor_fits(a, b, why) || !model::room_for(m, 1, 1, "the floor", why)) {
         say(why);
         return;
       }
-      keys = model::floor_keys(m, storey_, draw_from_, plane_point_, texture_name().empty() ? -1 : texture_);
+      keys = model::floor_keys(m, storey_, a, b, texture_name().empty() ? -1 : texture_);
       done = "added " + model::free_element_name(m, "FLOOR") + ", " + steps_text(w) + " by " + steps_text(d) + ", on " +
              storey_text();
     }
@@ -908,6 +955,8 @@ struct ModelEditor::State {
       if (key == 'Y') step_history(redo_, undo_, repeats, false);
       if (key == 'A') select_all();
       if (key == 'C') copy_selection();
+      // Ctrl+Shift+V is kept for pasting instances.
+      if (key == 'V' && shift_down()) return false;
       if (key == 'V') paste();
       if (key == 'S') write_back();
       return key == 'Z' || key == 'Y' || key == 'A' || key == 'C' || key == 'V' || key == 'S';
@@ -984,7 +1033,7 @@ struct ModelEditor::State {
     if (!help_.empty() && (message == platform::WM_KEYDOWN || message == platform::WM_LBUTTONDOWN ||
                            message == platform::WM_RBUTTONDOWN || message == platform::WM_SIZE)) {
       hide_help();
-      if (message != platform::WM_SIZE && wparam != platform::VK_ESCAPE) return 0;
+      if (message != platform::WM_SIZE) return 0;
     }
     switch (message) {
       case platform::WM_KEYDOWN:
@@ -992,19 +1041,17 @@ struct ModelEditor::State {
         if (wparam == platform::VK_F5 && (lparam & (1 << 30)) == 0) {
           session_.reload();
           redraw_ = true;
-        } else if (wparam == platform::VK_ESCAPE && drawing_) {
-          // Escape drops the drag, and only the drag.
-          drawing_ = false;
-          platform::release_capture();
-          say("nothing drawn");
-          redraw_ = pointer_moved_ = true;
-          return 0;
-        } else if (wparam == platform::VK_ESCAPE && moving_) {
-          stop_moving(false);
-          return 0;
-        } else if (wparam != platform::VK_ESCAPE) {
+        } else if (wparam == platform::VK_ESCAPE) {
+          // Escape drops the drag or the move, else the selection; only
+          // with none of them does it end the program.
+          if (drop_gesture("") || clear_selection()) return 0;
+        } else {
           key_down(wparam, std::max<int32_t>(1, lparam & 0xFFFF));
         }
+        return pass();
+      case platform::WM_CANCELMODE:
+        // The window lost the mouse mid-press: the ups that follow are no click.
+        drop_gesture("drag dropped: the window lost the focus");
         return pass();
       case platform::WM_COMMAND: {
         const int32_t index = (wparam & 0xFFFF) - static_cast<int32_t>(FIRST_TOOL_ID);
@@ -1017,7 +1064,7 @@ struct ModelEditor::State {
         pointer_moved_ = true;
         if (moving_) {
           model::GridPoint to;
-          if (plane_point_at(x_, y_, to) && !(to == move_to_)) move_to_ = to, redraw_ = true;
+          if (plane_point_at(x_, y_, to, true) && !(to == move_to_)) move_to_ = to, redraw_ = true;
           return 0;
         }
         if (pressing_ && !dragging_ && (std::abs(x_ - press_x_) > CLICK_SLOP || std::abs(y_ - press_y_) > CLICK_SLOP)) {
@@ -1050,16 +1097,20 @@ struct ModelEditor::State {
       case platform::WM_LBUTTONUP:
         if (moving_) {
           model::GridPoint up;
-          if (plane_point_at(x_of(lparam), y_of(lparam), up)) move_to_ = up;
+          const bool met = plane_point_at(x_of(lparam), y_of(lparam), up, true);
+          if (met) move_to_ = up;
           stop_moving(true);
+          if (!met) say(session_.state() + "; the release missed the storey's plane: its last point there kept");
           return 0;
         }
         if (drawing_) {
           platform::release_capture();
           // Where the button came up, not where the last frame saw it.
           model::GridPoint up;
-          if (plane_point_at(x_of(lparam), y_of(lparam), up)) plane_point_ = up;
+          const bool met = plane_point_at(x_of(lparam), y_of(lparam), up, true);
+          if (met) plane_point_ = up;
           finish_drawing();
+          if (!met) say(session_.state() + "; the release missed the storey's plane: its last point there kept");
           redraw_ = pointer_moved_ = true;
           return 0;
         }
@@ -1170,9 +1221,10 @@ struct ModelEditor::State {
     if (model::draws_on_plane(tool_)) {
       const model::Model& m = session_.model();
       if (on_plane_) draw_plane_grid(model::storey_y(m, storey_), plane_point_);
+      model::GridPoint a, b;
+      if (drawing_ && tool_ == Tool::FLOOR) drawn_floor(a, b);
       if (drawing_)
-        draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall())
-                                       : model::floor_block(m, storey_, draw_from_, plane_point_));
+        draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall()) : model::floor_block(m, storey_, a, b));
     } else if (moving_) {
       draw_plane_grid(model::storey_y(session_.model(), storey_), move_to_);
     } else if (model::selects(tool_) || tool_ == Tool::PAINT) {
@@ -1225,6 +1277,7 @@ ModelEditor::~ModelEditor() {
 void ModelEditor::start() { state_->start(); }
 bool ModelEditor::each_frame() { return state_->each_frame(); }
 void ModelEditor::draw() { state_->draw(); }
+void ModelEditor::release() { state_->renderer_.release(); }
 model::Tool ModelEditor::tool() const { return state_->tool_; }
 float ModelEditor::rise() const { return state_->rise_; }
 size_t ModelEditor::undo_steps() const { return state_->undo_.size(); }
@@ -1248,7 +1301,8 @@ Content model_editor(const std::shared_ptr<model::ModelSession>& session, bool e
   const auto running = std::make_shared<Running>(session, exact);
   return {[running] { running->editor.start(); }, [running] { running->editor.draw(); },
           [running] { return running->editor.each_frame(); },
-          std::string(TITLE) + " - " + std::filesystem::path(session->path()).filename().string()};
+          std::string(TITLE) + " - " + std::filesystem::path(session->path()).filename().string(),
+          [running] { running->editor.release(); }};
 }
 
 }  // namespace scene

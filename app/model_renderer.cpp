@@ -45,6 +45,7 @@ struct Gl {
   PFNGLGETPROGRAMIVPROC GetProgramiv;
   PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog;
   PFNGLUSEPROGRAMPROC UseProgram;
+  PFNGLDELETEPROGRAMPROC DeleteProgram;
   PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
   PFNGLUNIFORM1IPROC Uniform1i;
   void(APIENTRY* VertexPointer)(GLint, GLenum, GLsizei, const void*);
@@ -77,6 +78,7 @@ bool look_up_all(Gl& g) {
          look_up(g.CreateProgram, "glCreateProgram") && look_up(g.AttachShader, "glAttachShader") &&
          look_up(g.LinkProgram, "glLinkProgram") && look_up(g.GetProgramiv, "glGetProgramiv") &&
          look_up(g.GetProgramInfoLog, "glGetProgramInfoLog") && look_up(g.UseProgram, "glUseProgram") &&
+         look_up(g.DeleteProgram, "glDeleteProgram") &&
          look_up(g.GetUniformLocation, "glGetUniformLocation") && look_up(g.Uniform1i, "glUniform1i") &&
          look_up(g.VertexPointer, "glVertexPointer") && look_up(g.NormalPointer, "glNormalPointer") &&
          look_up(g.TexCoordPointer, "glTexCoordPointer") && look_up(g.EnableClientState, "glEnableClientState") &&
@@ -498,10 +500,17 @@ struct ModelRenderer::State::Frame {
 
 ModelRenderer::ModelRenderer() : state_(std::make_unique<State>()) {}
 
-ModelRenderer::~ModelRenderer() {
+ModelRenderer::~ModelRenderer() { release(); }
+
+void ModelRenderer::release() {
   State& s = *state_;
-  if (!s.ready) return;
-  for (auto& [id, mesh] : s.meshes) s.gl.DeleteBuffers(1, &mesh.buffer);
+  if (s.ready) {
+    for (auto& [id, mesh] : s.meshes) s.gl.DeleteBuffers(1, &mesh.buffer);
+    for (GLuint& program : s.programs)
+      if (program != 0) s.gl.DeleteProgram(program), program = 0;
+  }
+  s.meshes.clear();
+  s.ready = false;
 }
 
 void ModelRenderer::draw(model::Document& document, const double* cut) {

@@ -183,8 +183,9 @@ bool Document::take(Draft&& draft) {
 bool Document::apply(const TextPatch& patch, std::string& why) {
   Draft draft;
   if (!check(patch, draft, why)) return false;
+  const size_t elements = draft.model.elements.size();
   if (take(std::move(draft))) return true;
-  why = "no memory for the model's " + std::to_string(draft.model.elements.size()) + " elements";
+  why = "no memory for the model's " + std::to_string(elements) + " elements";
   return false;
 }
 

@@ -31,10 +31,14 @@ constexpr int64_t LOWEST = elements::LATTICE_LOW, HIGHEST = elements::LATTICE_HI
 struct Broken {
   toml::source_position at;
   std::string what;
+  bool limit = false;  // a count past the format's limit: every later entry would say so again
 };
 
 [[noreturn]] void broken(const toml::node& node, std::string what) { throw Broken{node.source().begin, std::move(what)}; }
 [[noreturn]] void broken(const toml::key& key, std::string what) { throw Broken{key.source().begin, std::move(what)}; }
+[[noreturn]] void past_limit(const toml::node& node, std::string what) {
+  throw Broken{node.source().begin, std::move(what), true};
+}
 
 std::string quoted(std::string_view s) {
   std::string out(1, '\'');
@@ -193,7 +197,7 @@ void read_textures(Reader& r, const toml::node& node, const std::string& folder)
   const toml::array* list = node.as_array();
   if (list == nullptr || !list->is_array_of_tables()) broken(node, "'texture' must be an array of tables ([[texture]])");
   for (const toml::node& entry : *list) {
-    if (m.textures.size() == MAX_TEXTURES) broken(entry, "more than " + std::to_string(MAX_TEXTURES) + " textures");
+    if (m.textures.size() == MAX_TEXTURES) past_limit(entry, "more than " + std::to_string(MAX_TEXTURES) + " textures");
     r.part([&] {
       const toml::table& t = table_in(entry, "a texture");
       only(t, {"name", "file"}, "[[texture]]");
@@ -352,7 +356,7 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
   const std::string_view name = identifier(element, "element");
   const auto known = std::find(m.elements.begin(), m.elements.end(), name);
   if (known == m.elements.end()) {
-    if (m.elements.size() == MAX_ELEMENTS) broken(element, "more than " + std::to_string(MAX_ELEMENTS) + " elements");
+    if (m.elements.size() == MAX_ELEMENTS) past_limit(element, "more than " + std::to_string(MAX_ELEMENTS) + " elements");
     m.elements.emplace_back(name);
   }
   p.element = static_cast<size_t>(std::find(m.elements.begin(), m.elements.end(), name) - m.elements.begin());
@@ -389,7 +393,7 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
     const toml::array* list_of_edits = n->as_array();
     if (list_of_edits == nullptr) broken(*n, "'edits' must be an array of edits");
     for (const toml::node& edit : *list_of_edits) {
-      if (++edits > MAX_EDITS) broken(edit, "more than " + std::to_string(MAX_EDITS) + " edits");
+      if (++edits > MAX_EDITS) past_limit(edit, "more than " + std::to_string(MAX_EDITS) + " edits");
       r.part([&] {
         p.edits.push_back(read_edit(edit));
         r.edits.push_back({m.placements.size(), p.edits.size() - 1, edit.source().begin});
@@ -406,14 +410,14 @@ void read_placements(Reader& r, const toml::node& node) {
   size_t edits = 0;
   for (const toml::node& entry : *list) {
     if (r.m.placements.size() == MAX_PLACEMENTS)
-      broken(entry, "more than " + std::to_string(MAX_PLACEMENTS) + " placements");
+      past_limit(entry, "more than " + std::to_string(MAX_PLACEMENTS) + " placements");
     bool stop = false;
     try {
       read_placement(r, entry, edits);
     } catch (const Broken& b) {
       r.error(b);
       // Past a limit, every entry that follows would say so again.
-      stop = b.what.starts_with("more than");
+      stop = b.limit;
     }
     if (stop) return;
   }

@@ -34,6 +34,25 @@ TextPatch reversed(const TextPatch& patch) {
   return back;
 }
 
+void keep_last_line_unended(const std::string& text, TextPatch& patch) {
+  if (text.empty() || text.back() == '\n' || patch.runs.empty()) return;
+  // Runs that touch are one, so that the line end taken lies outside all.
+  std::vector<TextRun> runs;
+  for (TextRun& r : patch.runs) {
+    if (!runs.empty() && runs.back().at + runs.back().erased.size() == r.at)
+      runs.back().erased += r.erased, runs.back().inserted += r.inserted;
+    else
+      runs.push_back(std::move(r));
+  }
+  TextRun& last = runs.back();
+  if (last.at + last.erased.size() == text.size() && last.inserted.empty() && last.at > 0 && text[last.at - 1] == '\n') {
+    const size_t eol = last.at >= 2 && text[last.at - 2] == '\r' ? 2 : 1;
+    last.at -= eol;
+    last.erased.insert(0, text, last.at, eol);
+  }
+  patch.runs = std::move(runs);
+}
+
 bool moved(const TextPatch& patch, size_t at, size_t& to) {
   ptrdiff_t shift = 0;
   for (const TextRun& r : patch.runs) {
@@ -205,6 +224,7 @@ bool edit_removal(const std::string& text, const Model& m, size_t n, size_t e, T
   const auto [from, to] = placement->edits == PlacementSource::Edits::TABLES ? table_span(lines, placement->entries[e])
                                                                              : entry_span(lines, *placement, e);
   patch.runs = {{from, text.substr(from, to - from), ""}};
+  keep_last_line_unended(text, patch);
   return true;
 }
 

@@ -175,6 +175,8 @@ bool placement_insertion(const std::string& text, const Model& m,
     }
     if (m.placements.empty()) run.inserted += eol;
   }
+  // After a last line without a line end, the new last line has none.
+  if (m.placements.empty() && !text.empty() && text.back() != '\n') run.inserted.resize(run.inserted.size() - eol.size());
   patch.runs = {std::move(run)};
   return true;
 }
@@ -209,6 +211,7 @@ bool placement_removal(const std::string& text, const Model& m, std::vector<size
     why = "no placement to remove";
     return false;
   }
+  keep_last_line_unended(text, patch);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/shaping.h"
 #include "modelli/elements/element_record.h"
 
 namespace model {
@@ -76,9 +77,25 @@ WallLine chained(const WallLine& before, const WallLine& next) {
   return {start, next.to};
 }
 
+WallLine closing(const WallLine& last, const WallLine& first) {
+  if (!(last.to == first.from)) return last;
+  const int32_t lx = (last.to.x > last.from.x) - (last.to.x < last.from.x);
+  const int32_t lz = (last.to.z > last.from.z) - (last.to.z < last.from.z);
+  const int32_t fx = (first.to.x > first.from.x) - (first.to.x < first.from.x);
+  const int32_t fz = (first.to.z > first.from.z) - (first.to.z < first.from.z);
+  if (lx * fz - lz * fx == 0) return last;
+  // chained() would start the first wall on the last one's left: a step
+  // along it (the last wall stops short of it), or a step back (the last
+  // wall goes on into the corner).
+  const int32_t along = lz * fx - lx * fz;
+  return {last.from, {last.to.x - along * lx, last.to.z - along * lz}};
+}
+
+int32_t wall_height(const Model& m) { return std::max(static_cast<int32_t>(m.storey_height) - 1, 1); }
+
 Block wall_block(const Model& m, int32_t storey, const WallLine& line) {
   const double y = storey_y(m, storey);
-  Block b = {{0, y, 0}, {0, y + m.storey_height, 0}};
+  Block b = {{0, y, 0}, {0, y + wall_height(m), 0}};
   const GridPoint &f = line.from, &t = line.to;
   if (f.z == t.z) {
     // Along x, thick towards -z when drawn towards +x.
@@ -103,7 +120,7 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
 
 std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture) {
   const int32_t length = line.length();
-  const int32_t height = static_cast<int32_t>(m.storey_height);
+  const int32_t height = wall_height(m);
   const Block b = wall_block(m, storey, line);
   const std::string bounds = "[0, " + std::to_string(-height) + ", " + std::to_string(length) + ", 0]";
   // Turned a quarter about x, the slab's rows stand up and its thickness
@@ -117,6 +134,30 @@ std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLin
                                     : at(b.low[0], b.high[2]) +
                                           ", { rotate = [90.0, 0.0, 1.0, 0.0] }, { rotate = [90.0, 1.0, 0.0, 0.0] }";
   return keys(m, "WALL", transform, bounds, length, height, texture);
+}
+
+void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b) {
+  const double underside = storey_y(m, storey) - 1;
+  const int32_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), z0 = std::min(a.z, b.z), z1 = std::max(a.z, b.z);
+  int32_t low_x = x0, high_x = x1, low_z = z0, high_z = z1;
+  const auto at = [](double v, int32_t grid) { return std::fabs(v - grid) < 1e-4; };
+  for (const Placement& p : m.placements) {
+    const Block w = placement_box(p);
+    // Standing under the floor: its top at the floor's underside (or, as
+    // walls were once drawn, in the floor), its foot below it.
+    if (!(w.high[1] > underside - 1e-4 && w.high[1] < underside + 1 + 1e-4 && w.low[1] < underside - 1e-4)) continue;
+    const bool along_x = w.low[0] < x1 && w.high[0] > x0, along_z = w.low[2] < z1 && w.high[2] > z0;
+    const double thick_x = w.high[0] - w.low[0], thick_z = w.high[2] - w.low[2];
+    if (along_z && thick_x < thick_z) {
+      if (at(w.high[0], x0)) low_x = std::min(low_x, static_cast<int32_t>(std::floor(w.low[0] + 1e-4)));
+      if (at(w.low[0], x1)) high_x = std::max(high_x, static_cast<int32_t>(std::ceil(w.high[0] - 1e-4)));
+    }
+    if (along_x && thick_z < thick_x) {
+      if (at(w.high[2], z0)) low_z = std::min(low_z, static_cast<int32_t>(std::floor(w.low[2] + 1e-4)));
+      if (at(w.low[2], z1)) high_z = std::max(high_z, static_cast<int32_t>(std::ceil(w.high[2] - 1e-4)));
+    }
+  }
+  a = {low_x, low_z}, b = {high_x, high_z};
 }
 
 std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture) {

@@ -246,8 +246,9 @@ void show_class_cursor(const WindowRecord& window);
 int32_t key_character(int32_t virtual_key_code, bool shift);
 
 // The top-level window no longer has the mouse (hidden, minimised, focus or
-// capture taken away): every button still down there gets its up message,
-// so that no drag outlives its button.
+// capture taken away) while a button is down there: the window gets
+// WM_CANCELMODE, then every button still down its up message, so that no
+// drag outlives its button.
 void mouse_lost(WindowHandle top);
 // Capture and focus bookkeeping when a window goes away.
 void forget_window_input(WindowHandle window);

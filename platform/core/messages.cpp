@@ -287,6 +287,9 @@ void pump_native_events() {
 void mouse_lost(WindowHandle top) {
   Pressed& pressed = core().pressed;
   if (pressed.buttons == 0 || pressed.top != top) return;
+  // Said before the ups, so that the window ends its press first and takes
+  // them for no click.
+  if (is_window(pressed.window)) enqueue(pressed.window, WM_CANCELMODE, 0, 0);
   for (const Button& b : BUTTONS) {
     if ((pressed.buttons & b.flag) == 0) continue;
     pressed.buttons &= ~b.flag;

@@ -142,21 +142,24 @@ TEST_F(Core, NativeEventsBecomeWin32Messages) {
   EXPECT_FALSE(null::window(native_)->alive);
 }
 
-// On focus loss every button still down gets its up message; the port still
-// believes them held, so they leave the flags until it tells of them again,
-// and a press it swallows is recovered from the display's own.
+// On focus loss the window is told the press is cancelled, then every
+// button still down gets its up message; the port still believes them
+// held, so they leave the flags until it tells of them again, and a press
+// it swallows is recovered from the display's own.
 TEST_F(Core, ButtonsDownWhenTheMouseIsLostAreReleasedOnce) {
   send_button(MK_LBUTTON, true, 10, 20);
   send_button(MK_RBUTTON, true, 11, 21);
   null::send(event(EventKind::FOCUS_LOST));
   std::vector<Message> m = queued();
-  ASSERT_EQ(m.size(), 4u);
+  ASSERT_EQ(m.size(), 5u);
   EXPECT_EQ(m[0].message, WM_LBUTTONDOWN);
   EXPECT_EQ(m[1].message, WM_RBUTTONDOWN);
   EXPECT_EQ(m[1].wparam, MK_LBUTTON | MK_RBUTTON);
-  EXPECT_EQ(m[2].message, WM_LBUTTONUP);
-  EXPECT_EQ(m[3].message, WM_RBUTTONUP);
-  EXPECT_EQ(m[3].lparam, pack(11, 21));
+  EXPECT_EQ(m[2].message, WM_CANCELMODE);
+  EXPECT_EQ(m[2].window, m[0].window);
+  EXPECT_EQ(m[3].message, WM_LBUTTONUP);
+  EXPECT_EQ(m[4].message, WM_RBUTTONUP);
+  EXPECT_EQ(m[4].lparam, pack(11, 21));
   EXPECT_EQ(get_foreground_window(), WindowHandle{});
   EXPECT_TRUE(null::watching_display_presses());
 
@@ -168,12 +171,13 @@ TEST_F(Core, ButtonsDownWhenTheMouseIsLostAreReleasedOnce) {
   null::send(press);
   null::send(event(EventKind::FOCUS_LOST));  // nothing more is owed
   m = queued();
-  ASSERT_EQ(m.size(), 3u);
+  ASSERT_EQ(m.size(), 4u);
   EXPECT_EQ(m[0].message, WM_MOUSEMOVE);
   EXPECT_EQ(m[0].wparam, 0);
   EXPECT_EQ(m[1].message, WM_LBUTTONDOWN);
   EXPECT_EQ(m[1].lparam, pack(6, 6));
-  EXPECT_EQ(m[2].message, WM_LBUTTONUP);
+  EXPECT_EQ(m[2].message, WM_CANCELMODE);
+  EXPECT_EQ(m[3].message, WM_LBUTTONUP);
   EXPECT_TRUE(null::watching_display_presses());  // the right button is still stale
 
   // The second loss made the left one stale again; the port tells of both.

@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "model/model_text.h"
 #include "model/shaping.h"
+#include "modelli/platform/platform.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/window/gl_window.h"
@@ -114,6 +115,35 @@ TEST(ModelRenderer, AChangeMakesAgainOnlyTheMeshesItTouches) {
   EXPECT_EQ(renderer.meshes_made(), 1u);
   renderer.draw(d);
   EXPECT_EQ(renderer.meshes_made(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using IsName = GLboolean(APIENTRY*)(GLuint);
+
+// Released while the context is there, the renderer leaves GL no buffer
+// and no program of its own, and draws cell by cell after.
+TEST(ModelRenderer, ReleaseGivesGlBackWhatItMade) {
+  open_window();
+  House house;
+  scene::ModelRenderer renderer;
+  renderer.draw(house.document);
+  ASSERT_TRUE(renderer.retained());
+  const auto is_buffer = reinterpret_cast<IsName>(platform::get_proc_address("glIsBuffer"));
+  const auto is_program = reinterpret_cast<IsName>(platform::get_proc_address("glIsProgram"));
+  ASSERT_TRUE(is_buffer != nullptr && is_program != nullptr);
+  const auto names_in_use = [&] {
+    size_t n = 0;
+    for (GLuint name = 1; name < 4096; ++name) n += is_buffer(name) + is_program(name);
+    return n;
+  };
+  ASSERT_GT(names_in_use(), 0u);
+  renderer.release();
+  EXPECT_EQ(names_in_use(), 0u);
+  EXPECT_FALSE(renderer.retained());
+  EXPECT_EQ(renderer.mesh_bytes(), 0u);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(NativeEvents, ButtonsStillDownGoUpWhenTheWindowLosesTheMouse) {
     push_window_event(lost);
     EXPECT_EQ(next().message, WM_LBUTTONDOWN);
     EXPECT_EQ(next().message, WM_RBUTTONDOWN);
+    EXPECT_EQ(next().message, WM_CANCELMODE) << lost;
     Message up = next();
     EXPECT_EQ(up.message, WM_LBUTTONUP) << lost;
     EXPECT_EQ(up.wparam, MK_RBUTTON);
@@ -186,6 +187,7 @@ TEST_F(NativeEvents, CaptureTakenByAnotherWindowEndsTheDrag) {
   EXPECT_EQ(next().message, WM_LBUTTONDOWN);
   set_capture(window::HWINDOW);
   set_capture(other);
+  EXPECT_EQ(next().message, WM_CANCELMODE);
   EXPECT_EQ(next().message, WM_LBUTTONUP);
   release_capture();
   destroy_window(other);

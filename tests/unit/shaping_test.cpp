@@ -486,4 +486,5 @@ TEST(Shaping, ATurnBringsAnyAngleWithinAHalfTurn) {
   const std::string text = turned(with_angle("710.5"), 0, {4, 4}, true);
   EXPECT_NE(text.find("rotate = [80.5, 0.0, 1.0, 0.0]"), std::string::npos) << text;
   EXPECT_NE(turned(with_angle("-3600090"), 0, {4, 4}, false).find("rotate = [180, 0.0"), std::string::npos);
+  EXPECT_NE(turned(with_angle("1000000000000.0"), 0, {4, 4}, true).find("rotate = [10.0, 0.0"), std::string::npos);
 }

@@ -86,9 +86,9 @@ void expect_box(const Box& b, const Box& expected, const char* what) {
 
 const std::string EMPTY = "format = 1\n";
 
-// Seen from above, a wall stands on its line, one storey high, one step
-// thick on the line's left; a floor covers its rectangle, its top in the
-// plane.
+// Seen from above, a wall stands on its line, one step thick on the line's
+// left, up to one step under the next storey's plane; a floor covers its
+// rectangle, its top in the plane.
 TEST(WallsFloors, TheyStandWhereTheyWereDrawn) {
   model::Model m;  // storeys at y = 1 + 10 k
   const struct {
@@ -100,19 +100,19 @@ TEST(WallsFloors, TheyStandWhereTheyWereDrawn) {
       {"a wall towards +x",
        model::wall_keys(m, 0, {{2, 3}, {12, 3}}),
        model::wall_block(m, 0, {{2, 3}, {12, 3}}),
-       {{2, 1, 2}, {12, 11, 3}}},
+       {{2, 1, 2}, {12, 10, 3}}},
       {"a wall towards -x",
        model::wall_keys(m, 0, {{12, 3}, {2, 3}}),
        model::wall_block(m, 0, {{12, 3}, {2, 3}}),
-       {{2, 1, 3}, {12, 11, 4}}},
+       {{2, 1, 3}, {12, 10, 4}}},
       {"a wall towards -z, on storey 1",
        model::wall_keys(m, 1, {{5, 0}, {5, -7}}),
        model::wall_block(m, 1, {{5, 0}, {5, -7}}),
-       {{4, 11, -7}, {5, 21, 0}}},
+       {{4, 11, -7}, {5, 20, 0}}},
       {"a wall towards +z",
        model::wall_keys(m, 0, {{5, -7}, {5, 0}}),
        model::wall_block(m, 0, {{5, -7}, {5, 0}}),
-       {{5, 1, -7}, {6, 11, 0}}},
+       {{5, 1, -7}, {6, 10, 0}}},
       {"a floor",
        model::floor_keys(m, 1, {8, -2}, {-4, 6}),
        model::floor_block(m, 1, {8, -2}, {-4, 6}),
@@ -140,18 +140,94 @@ TEST(WallsFloors, AChainedWallClosesTheCorner) {
     GridPoint release;
     Box second;
   } turns[] = {
-      {"a left turn", {11, -8}, {{9, 1, -8}, {10, 11, -1}}},
-      {"a right turn", {9, 8}, {{10, 1, -1}, {11, 11, 8}}},
+      {"a left turn", {11, -8}, {{9, 1, -8}, {10, 10, -1}}},
+      {"a right turn", {9, 8}, {{10, 1, -1}, {11, 10, 8}}},
   };
   for (const auto& t : turns) {
     const WallLine second = model::chained(first, model::wall_line(first.to, t.release));
     const std::vector<Box> b = boxes(with(EMPTY, {model::wall_keys(m, 0, first), model::wall_keys(m, 0, second)}));
     ASSERT_EQ(b.size(), 2u);
-    expect_box(b[0], {{0, 1, -1}, {10, 11, 0}}, t.what);
+    expect_box(b[0], {{0, 1, -1}, {10, 10, 0}}, t.what);
     expect_box(b[1], t.second, t.what);
   }
   const WallLine straight = model::wall_line(first.to, {20, 0});
   EXPECT_EQ(model::chained(first, straight).from, first.to) << "straight on, nothing to close";
+}
+
+// A loop of four walls, drawn either way round, each from the last one's
+// end back to the first one's start: every corner closed, the last one
+// too, with no cell in two walls.
+TEST(WallsFloors, ALoopOfWallsClosesExactly) {
+  model::Model m;
+  for (const int32_t side : {-8, 8}) {
+    SCOPED_TRACE(side < 0 ? "turning left" : "turning right");
+    const GridPoint corners[] = {{0, 0}, {10, 0}, {10, side}, {0, side}, {0, 0}};
+    std::vector<WallLine> walls = {model::wall_line(corners[0], corners[1])};
+    for (int k = 1; k < 4; ++k) walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
+    walls.back() = model::closing(walls.back(), walls.front());
+    std::vector<std::vector<std::string>> keys;
+    for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
+    const std::vector<Box> b = boxes(with(EMPTY, keys));
+    ASSERT_EQ(b.size(), 4u);
+    // The cells of the ring round the rectangle, on the walls' left.
+    const double low_z = side < 0 ? side : -1, high_z = side < 0 ? 0 : side + 1;
+    const double low_x = side < 0 ? 0 : -1, high_x = side < 0 ? 10 : 11;
+    long cells = 0;
+    for (double x = low_x + 0.5; x < high_x; ++x)
+      for (double z = low_z + 0.5; z < high_z; ++z) {
+        int in = 0;
+        for (const Box& box : b) in += x > box.low[0] && x < box.high[0] && z > box.low[2] && z < box.high[2];
+        const bool ring = x < low_x + 1 || x > high_x - 1 || z < low_z + 1 || z > high_z - 1;
+        EXPECT_EQ(in, ring ? 1 : 0) << "the cell at (" << x << ", " << z << ")";
+        cells += in;
+      }
+    EXPECT_EQ(cells, 2 * ((high_x - low_x) + (high_z - low_z)) - 4);
+  }
+  const WallLine open = model::wall_line({0, 0}, {0, 5});
+  EXPECT_EQ(model::closing(open, model::wall_line({3, 3}, {9, 3})).to, open.to) << "ending elsewhere: as drawn";
+}
+
+// A floor dragged over a room's inner faces on the storey above reaches
+// the walls' outer faces: it lies on their tops, which stop one step under
+// its plane, so the façade between the storeys has no gap and no wall's
+// face shares a plane with the floor's top.
+TEST(WallsFloors, AFloorOverARoomLiesOnItsWalls) {
+  model::Model m;
+  const GridPoint corners[] = {{0, 0}, {10, 0}, {10, -8}, {0, -8}, {0, 0}};
+  std::vector<WallLine> walls = {model::wall_line(corners[0], corners[1])};
+  for (int k = 1; k < 4; ++k) walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
+  walls.back() = model::closing(walls.back(), walls.front());
+  std::vector<std::vector<std::string>> keys;
+  for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
+  const std::string room = with(EMPTY, keys);
+  model::Model read;
+  std::string why;
+  ASSERT_TRUE(model::read_model_text(room, "m.toml", read, why)) << why;
+  const struct {
+    const char* what;
+    GridPoint a, b, low, high;
+  } cases[] = {
+      {"over the inner faces", {1, -1}, {9, -7}, {0, -8}, {10, 0}},
+      {"dragged the other way", {9, -7}, {1, -1}, {0, -8}, {10, 0}},
+      {"inside the room", {3, -2}, {5, -4}, {3, -4}, {5, -2}},
+      {"one edge on a wall", {1, -3}, {5, -5}, {0, -5}, {5, -3}},
+  };
+  for (const auto& c : cases) {
+    GridPoint a = c.a, b = c.b;
+    model::over_walls(read, 1, a, b);
+    EXPECT_EQ(a, c.low) << c.what;
+    EXPECT_EQ(b, c.high) << c.what;
+  }
+  GridPoint a = {1, -1}, b = {9, -7};
+  model::over_walls(read, 0, a, b);
+  EXPECT_EQ(a, (GridPoint{1, -7})) << "walls standing on a floor's own plane are not under it";
+  // The walls' tops at the floor's underside, the floor's top above them.
+  a = {1, -1}, b = {9, -7};
+  model::over_walls(read, 1, a, b);
+  const std::vector<Box> all = boxes(with(room, {model::floor_keys(read, 1, a, b)}));
+  ASSERT_EQ(all.size(), 5u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(all[k].high[1], all[4].low[1], 1e-5) << "wall " << k;
+  EXPECT_NEAR(all[4].high[1], 11, 1e-5);
 }
 
 const std::vector<std::string> KEYS = {
@@ -187,8 +263,11 @@ TEST(WallsFloors, ANewPlacementIsWrittenInTheFilesStyle) {
        "    { rotate = [90.0, 1.0, 0.0, 0.0] },\n]\nbounds = [0, 0, 1, 1]\n\n[[placement]]\nelement = \"NEW\"\n"
        "transform = [\n    { translate = [2.0, 1.0, 3.0] },\n    { rotate = [90.0, 0.0, 1.0, 0.0] },\n]\n"
        "bounds = [0, 0, 1, 1]\n"},
-      {"no placement yet", "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]",
+      {"no placement yet, the last line unended: it stays so", "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]",
        "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]\n\n[[placement]]\nelement = \"NEW\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\n"
+       "bounds = [0, 0, 1, 1]"},
+      {"no placement yet", "format = 1\n",
+       "format = 1\n\n[[placement]]\nelement = \"NEW\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\n"
        "bounds = [0, 0, 1, 1]\n"},
   };
   for (const auto& c : cases) {
@@ -296,6 +375,45 @@ TEST(WallsFloors, RefusalsSayWhatTheActWouldHaveMade) {
   EXPECT_FALSE(d.check({{{four, "4", "400"}}}, draft, why));
   EXPECT_EQ(why, "the change would break a rule of the file ('bounds' reaches off the lattice: it must lie in "
                  "-250..250)");
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose last line has no line end keeps it so, whatever is removed:
+// every placement, or only the last, with LF or CRLF line ends.
+TEST(WallsFloors, AnUnendedLastLineStaysUnended) {
+  const std::string two = "format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]\n\n[[placement]]\n"
+                          "element = \"B\"\nbounds = [0, 0, 2, 2]";
+  const auto crlf = [](const std::string& t) {
+    std::string out;
+    for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string before;
+    std::vector<size_t> removed;
+    std::string after;
+  } cases[] = {
+      {"every placement", two, {0, 1}, "format = 1"},
+      {"every placement, CRLF", crlf(two), {0, 1}, "format = 1"},
+      {"the last, CRLF", crlf(two), {1}, crlf("format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]")},
+      {"the first", two, {0}, "format = 1\n\n[[placement]]\nelement = \"B\"\nbounds = [0, 0, 2, 2]"},
+      {"every placement of an ended file", two + "\n", {0, 1}, "format = 1\n"},
+  };
+  for (const auto& c : cases) {
+    model::Model m;
+    std::string why, out, back;
+    ASSERT_TRUE(model::read_model_text(c.before, "m.toml", m, why)) << why;
+    model::TextPatch patch;
+    ASSERT_TRUE(model::placement_removal(c.before, m, c.removed, patch, why)) << why;
+    ASSERT_TRUE(model::patched(c.before, patch, out)) << c.what;
+    EXPECT_EQ(out, c.after) << c.what;
+    ASSERT_TRUE(model::patched(out, model::reversed(patch), back)) << c.what;
+    EXPECT_EQ(back, c.before) << c.what;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "app/toolbar.h"
 #include "internal.h"
 #include "model/document.h"
+#include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/placement_text.h"
 #include "model/shaping.h"
@@ -367,6 +369,8 @@ TEST_F(ModelEditor, CopiesArePastedAtThePointerOnTheWorkingStorey) {
   click(WALL_X, WALL_Y);
   control_key('C', 1);
   EXPECT_EQ(session_->state(), "copied 3 PARETE1: Ctrl+V pastes at the pointer's point of the storey's plane");
+  control_key('V', 1, true);
+  EXPECT_EQ(read(file_), original_) << "Ctrl+Shift+V is kept free";
   key(VK_PRIOR);
   key('L');  // only to read the pointer's grid point
   move(100, 200);
@@ -738,6 +742,74 @@ TEST_F(ModelEditor, AnOutsideSaveOfTheDraggedPlacementEndsTheMove) {
   move(WALL_X + 60, WALL_Y + 20, MK_LBUTTON);
   button(false, WALL_X + 60, WALL_Y + 20);
   EXPECT_EQ(read(file_), theirs) << "the move wrote over a placement the user did not choose";
+}
+
+}  // namespace
+
+namespace {
+
+// A wall drag released below the window ends where the pointer's ray meets
+// the storey's plane there, not at the last point inside the window.
+TEST_F(ModelEditor, ADragReleasedOutsideTheWindowEndsWhereThePointerIs) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  key('L');
+  move(60, 200);
+  const model::GridPoint from = plane_point_said();
+  button(true, 60, 200);
+  move(160, 230, MK_LBUTTON);
+  const model::GridPoint inside = plane_point_said();
+  move(160, 300, MK_LBUTTON);
+  button(false, 160, 300);
+  const model::Ray ray = model::pointer_ray(house, {window::XROT, window::YROT, window::DEPTH}, window::WIDTH,
+                                            window::HEIGHT, 160, 300);
+  const double t = (model::storey_y(house, 0) - ray.origin[1]) / ray.direction[1];
+  const model::GridPoint below = {static_cast<int32_t>(std::lround(ray.origin[0] + t * ray.direction[0])),
+                                  static_cast<int32_t>(std::lround(ray.origin[2] + t * ray.direction[2]))};
+  ASSERT_FALSE(below == inside) << "the pointer went on past the window's edge";
+  EXPECT_EQ(read(file_), with_placement(original_, model::wall_keys(house, 0, model::wall_line(from, below))));
+}
+
+// Losing the focus mid-press is no click and no drag: nothing is written,
+// and the status bar says why.
+TEST_F(ModelEditor, AFocusLostMidPressWritesNothing) {
+  const auto lose_focus = [&] {
+    Event e;
+    e.kind = EventKind::FOCUS_LOST;
+    send(e);
+  };
+  key('D');
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  lose_focus();
+  EXPECT_EQ(read(file_), original_) << "the ups that follow a lost focus made a click";
+  EXPECT_EQ(session_->state(), "drag dropped: the window lost the focus");
+
+  key('L');
+  move(60, 200);
+  button(true, 60, 200);
+  move(200, 200, MK_LBUTTON);
+  lose_focus();
+  EXPECT_EQ(read(file_), original_) << "a wall was made of a drag the window lost";
+  EXPECT_EQ(session_->state(), "drag dropped: the window lost the focus");
+}
+
+// Escape hides the help, else drops a drag, else clears the selection; only
+// then does it end the program.
+TEST_F(ModelEditor, EscapeCancelsBeforeItEnds) {
+  key(VK_F1);
+  ASSERT_GT(editor_->help_lines(), 0u);
+  key(VK_ESCAPE);
+  EXPECT_EQ(editor_->help_lines(), 0u);
+  EXPECT_TRUE(window::ACTIVE) << "Escape over the help ended the program";
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(session_->state(), "selected 3 PARETE1");
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), "nothing selected");
+  EXPECT_TRUE(window::ACTIVE) << "Escape with a selection ended the program";
+  key(VK_ESCAPE);
+  EXPECT_FALSE(window::ACTIVE) << "Escape with nothing to cancel ends the program";
 }
 
 }  // namespace

@@ -20,12 +20,15 @@ constexpr const char* TITLE = "Sistema per la creazione di modelli";
 // frame must be the whole picture, and the window rests once it has drawn
 // one: it waits for input, a window event or a change instead of drawing the
 // same picture again. Without it,
-// every turn of the loop draws a frame, as the house always has.
+// every turn of the loop draws a frame, as the house always has. release,
+// when given, gives back what the content made in GL, before the window's
+// context goes.
 struct Content {
   std::function<void()> create;
   std::function<void()> draw;
   std::function<bool()> each_frame;
   std::string title;
+  std::function<void()> release;
 };
 extern const Content HOUSE;
 

@@ -35,6 +35,8 @@ class ModelEditor {
   // Before each frame; true when the picture changed.
   bool each_frame();
   void draw();
+  // Before the window's context goes: what the renderer made in GL.
+  void release();
 
   // What the editor holds, for tests.
   model::Tool tool() const;

@@ -23,7 +23,13 @@ class ModelRenderer {
   ModelRenderer();
   ModelRenderer(const ModelRenderer&) = delete;
   ModelRenderer& operator=(const ModelRenderer&) = delete;
+  // Releases, as release() does: only where that was not done while the
+  // context was there.
   ~ModelRenderer();
+  // Gives GL back the meshes' buffers and the programs: called while the
+  // window's context is still there, before it goes. The renderer draws
+  // cell by cell after it.
+  void release();
 
   // Draws one frame of the document into the back buffer, as draw_model
   // does; with a cut, nothing above y = *cut.

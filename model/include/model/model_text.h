@@ -33,6 +33,11 @@ TextPatch reversed(const TextPatch& patch);
 // the patch erased it.
 bool moved(const TextPatch& patch, size_t at, size_t& to);
 
+// Makes a patch keep a file's last line without a line end when it had
+// none: where the patch erases to the text's end, the line end before what
+// it erases goes too, so that the line before becomes the last, unended.
+void keep_last_line_unended(const std::string& text, TextPatch& patch);
+
 // An edit as an entry of an inline array: "{ door = [12, 0] }", each number
 // the shortest decimal that reads back the same.
 std::string edit_entry(const Edit& edit);

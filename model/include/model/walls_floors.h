@@ -38,7 +38,18 @@ WallLine wall_line(GridPoint press, GridPoint release);
 // turn starts from the far side of the one before's thickness.
 WallLine chained(const WallLine& before, const WallLine& next);
 
-// The box a wall on storey k, one storey high, or a floor over the
+// The line of a chain's last wall when it ends where the chain's first
+// wall starts: its end pulled back or pushed on by a step, so that the
+// last corner closes as chained() closes the others.
+WallLine closing(const WallLine& last, const WallLine& first);
+
+// How high a drawn wall stands: one step under the next storey's plane
+// (one step at least), so that the floor of the storey above, one step
+// thick with its top in that plane, lies on the wall's top and no face of
+// the one lies in a plane with a face of the other.
+int32_t wall_height(const Model& m);
+
+// The box a wall on storey k, wall_height() high, or a floor over the
 // rectangle between two grid points fills, in the model's space: what is
 // outlined while it is drawn, and where its placement puts it.
 struct Block {
@@ -47,7 +58,13 @@ struct Block {
 Block wall_block(const Model& m, int32_t storey, const WallLine& line);
 Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
 
-// The keys of the placement of a wall on storey k, one storey high, or of
+// A floor's rectangle on storey k whose edges lie on the inner faces of
+// walls standing under it, taken on to their outer faces: so that the
+// floor covers their tops and the façade between the storeys has no gap.
+// a and b become its lowest and highest corners.
+void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b);
+
+// The keys of the placement of a wall on storey k, wall_height() high, or of
 // a floor over the rectangle between two grid points. The element is named
 // after its kind and the first number free in the model; the textures are
 // the model's first three, or texture number `texture` on every face.
