@@ -51,6 +51,8 @@ constexpr double WHEEL_PIXELS = 10;
 constexpr int32_t HELP_LINE_HEIGHT = 22, HELP_PADDING = 16;
 constexpr uint32_t FIRST_HELP_ID = 2001, FIRST_WHOLE_ID = 3001;
 constexpr int32_t MAX_STOREY = 100;
+// A selection of up to this many placements is named one by one.
+constexpr size_t MAX_NAMED = 5;
 
 constexpr const char* HELP[] = {
     "V look   D door   W window   S stair   R remove a point   O octagon   L wall   F floor   M move   T paint",
@@ -483,10 +485,16 @@ struct ModelEditor::State {
     return out;
   }
 
-  // "3 PARETE1", or "4 placements".
+  // "3 PARETE1"; "3 placements: WALL1 WALL2 WALL4" while a few; "12
+  // placements".
   std::string selection_name(const std::vector<size_t>& placements) {
     if (placements.size() == 1) return placement_name(placements[0]);
-    return std::to_string(placements.size()) + " placements";
+    std::string name = std::to_string(placements.size()) + " placements";
+    if (placements.size() > MAX_NAMED) return name;
+    const model::Model& m = session_.model();
+    for (size_t k = 0; k < placements.size(); ++k)
+      name += (k == 0 ? ": " : " ") + m.elements[m.placements[placements[k]].element];
+    return name;
   }
 
   void say_selection() {

@@ -187,8 +187,17 @@ above_bar_bright() {
     [[ "$(convert bar.png -crop 800x12+0+564 -colorspace gray -format '%[fx:mean > 0.6]' info:)" == 1 ]]
 }
 above_bar_bright && fail "the picture above the status bar is bright before the pointer rests on the bar"
-xdotool mousemove 300 592
-wait_until 20 above_bar_bright || fail "the shortened message does not show whole over the picture"
+# Each look moves the pointer again within the bar: on a loaded machine a
+# single synthetic move may reach the window before it has drawn the
+# refusal, or be folded into the next, and a later one must still count.
+nudge=0
+rests_on_bar_bright() {
+  xdotool mousemove $((300 + nudge % 2)) 592
+  nudge=$((nudge + 1))
+  sleep 0.2
+  above_bar_bright
+}
+wait_until 20 rests_on_bar_bright || fail "the shortened message does not show whole over the picture"
 xdotool mousemove 400 300
 wait_until 20 eval '! above_bar_bright' || fail "the whole message stays after the pointer left the status bar"
 chmod u+w model.toml

@@ -76,7 +76,7 @@ xdotool mousemove 400 420 click 1
 xdotool keydown shift
 xdotool mousemove 300 470 click 1
 xdotool keyup shift
-wait_until 20 said "selected 2 placements$" || fail "Shift+click did not add the floor: $(tail -2 "$E2E_DIR/stderr")"
+wait_until 20 said "selected 2 placements: " || fail "Shift+click did not add the floor: $(tail -2 "$E2E_DIR/stderr")"
 xdotool key ctrl+c
 wait_until 20 said "copied 2 placements" || fail "Ctrl+C copied nothing"
 xdotool key Prior

@@ -224,6 +224,9 @@ TEST_F(ModelEditor, SelectedPlacementsAreDeletedInOneStep) {
   click(WALL_X, WALL_Y);
   EXPECT_EQ(session_->state(), "selected 3 PARETE1");
   window::SETKEY[VK_SHIFT] = -1;
+  click(WALL_X, WALL_Y + 100);
+  EXPECT_EQ(session_->state(), "selected 2 placements: BASE PARETE1") << "a few are named";
+  click(WALL_X, WALL_Y + 100);
   click(WALL_X, WALL_Y);
   window::SETKEY[VK_SHIFT] = 0;
   EXPECT_EQ(session_->state(), "nothing selected");
