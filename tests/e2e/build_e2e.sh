@@ -8,14 +8,9 @@
 # Usage: build_e2e.sh PROGRAM
 set -uo pipefail
 PROGRAM=$(realpath "$1")
-TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
-start_xvfb
-
-cd "$E2E_DIR" || fail "no folder"
-start_app "$PROGRAM" --new house.toml --windowed
-win=$(wait_window "$TITLE - house.toml") || fail "no window: $(cat "$E2E_DIR/stderr")"
-xdotool windowfocus --sync "$win"
+begin_in_folder
+open_model_window house.toml "$PROGRAM" --new house.toml --windowed
 cp house.toml new.toml
 grep -q "No such file" "$E2E_DIR/stderr" && fail "the textures were not found: $(cat "$E2E_DIR/stderr")"
 [[ -z "$(ls ./*.bmp ./*.tga 2>/dev/null)" ]] || fail "textures were copied beside the model"

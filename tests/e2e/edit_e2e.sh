@@ -14,11 +14,8 @@ set -uo pipefail
 PROGRAM=$(realpath "$1")
 ASSETS=$(realpath "$2")
 PROBE=$(realpath "$3")
-TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
-start_xvfb
-
-cd "$E2E_DIR" || fail "no folder"
+begin_in_folder
 cp "$ASSETS"/*.bmp "$ASSETS"/*.BMP "$ASSETS"/*.tga .
 cp "$ASSETS/house.toml" model.toml
 cp model.toml original.toml
@@ -41,10 +38,8 @@ dead=$(sh -c 'echo $$')
 echo "a killed write" >".model.toml.modelli-$dead-Ab12Cd"
 
 # Each swap logs the colour of the pixel where the window tool will click.
-start_app env LD_PRELOAD="$PROBE" SWAP_PROBE_LOG="$E2E_DIR/swaps.log" SWAP_PROBE_AT=560,200 \
+open_model_window model.toml env LD_PRELOAD="$PROBE" SWAP_PROBE_LOG="$E2E_DIR/swaps.log" SWAP_PROBE_AT=560,200 \
   "$PROGRAM" --model model.toml --windowed
-win=$(wait_window "$TITLE - model.toml") || fail "no window: $(cat "$E2E_DIR/stderr")"
-xdotool windowfocus --sync "$win"
 xdotool mousemove 790 40
 
 # The front wall, left of its first window on the ground floor.

@@ -2,6 +2,8 @@
 # Source it; it starts Xvfb on a free display and stops it on exit.
 
 E2E_SCREEN=${E2E_SCREEN:-1024x768}
+# The program's window title; a model's window adds " - NAME.toml".
+TITLE="Sistema per la creazione di modelli"
 E2E_DIR=$(mktemp -d)
 XVFB_PID=
 
@@ -38,6 +40,23 @@ start_xvfb() {
     sleep 0.05
   done
   fail "Xvfb on $DISPLAY does not answer: $(cat "$E2E_DIR/xvfb.log")"
+}
+
+# The start of a script that works on files: the X server up, and its private
+# folder the working one.
+begin_in_folder() {
+  start_xvfb
+  cd "$E2E_DIR" || fail "no folder"
+}
+
+# Starts the program (the command line that follows NAME) and waits for the
+# window of model NAME, focused; its id in $win.
+open_model_window() {
+  local name=$1
+  shift
+  start_app "$@"
+  win=$(wait_window "$TITLE - $name") || fail "no window: $(cat "$E2E_DIR/stderr")"
+  xdotool windowfocus --sync "$win"
 }
 
 # The id of the top-level window with this exact title, waiting up to 30 s

@@ -11,11 +11,8 @@ set -uo pipefail
 PROGRAM=$(realpath "$1")
 ASSETS=$(realpath "$2")
 PROBE=$(realpath "$3")
-TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
-start_xvfb
-
-cd "$E2E_DIR" || fail "no folder"
+begin_in_folder
 mkdir work store
 cp "$ASSETS"/*.bmp "$ASSETS"/*.tga work/
 cp "$ASSETS/house.toml" near.toml

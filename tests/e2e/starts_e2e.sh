@@ -6,7 +6,6 @@ set -uo pipefail
 PROGRAM=$(realpath "$1")
 SEND_CLOSE=$(realpath "$2")
 COUNT=${4:-200}
-TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 cd "$3" || fail "no assets folder"

@@ -6,7 +6,6 @@
 set -uo pipefail
 PROGRAM=$(realpath "$1")
 ASSETS=$(realpath "$2")
-TITLE="Sistema per la creazione di modelli"
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 read -r SCREEN_W SCREEN_H < <(echo "${E2E_SCREEN/x/ }")
