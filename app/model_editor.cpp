@@ -334,7 +334,7 @@ struct ModelEditor::State {
       const std::string tool =
           texture_name().empty() ? "paint: choose a texture with 1 to 9" : "paint " + texture_name();
       if (!pick_.hit) return tool;
-      return placement_name(pick_.placement) + " " + model::face_group_name(model::texture_slot(pick_.face)) + "  " +
+      return placement_name(pick_.placement) + " " + model::face_group_name(model::face_group(pick_.face)) + "  " +
              tool;
     }
     std::string tool = model::tool_name(tool_);
@@ -689,10 +689,10 @@ struct ModelEditor::State {
       say("choose a texture first: keys 1 to 9 are the model's textures in the file's order");
       return;
     }
-    const int slot = model::texture_slot(p.face);
+    const model::FaceGroup group = model::face_group(p.face);
     model::TextPatch patch;
     std::string why;
-    if (!model::paint_patch(session_.text(), session_.model(), p.placement, slot, static_cast<size_t>(texture_), patch,
+    if (!model::paint_patch(session_.text(), session_.model(), p.placement, group, static_cast<size_t>(texture_), patch,
                             why)) {
       say(why);
       return;
@@ -705,7 +705,7 @@ struct ModelEditor::State {
       if (n != p.placement && m.placements[n].element == m.placements[p.placement].element)
         others += (others.empty() ? "" : ", ") + std::to_string(n + 1);
     std::string done =
-        std::string("painted the ") + model::face_group_name(slot) + " of " + placement_name(p.placement) + " " + name;
+        std::string("painted the ") + model::face_group_name(group) + " of " + placement_name(p.placement) + " " + name;
     const bool several = others.find(',') != std::string::npos;
     if (!others.empty())
       done += std::string(several ? "; placements " : "; placement ") + others + " of " +

@@ -13,7 +13,6 @@
 namespace scene {
 
 using model::Document;
-using model::Edit;
 using model::Model;
 using model::Texture;
 
@@ -56,12 +55,7 @@ void draw_model(Document& document, const double* cut) {
   model::ElementStore& records = document.records();
   const GlFrame out{model_projection, cut};
   const auto texture = [&](int index) { return document.texture(index); };
-  model::walk_frame(
-      out, model::frame_view(m), m.placements.size(),
-      [&](size_t i) { return model::frame_placement(m, records[m.placements[i].element], i, texture); },
-      [&](size_t i, const model::FramePlacement& p) {
-        for (const Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
-      });
+  model::walk_model_frame(out, m, records, texture);
   if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
 }
 

@@ -173,10 +173,9 @@ void main() {
 enum Terms : unsigned { LIT = 1, TEXTURED = 2, SHINY = 4, ATTENUATED = 8, TWO_MATERIALS = 16, ALL_TERMS = 32 };
 constexpr const char* TERM_NAMES[] = {"LIT", "TEXTURED", "SHINY", "ATTENUATED", "TWO_MATERIALS"};
 
-// One face group of a mesh: its slot (3 the height surface, 2 the side
-// faces, 1 the offset surface) and its triangles in the buffer.
+// One face group of a mesh and its triangles in the buffer.
 struct Group {
-  int slot;
+  model::FaceGroup group;
   GLint first;
   GLsizei count;
 };
@@ -202,7 +201,7 @@ class MeshBuilder final : public model::MergedSink {
   MeshBuilder(const elements::TGLELEMENTBUILDING& e, float depth, std::vector<float>& out, Mesh& mesh)
       : outward_(e, depth), out_(out), mesh_(mesh) {}
   void begin_group(int slot, uint32_t) override {
-    mesh_.groups.push_back({slot, count(), 0});
+    mesh_.groups.push_back({model::group_of_slot(slot), count(), 0});
     ++group_;
   }
   void quad(const elements::GeneratedQuad& q) override {
@@ -217,7 +216,7 @@ class MeshBuilder final : public model::MergedSink {
   // backs may show, both ways.
   void polygon(const elements::GeneratedQuad& first, const elements::GeneratedVertex* rim, size_t,
                const uint32_t* triangles, size_t count_) override {
-    const model::Outward::Facing facing = outward_.quad(group_, first);
+    const model::Outward::Facing facing = outward_.quad(model::face_in_order(group_), first);
     for (const bool turned : {facing.reverse, !facing.reverse}) {
       const float n[3] = {turned ? -first.nx : first.nx, turned ? -first.ny : first.ny, turned ? -first.nz : first.nz};
       for (size_t k = 0; k < count_; ++k) {
@@ -487,7 +486,7 @@ struct ModelRenderer::State::Frame {
     calls.TexCoordPointer(3, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
     for (const Group& g : mesh.groups) {
       // A slot without a texture keeps the one bound, as generation does.
-      s.bind(p.textures[g.slot - 1]);
+      s.bind(p.textures[model::texture_index(g.group)]);
       if (g.count > 0) calls.DrawArrays(GL_TRIANGLES, g.first, g.count);
     }
     s.triangles += mesh.triangles;
@@ -534,12 +533,7 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   gl.EnableClientState(GL_NORMAL_ARRAY);
   gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
   State::Frame out{{model_projection, cut}, s, document, cut};
-  model::walk_frame(
-      out, model::frame_view(m), m.placements.size(),
-      [&](size_t i) { return model::frame_placement(m, records[m.placements[i].element], i, texture); },
-      [&](size_t i, const model::FramePlacement& p) {
-        for (const model::Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
-      });
+  model::walk_model_frame(out, m, records, texture);
   gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.DisableClientState(GL_NORMAL_ARRAY);
   gl.DisableClientState(GL_VERTEX_ARRAY);

@@ -35,7 +35,7 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
   }
 
   void quad(const elements::GeneratedQuad& q) override {
-    const model::Outward::Facing facing = outward_.quad(group_, q);
+    const model::Outward::Facing facing = outward_.quad(model::face_in_order(group_), q);
     add(q.v, facing.reverse);
     if (both_ways(facing)) add(q.v, !facing.reverse);
   }
@@ -43,7 +43,7 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
   // A merged face, looking the way the quads it stands for look.
   void polygon(const elements::GeneratedQuad& first, const elements::GeneratedVertex* rim, size_t,
                const uint32_t* triangles, size_t count) override {
-    const model::Outward::Facing facing = outward_.quad(group_, first);
+    const model::Outward::Facing facing = outward_.quad(model::face_in_order(group_), first);
     for (size_t k = 0; k < count; ++k) {
       const uint32_t* t = triangles + 3 * k;
       for (const bool reverse : {facing.reverse, !facing.reverse}) {
@@ -166,15 +166,7 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, bool e
   for (int f = 1; f <= last; ++f) {
     // Texture slots carry the model's texture index plus one: 0 is none.
     SinkFrame sink{m, out, bound, f == last, exact};
-    model::walk_frame(
-        sink, model::frame_view(m), m.placements.size(),
-        [&](size_t i) {
-          return model::frame_placement(m, records[m.placements[i].element], i,
-                                        [](int texture) { return static_cast<uint32_t>(texture + 1); });
-        },
-        [&](size_t i, const model::FramePlacement& p) {
-          for (const model::Edit& edit : m.placements[i].edits) model::apply_edit(*p.element, edit);
-        });
+    model::walk_model_frame(sink, m, records, [](int texture) { return static_cast<uint32_t>(texture + 1); });
   }
   return true;
 }

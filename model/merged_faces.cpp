@@ -32,15 +32,15 @@ struct SidePlace {
   int along, across;
   int32_t at, line;
 };
-SidePlace side_place(int group, const elements::GeneratedQuad& q) {
-  return group == SIDE_X ? SidePlace{0, 2, q.i, q.j} : SidePlace{2, 0, q.j, q.i};
+SidePlace side_place(Face face, const elements::GeneratedQuad& q) {
+  return face == Face::SIDE_X ? SidePlace{0, 2, q.i, q.j} : SidePlace{2, 0, q.j, q.i};
 }
 
 // Whether a side face stands flat on the grid, so that it can join its
 // neighbours along the line: its ends at grid points a step apart, each
 // at one level on each surface, its texture coordinates running along it.
-bool flat_side(int group, const elements::GeneratedQuad& q) {
-  const SidePlace p = side_place(group, q);
+bool flat_side(Face face, const elements::GeneratedQuad& q) {
+  const SidePlace p = side_place(face, q);
   const int32_t steps[4] = {0, 1, 1, 0};
   for (int k = 0; k < 4; ++k)
     if (coordinate(q.v[k], p.along) != static_cast<float>(p.at + steps[k]) ||
@@ -121,11 +121,12 @@ void FaceMerger::begin_group(int slot, uint32_t texture) {
 
 void FaceMerger::quad(const elements::GeneratedQuad& q) {
   Group& g = groups_.back();
-  switch (group_) {
-    case HEIGHT_SURFACE:
-    case OFFSET_SURFACE:
+  const Face face = face_in_order(group_);
+  switch (face) {
+    case Face::HEIGHT:
+    case Face::OFFSET:
       if (flat(q) && q.i >= x0_ && q.j >= y0_ && q.i < x0_ + columns_ && q.j < y0_ + rows_) {
-        Surface& s = surface(group_);
+        Surface& s = surface(face);
         const size_t column = static_cast<size_t>(q.i - x0_), row = static_cast<size_t>(q.j - y0_);
         s.level[column * static_cast<size_t>(rows_) + row] = q.v[0].y;
         s.s_low[column] = q.v[0].s, s.s_high[column] = q.v[1].s;
@@ -137,13 +138,13 @@ void FaceMerger::quad(const elements::GeneratedQuad& q) {
     // A side face between two cells that are there, its ends moved in
     // neither surface, lies inside the slab: along x it parts the cells
     // before and after its row, along y those before and after its column.
-    case SIDE_X:
-    case SIDE_Y: {
-      const bool along_x = group_ == SIDE_X;
+    case Face::SIDE_X:
+    case Face::SIDE_Y: {
+      const bool along_x = face == Face::SIDE_X;
       const bool before = along_x ? cell_present(e_, q.i, q.j - 1) : cell_present(e_, q.i - 1, q.j);
       const bool ends_still = unmoved(q.i, q.j) && (along_x ? unmoved(q.i + 1, q.j) : unmoved(q.i, q.j + 1));
       if (before && cell_present(e_, q.i, q.j) && ends_still) return;
-      if (flat_side(group_, q)) {
+      if (flat_side(face, q)) {
         g.flat_sides.push_back(q);
         return;
       }
@@ -180,13 +181,13 @@ void FaceMerger::merge_rectangles(Surface& s) {
 // Side faces on one line that look the same way, stand at the same levels
 // and carry the texture on from one to the next, one after another, make
 // one run.
-void FaceMerger::merge_runs(int group, Group& g) {
+void FaceMerger::merge_runs(Face face, Group& g) {
   const auto key = [&](const elements::GeneratedQuad& q) {
-    const int sides = (group == SIDE_X ? cell_present(e_, q.i, q.j - 1) : cell_present(e_, q.i - 1, q.j)) +
+    const int sides = (face == Face::SIDE_X ? cell_present(e_, q.i, q.j - 1) : cell_present(e_, q.i - 1, q.j)) +
                       2 * cell_present(e_, q.i, q.j);
-    return std::tuple(side_place(group, q).line, sides, q.v[0].y, q.v[3].y, q.v[0].t, q.v[3].t, q.nx, q.ny, q.nz);
+    return std::tuple(side_place(face, q).line, sides, q.v[0].y, q.v[3].y, q.v[0].t, q.v[3].t, q.nx, q.ny, q.nz);
   };
-  const auto at = [&](const elements::GeneratedQuad& q) { return side_place(group, q).at; };
+  const auto at = [&](const elements::GeneratedQuad& q) { return side_place(face, q).at; };
   std::vector<elements::GeneratedQuad>& sides = g.flat_sides;
   std::sort(sides.begin(), sides.end(),
             [&](const auto& a, const auto& b) { return std::pair(key(a), at(a)) < std::pair(key(b), at(b)); });
@@ -231,15 +232,15 @@ void FaceMerger::finish() {
   merge_rectangles(height_);
   merge_rectangles(offset_);
   for (size_t k = 0; k < groups_.size(); ++k)
-    if (k == SIDE_X || k == SIDE_Y) merge_runs(static_cast<int>(k), groups_[k]);
+    if (!is_surface(face_in_order(static_cast<int>(k)))) merge_runs(face_in_order(static_cast<int>(k)), groups_[k]);
   note_corners();
   for (size_t k = 0; k < groups_.size(); ++k) {
     const Group& g = groups_[k];
-    const int group = static_cast<int>(k);
+    const Face face = face_in_order(static_cast<int>(k));
     out_.begin_group(g.slot, g.texture);
     for (const elements::GeneratedQuad& q : g.kept) out_.quad(q);
-    if (group == HEIGHT_SURFACE || group == OFFSET_SURFACE)
-      for (const Rectangle& r : surface(group).rectangles) give_rectangle(surface(group), r);
+    if (is_surface(face))
+      for (const Rectangle& r : surface(face).rectangles) give_rectangle(surface(face), r);
     for (const Run& run : g.runs) give_run(run);
   }
 }

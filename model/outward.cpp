@@ -57,13 +57,13 @@ bool Outward::turned_over(int32_t x, int32_t y) const {
 // look towards +z and one along y towards -x where the offset surface lies
 // above. Where a move turned a cell over, its faces look in from some
 // side, and what is behind them may show.
-Outward::Facing Outward::quad(int group, const elements::GeneratedQuad& q) const {
-  switch (group) {
-    case HEIGHT_SURFACE:
-    case OFFSET_SURFACE: return {surface_reversed(group, q.i, q.j), false, false, turned_over(q.i, q.j)};
-    case SIDE_X:
-    case SIDE_Y: {
-      const bool along_x = group == SIDE_X;
+Outward::Facing Outward::quad(Face face, const elements::GeneratedQuad& q) const {
+  switch (face) {
+    case Face::HEIGHT:
+    case Face::OFFSET: return {surface_reversed(face, q.i, q.j), false, false, turned_over(q.i, q.j)};
+    case Face::SIDE_X:
+    case Face::SIDE_Y: {
+      const bool along_x = face == Face::SIDE_X;
       const int32_t before_x = along_x ? q.i : q.i - 1, before_y = along_x ? q.j - 1 : q.j;
       const bool before = cell_present(e_, before_x, before_y), after = cell_present(e_, q.i, q.j);
       // Towards the side whose cell is missing; between two cells (inside
@@ -74,14 +74,14 @@ Outward::Facing Outward::quad(int group, const elements::GeneratedQuad& q) const
       return {looks != out, !before && !after, before && after,
               turned_over(before_x, before_y) || turned_over(q.i, q.j)};
     }
-    default: return {false, false, false, false};
   }
+  return {false, false, false, false};
 }
 
 // A surface looks away from the other one: the height surface down where
 // the offset surface lies above it.
-bool Outward::surface_reversed(int group, int32_t i, int32_t j) const {
-  const bool looks_down = (group == HEIGHT_SURFACE) == offset_above({{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}});
+bool Outward::surface_reversed(Face face, int32_t i, int32_t j) const {
+  const bool looks_down = (face == Face::HEIGHT) == offset_above({{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}});
   return !looks_down;
 }
 

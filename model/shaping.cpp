@@ -7,6 +7,7 @@
 
 #include "model/matrices.h"
 #include "model/placement_text.h"
+#include "model/walls_floors.h"
 #include "text_lines.h"
 
 namespace model {
@@ -359,24 +360,11 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
   return placement_insertion(text, m, placements, patch, why);
 }
 
-int texture_slot(Face face) {
-  switch (face) {
-    case Face::OFFSET: return 0;
-    case Face::SIDE_X:
-    case Face::SIDE_Y: return 1;
-    case Face::HEIGHT: return 2;
-  }
-  return 1;
-}
-
-const char* face_group_name(int slot) {
-  return slot == 0 ? "offset surface" : slot == 1 ? "side faces" : "height surface";
-}
-
-bool paint_patch(const std::string& text, const Model& m, size_t placement, int slot, size_t texture, TextPatch& patch,
-                 std::string& why) {
+bool paint_patch(const std::string& text, const Model& m, size_t placement, FaceGroup group, size_t texture,
+                 TextPatch& patch, std::string& why) {
+  const size_t slot = texture_index(group);
   if (!known(m, {placement}, why)) return false;
-  if (texture >= m.textures.size() || slot < 0 || slot > 2) {
+  if (texture >= m.textures.size()) {
     why = "the model has no texture " + std::to_string(texture + 1);
     return false;
   }
@@ -384,7 +372,7 @@ bool paint_patch(const std::string& text, const Model& m, size_t placement, int 
   const PlacementSource& s = p.source;
   const std::string name = quoted(m.textures[texture].name);
   if (p.textures[slot] == static_cast<int>(texture)) {
-    why = name + " is on its " + face_group_name(slot) + " already";
+    why = name + " is on its " + face_group_name(group) + " already";
     return false;
   }
   if (s.has_textures) {
@@ -393,7 +381,7 @@ bool paint_patch(const std::string& text, const Model& m, size_t placement, int 
     return true;
   }
   std::vector<std::string> names = {"\"\"", "\"\"", "\"\""};
-  names[static_cast<size_t>(slot)] = name;
+  names[slot] = name;
   const Lines lines(text);
   if (s.inline_table)
     patch.runs = {{s.bounds.to, "", ", textures = " + list_text(names)}};

@@ -13,6 +13,7 @@
 #include "model/matrices.h"
 #include "model/placement_text.h"
 #include "model/shaping.h"
+#include "model/walls_floors.h"
 #include "modelli/elements/element_generation.h"
 
 namespace {
@@ -200,7 +201,7 @@ TEST(Shaping, NoRecordIsMadeAgainButForAPaste) {
   ASSERT_TRUE(model::turn_patch(d.text(), d.model(), {2}, {0, 0}, true, patch, why) && d.apply(patch, why)) << why;
   same_records("turn");
   drawn_again("turn");
-  ASSERT_TRUE(model::paint_patch(d.text(), d.model(), 2, 0, 5, patch, why) && d.apply(patch, why)) << why;
+  ASSERT_TRUE(model::paint_patch(d.text(), d.model(), 2, model::FaceGroup::OFFSET_SURFACE, 5, patch, why) && d.apply(patch, why)) << why;
   same_records("paint");
   drawn_again("paint");
   const model::Copy copy = model::copy_of(d.text(), d.model(), {2, 3});
@@ -358,18 +359,18 @@ TEST(Shaping, PaintChangesOneStringOrPutsTheKeyIn) {
   const struct {
     const char* what;
     std::string before;
-    int slot;
+    model::FaceGroup group;
     size_t texture;
     std::string after;
   } cases[] = {
       {"a string changed",
-       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"a\", \"a\"]\n", 1, 1,
+       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"a\", \"a\"]\n", model::FaceGroup::SIDE_FACES, 1,
        HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"b\", \"a\"]\n"},
       {"the key put in after the bounds",
-       HEAD + "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  depth = 1.0\n", 2, 0,
+       HEAD + "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  depth = 1.0\n", model::FaceGroup::HEIGHT_SURFACE, 0,
        HEAD +
            "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  textures = [\"\", \"\", \"a\"]\n  depth = 1.0\n"},
-      {"an inline placement", "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4] }]\n" + TEXTURES, 0, 1,
+      {"an inline placement", "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4] }]\n" + TEXTURES, model::FaceGroup::OFFSET_SURFACE, 1,
        "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4], textures = [\"b\", \"\", \"\"] }]\n" +
            TEXTURES},
   };
@@ -377,15 +378,15 @@ TEST(Shaping, PaintChangesOneStringOrPutsTheKeyIn) {
     SCOPED_TRACE(c.what);
     model::TextPatch patch;
     std::string why;
-    ASSERT_TRUE(model::paint_patch(c.before, read(c.before), 0, c.slot, c.texture, patch, why)) << why;
+    ASSERT_TRUE(model::paint_patch(c.before, read(c.before), 0, c.group, c.texture, patch, why)) << why;
     const std::string out = applied(c.before, patch);
     EXPECT_EQ(out, c.after);
-    EXPECT_EQ(read(out).placements[0].textures[c.slot], static_cast<int>(c.texture));
+    EXPECT_EQ(read(out).placements[0].textures[model::texture_index(c.group)], static_cast<int>(c.texture));
   }
   const std::string painted = cases[0].after;
   model::TextPatch patch;
   std::string why;
-  EXPECT_FALSE(model::paint_patch(painted, read(painted), 0, 1, 1, patch, why));
+  EXPECT_FALSE(model::paint_patch(painted, read(painted), 0, model::FaceGroup::SIDE_FACES, 1, patch, why));
   EXPECT_EQ(why, "\"b\" is on its side faces already");
 }
 

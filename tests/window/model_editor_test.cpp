@@ -417,12 +417,13 @@ TEST_F(ModelEditor, ThePaintToolAndNewWallsTakeTheChosenTexture) {
   click(WALL_X, WALL_Y);
   const std::string state = session_->state();
   int slot = -1;
-  for (int s = 0; s < 3; ++s)
-    if (state == std::string("painted the ") + model::face_group_name(s) + " of 3 PARETE1 rock") slot = s;
+  for (const model::FaceGroup g : model::FACE_GROUPS)
+    if (state == std::string("painted the ") + model::face_group_name(g) + " of 3 PARETE1 rock")
+      slot = static_cast<int>(g);
   ASSERT_GE(slot, 0) << state;
   EXPECT_EQ(read(file_),
             house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
-                                      std::string& why) { return model::paint_patch(t, m, 2, slot, 3, p, why); }));
+                                      std::string& why) { return model::paint_patch(t, m, 2, static_cast<model::FaceGroup>(slot), 3, p, why); }));
   control_key('Z', 1);
   EXPECT_EQ(read(file_), original_);
 

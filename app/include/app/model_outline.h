@@ -7,7 +7,7 @@
 #include "model/document.h"
 #include "model/edit_tools.h"
 #include "model/model_pick.h"
-#include "model/walls_floors.h"
+#include "model/grid.h"
 
 namespace scene {
 

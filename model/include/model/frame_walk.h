@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/document.h"
+#include "model/element_store.h"
 #include "model/model_file.h"
 #include "modelli/elements/element_record.h"
 
@@ -70,6 +72,19 @@ FramePlacement frame_placement(const Model& m, elements::TGLELEMENTBUILDING& rec
           {name(p.textures[0]), name(p.textures[1]), name(p.textures[2])},
           p.depth,
           {p.scales[0], p.scales[1], p.scales[2], p.scales[3], p.scales[4], p.scales[5]}};
+}
+
+// Walks a model's frame into out over its records: each placement drawn
+// from its element's record, its textures binding name(index), and its
+// edits made on that record once it is drawn, for the placements after it.
+template <class Output, class TextureName>
+void walk_model_frame(Output& out, const Model& m, ElementStore& records, TextureName&& name) {
+  walk_frame(
+      out, frame_view(m), m.placements.size(),
+      [&](size_t i) { return frame_placement(m, records[m.placements[i].element], i, name); },
+      [&](size_t i, const FramePlacement& p) {
+        for (const Edit& edit : m.placements[i].edits) apply_edit(*p.element, edit);
+      });
 }
 
 }  // namespace model

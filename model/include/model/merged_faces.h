@@ -78,9 +78,9 @@ class FaceMerger final : public elements::GeometrySink {
 
   // A grid point moved in neither surface.
   bool unmoved(int32_t x, int32_t y) const;
-  Surface& surface(int group) { return group == HEIGHT_SURFACE ? height_ : offset_; }
+  Surface& surface(Face face) { return face == Face::HEIGHT ? height_ : offset_; }
   void merge_rectangles(Surface& s);
-  void merge_runs(int group, Group& g);
+  void merge_runs(Face face, Group& g);
   void note_corners();
   void give_rectangle(const Surface& s, const Rectangle& r);
   static elements::GeneratedVertex run_point(const Run& run, int32_t k, const elements::GeneratedVertex& end);
@@ -93,7 +93,7 @@ class FaceMerger final : public elements::GeometrySink {
 
   const elements::TGLELEMENTBUILDING& e_;
   MergedSink& out_;
-  int group_ = -1;  // a FaceGroupOrder
+  int group_ = -1;  // the groups begun, less one: face_in_order(group_) they are
   // The window's cells, x0.. and y0.., as far as they lie on the lattice.
   int32_t x0_ = 0, y0_ = 0, columns_ = 0, rows_ = 0;
   Surface height_, offset_;

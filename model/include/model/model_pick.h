@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/element_store.h"
+#include "model/faces.h"
 #include "model/matrices.h"
 #include "model/model_file.h"
 #include "modelli/elements/element_record.h"
@@ -20,10 +21,6 @@ namespace model {
 struct Ray {
   double origin[3], direction[3];
 };
-
-// The faces generation makes: the height surface, the side faces along x
-// (at a row of points) and along y (at a column), the offset surface.
-enum class Face { HEIGHT, SIDE_X, SIDE_Y, OFFSET };
 
 // The four corners of a face in element space, as generation gives them to
 // GL: a cell (i, j) of a surface, a side face from point (i, j) to (i + 1, j)

@@ -10,13 +10,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "model/faces.h"
 #include "modelli/elements/element_generation.h"
 #include "modelli/elements/element_record.h"
 
 namespace model {
-
-// Generation's face groups, in the order it gives them.
-enum FaceGroupOrder : int { HEIGHT_SURFACE = 0, SIDE_X = 1, SIDE_Y = 2, OFFSET_SURFACE = 3 };
 
 // A cell of the element's window whose four corners are there, on the
 // lattice.
@@ -32,11 +30,11 @@ class Outward {
     bool inside;   // a side face between two cells: inside the slab unless a move left it standing
     bool turned;   // a face of a cell a move turned over: its back may show
   };
-  // A quad of face group `group` as generation gives it.
-  Facing quad(int group, const elements::GeneratedQuad& q) const;
+  // A quad of `face` as generation gives it.
+  Facing quad(Face face, const elements::GeneratedQuad& q) const;
   // Whether a face of a surface whose first cell is (i, j), wound as
   // generation winds the cells, looks in.
-  bool surface_reversed(int group, int32_t i, int32_t j) const;
+  bool surface_reversed(Face face, int32_t i, int32_t j) const;
 
  private:
   double thickness(int32_t x, int32_t y) const;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "model/faces.h"
+#include "model/grid.h"
 #include "model/model_file.h"
-#include "model/model_pick.h"
 #include "model/model_text.h"
-#include "model/walls_floors.h"
 
 namespace model {
 
@@ -69,15 +69,9 @@ Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>&
 bool paste_patch(const std::string& text, const Model& m, const Copy& copy, GridPoint to, int32_t storey,
                  TextPatch& patch, std::string& why);
 
-// The texture slot of the face group a face belongs to: 0 the offset
-// surface, 1 the side faces, 2 the height surface.
-int texture_slot(Face face);
-// "offset surface", "side faces", "height surface".
-const char* face_group_name(int slot);
-
 // The patch that gives a placement's face group one of the model's
 // textures: one string of its textures changed, or the key put in.
-bool paint_patch(const std::string& text, const Model& m, size_t placement, int slot, size_t texture, TextPatch& patch,
-                 std::string& why);
+bool paint_patch(const std::string& text, const Model& m, size_t placement, FaceGroup group, size_t texture,
+                 TextPatch& patch, std::string& why);
 
 }  // namespace model

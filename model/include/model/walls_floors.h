@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/grid.h"
 #include "model/model_file.h"
 
 namespace model {
@@ -16,12 +17,6 @@ namespace model {
 // Where storey k's floor lies in y; exact, as the file writes the storeys.
 double storey_y(const Model& m, int32_t storey);
 Decimal storey_level(const Model& m, int32_t storey);
-
-// A point of a storey's grid: x and z in whole steps.
-struct GridPoint {
-  int32_t x = 0, z = 0;
-  bool operator==(const GridPoint&) const = default;
-};
 
 // A wall's drawn line, along x or along z.
 struct WallLine {
@@ -52,9 +47,6 @@ int32_t wall_height(const Model& m);
 // The box a wall on storey k, wall_height() high, or a floor over the
 // rectangle between two grid points fills, in the model's space: what is
 // outlined while it is drawn, and where its placement puts it.
-struct Block {
-  double low[3], high[3];
-};
 Block wall_block(const Model& m, int32_t storey, const WallLine& line);
 Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
 
