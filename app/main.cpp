@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_by_cell.h"
+#include "app/entry_sequence.h"
+#include "app/model_editor.h"
+#include "app/model_renderer.h"
+#include "app/model_textures.h"
+#include "app/options.h"
+#include "app/scene_textures.h"
 #include "export/export_command.h"
 #include "house_model.h"
 #include "model/document.h"
 #include "model/model_check.h"
-#include "model/new_model.h"
-#include "app/model_render.h"
-#include "app/model_renderer.h"
 #include "model/model_session.h"
-#include "app/entry_sequence.h"
-#include "app/model_editor.h"
-#include "app/options.h"
-#include "app/scene_textures.h"
+#include "model/new_model.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int run(int argc, char** argv) {
     content = {[document] { scene::load_model_textures(*document); },
                [document, renderer, frames, exact] {
                  if (exact || ++*frames == 1)
-                   scene::draw_model(*document);
+                   scene::draw_cell_by_cell(*document);
                  else
                    renderer->draw(*document);
                },

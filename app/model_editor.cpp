@@ -15,15 +15,16 @@
 #include <memory>
 #include <vector>
 
+#include "app/cell_by_cell.h"
 #include "app/model_outline.h"
-#include "app/model_render.h"
 #include "app/model_renderer.h"
+#include "app/model_textures.h"
 #include "app/status_line.h"
 #include "app/toolbar.h"
 #include "io/file_replacement.h"
 #include "io/png_file.h"
-#include "model/edit_tools.h"
 #include "model/document.h"
+#include "model/edit_tools.h"
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/model_text.h"
@@ -370,8 +371,8 @@ struct ModelEditor::State {
     // The plane's point under the pointer: where a wall or a floor starts,
     // or where a paste goes once something is copied.
     const bool plane_wanted = model::draws_on_plane(tool_) || (model::selects(tool_) && !copied_.pieces.empty());
-    on_plane_ = plane_wanted && pointer_seen_ && (!covered_ || drawing_) &&
-                plane_point_at(x_, y_, plane_point_, drawing_);
+    on_plane_ =
+        plane_wanted && pointer_seen_ && (!covered_ || drawing_) && plane_point_at(x_, y_, plane_point_, drawing_);
     if (model::draws_on_plane(tool_) && (on_plane_ != was_on_plane || !(plane_point_ == was_on))) redraw_ = true;
     pick_ = pointer_seen_ && !covered_ && !model::draws_on_plane(tool_) ? pick_at(x_, y_) : model::Pick{};
     const bool shown = footprint_shown_;
@@ -1213,7 +1214,7 @@ struct ModelEditor::State {
     const auto start = std::chrono::steady_clock::now();
     const double cut = ceiling();
     if (exact_)
-      draw_model(session_.document(), cut_ ? &cut : nullptr);
+      draw_cell_by_cell(session_.document(), cut_ ? &cut : nullptr);
     else
       renderer_.draw(session_.document(), cut_ ? &cut : nullptr);
     if (picture_asked_) {
@@ -1232,7 +1233,8 @@ struct ModelEditor::State {
       model::GridPoint a, b;
       if (drawing_ && tool_ == Tool::FLOOR) drawn_floor(a, b);
       if (drawing_)
-        draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall()) : model::floor_block(m, storey_, a, b));
+        draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall())
+                                       : model::floor_block(m, storey_, a, b));
     } else if (moving_) {
       draw_plane_grid(model::storey_y(session_.model(), storey_), move_to_);
     } else if (model::selects(tool_) || tool_ == Tool::PAINT) {
@@ -1253,7 +1255,7 @@ struct ModelEditor::State {
     std::array<double, std::tuple_size_v<decltype(frame_ms_)>> sorted = frame_ms_;
     std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
     const size_t triangles =
-        exact_ || !renderer_.retained() ? exact_triangles(session_.document()) : renderer_.triangles();
+        exact_ || !renderer_.retained() ? cell_by_cell_triangles(session_.document()) : renderer_.triangles();
     timing_text_ = shown(sorted[sorted.size() / 2]) + " ms  " + std::to_string(triangles) + " triangles  ";
     said_once_ = false;
     pointer_moved_ = true;

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/cell_by_cell.h"
 #include "app/gl_frame.h"
-#include "app/model_render.h"
 #include "model/frame_walk.h"
 #include "model/merged_faces.h"
 #include "model/outward.h"
@@ -78,14 +78,14 @@ bool look_up_all(Gl& g) {
          look_up(g.CreateProgram, "glCreateProgram") && look_up(g.AttachShader, "glAttachShader") &&
          look_up(g.LinkProgram, "glLinkProgram") && look_up(g.GetProgramiv, "glGetProgramiv") &&
          look_up(g.GetProgramInfoLog, "glGetProgramInfoLog") && look_up(g.UseProgram, "glUseProgram") &&
-         look_up(g.DeleteProgram, "glDeleteProgram") &&
-         look_up(g.GetUniformLocation, "glGetUniformLocation") && look_up(g.Uniform1i, "glUniform1i") &&
-         look_up(g.VertexPointer, "glVertexPointer") && look_up(g.NormalPointer, "glNormalPointer") &&
-         look_up(g.TexCoordPointer, "glTexCoordPointer") && look_up(g.EnableClientState, "glEnableClientState") &&
-         look_up(g.DisableClientState, "glDisableClientState") && look_up(g.DrawArrays, "glDrawArrays") &&
-         look_up(g.IsEnabled, "glIsEnabled") && look_up(g.GetLightfv, "glGetLightfv") &&
-         look_up(g.GetMaterialfv, "glGetMaterialfv") && look_up(g.GetIntegerv, "glGetIntegerv") &&
-         look_up(g.GetFloatv, "glGetFloatv") && look_up(g.CullFace, "glCullFace") && look_up(g.Finish, "glFinish");
+         look_up(g.DeleteProgram, "glDeleteProgram") && look_up(g.GetUniformLocation, "glGetUniformLocation") &&
+         look_up(g.Uniform1i, "glUniform1i") && look_up(g.VertexPointer, "glVertexPointer") &&
+         look_up(g.NormalPointer, "glNormalPointer") && look_up(g.TexCoordPointer, "glTexCoordPointer") &&
+         look_up(g.EnableClientState, "glEnableClientState") && look_up(g.DisableClientState, "glDisableClientState") &&
+         look_up(g.DrawArrays, "glDrawArrays") && look_up(g.IsEnabled, "glIsEnabled") &&
+         look_up(g.GetLightfv, "glGetLightfv") && look_up(g.GetMaterialfv, "glGetMaterialfv") &&
+         look_up(g.GetIntegerv, "glGetIntegerv") && look_up(g.GetFloatv, "glGetFloatv") &&
+         look_up(g.CullFace, "glCullFace") && look_up(g.Finish, "glFinish");
 }
 
 // The position as the fixed pipeline transforms it (ftransform), so that
@@ -273,6 +273,7 @@ struct ModelRenderer::State {
   // pipeline does.
   GLint bound = 0;
   bool texturing = false;
+  GLint cull_mode = GL_BACK;  // the frame's
 
   void bind(uint32_t texture) {
     if (texture == 0 || static_cast<GLint>(texture) == bound) return;
@@ -337,8 +338,12 @@ struct ModelRenderer::State {
       std::fprintf(stderr, "modelli: the light's shader does not link here: %s\n", log);
       return 0;
     }
+    // A uniform is set on the program in use: the one in use is put back.
+    GLint in_use = 0;
+    gl.GetIntegerv(GL_CURRENT_PROGRAM, &in_use);
     gl.UseProgram(program);
     gl.Uniform1i(gl.GetUniformLocation(program, "picture"), 0);
+    gl.UseProgram(static_cast<GLuint>(in_use));
     failed[t] = false;
     programs[t] = program;
     return program;
@@ -377,6 +382,67 @@ struct ModelRenderer::State {
   }
 
   struct Frame;
+
+  // The vertex arrays a mesh is drawn from.
+  static constexpr GLenum ARRAYS[3] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY};
+
+  // What a frame from meshes changes of GL's state that a frame drawn cell
+  // by cell leaves alone, as the frame found it.
+  struct Saved {
+    GLint program = 0, array_buffer = 0;
+    GLboolean arrays[3] = {};
+  };
+
+  // Set up the render state: the light's program for the frame's terms and
+  // the meshes' arrays on; what was there before kept for the restore.
+  Saved set_up_render_state() {
+    Saved saved;
+    gl.GetIntegerv(GL_CURRENT_PROGRAM, &saved.program);
+    gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &saved.array_buffer);
+    for (size_t k = 0; k < std::size(ARRAYS); ++k) saved.arrays[k] = gl.IsEnabled(ARRAYS[k]);
+    gl.GetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
+    gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    texturing = gl.IsEnabled(GL_TEXTURE_2D);
+    terms = light_terms();
+    use(terms | (texturing && bound != 0 ? unsigned{TEXTURED} : 0u));
+    for (const GLenum array : ARRAYS) gl.EnableClientState(array);
+    return saved;
+  }
+
+  // Restore modified GL state. What draws after the frame (the outline, the
+  // plane's grid, the status bar's picture over the swap) is drawn by the
+  // fixed pipeline from glBegin: our program would light it as a face of a
+  // mesh, and an array left on would be read by the next glDrawArrays of
+  // anyone. The arrays point at no buffer again, as GL starts them and a
+  // frame cell by cell leaves them: a buffer of ours may be deleted by the
+  // next edit or by release(). The texture bound stays as generation
+  // leaves it, the last group's.
+  void restore_render_state(const Saved& saved) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.VertexPointer(4, GL_FLOAT, 0, nullptr);
+    gl.NormalPointer(GL_FLOAT, 0, nullptr);
+    gl.TexCoordPointer(4, GL_FLOAT, 0, nullptr);
+    for (size_t k = std::size(ARRAYS); k-- > 0;)
+      if (saved.arrays[k] == GL_FALSE) gl.DisableClientState(ARRAYS[k]);
+    gl.BindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(saved.array_buffer));
+    gl.UseProgram(static_cast<GLuint>(saved.program));
+  }
+
+  // Around each placement GL is set as generation sets it around an
+  // element: both sides lit; culling off where the placement's backs may
+  // show, else of the faces whose backs the view turns to the eye. After
+  // it, as generation leaves it: culling on, one side lit, and the frame's
+  // own cull mode back.
+  void set_up_placement(GLenum cull) const {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    if (cull == 0) glDisable(GL_CULL_FACE);
+    if (cull != 0 && static_cast<GLint>(cull) != cull_mode) gl.CullFace(cull);
+  }
+  void restore_placement(GLenum cull) const {
+    if (cull != 0 && static_cast<GLint>(cull) != cull_mode) gl.CullFace(static_cast<GLenum>(cull_mode));
+    glEnable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  }
 
   // The terms of the light's equation GL's state makes count now: light at
   // all, the specular one only where the light and a material both shine,
@@ -472,13 +538,10 @@ struct ModelRenderer::State::Frame {
     Mesh& mesh = s.mesh_of(document, next++, p);
     const Gl& calls = s.gl;
     push_placement(p);
-    // Both sides lit, as generation leaves it around an element. Its faces
-    // look out of their slabs, so the backs of closed slabs are left out
-    // where none can show; the frame's culling is of back faces.
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    // Its faces look out of their slabs, so the backs of closed slabs are
+    // left out where none can show.
     const GLenum cull = s.culled(mesh, cut);
-    if (cull == 0) glDisable(GL_CULL_FACE);
-    if (cull == GL_FRONT) calls.CullFace(GL_FRONT);
+    s.set_up_placement(cull);
     calls.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
     constexpr GLsizei STRIDE = FLOATS_PER_VERTEX * sizeof(float);
     calls.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
@@ -490,9 +553,7 @@ struct ModelRenderer::State::Frame {
       if (g.count > 0) calls.DrawArrays(GL_TRIANGLES, g.first, g.count);
     }
     s.triangles += mesh.triangles;
-    if (cull == GL_FRONT) calls.CullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    s.restore_placement(cull);
     pop_placement(p);
   }
 };
@@ -516,7 +577,7 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   State& s = *state_;
   if (!s.tried) s.start();
   if (!s.ready) {
-    draw_model(document, cut);
+    draw_cell_by_cell(document, cut);
     return;
   }
   const model::Model& m = document.model();
@@ -524,21 +585,11 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   const auto texture = [&](int index) { return document.texture(index); };
   ++s.frame;
   s.triangles = 0, s.made = 0;
-  const Gl& gl = s.gl;
-  gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &s.bound);
-  s.texturing = gl.IsEnabled(GL_TEXTURE_2D);
-  s.terms = s.light_terms();
-  s.use(s.terms | (s.texturing && s.bound != 0 ? unsigned{TEXTURED} : 0u));
-  gl.EnableClientState(GL_VERTEX_ARRAY);
-  gl.EnableClientState(GL_NORMAL_ARRAY);
-  gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+  const State::Saved saved = s.set_up_render_state();
   State::Frame out{{model_projection, cut}, s, document, cut};
   model::walk_model_frame(out, m, records, texture);
-  gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
-  gl.DisableClientState(GL_NORMAL_ARRAY);
-  gl.DisableClientState(GL_VERTEX_ARRAY);
-  gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-  gl.UseProgram(0);
+  s.restore_render_state(saved);
+  // As a frame cell by cell ends.
   if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
   if (document.revision() != s.swept) {
     s.drop_unseen();

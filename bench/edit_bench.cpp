@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_by_cell.h"
+#include "app/model_outline.h"
+#include "app/model_textures.h"
 #include "headless_window.h"
 #include "houses.h"
-#include "timing.h"
 #include "io/file_replacement.h"
-#include "model/edit_tools.h"
-#include "app/model_render.h"
 #include "model/document.h"
-#include "app/model_outline.h"
+#include "model/edit_tools.h"
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/model_text.h"
@@ -37,6 +37,7 @@
 #include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
+#include "timing.h"
 
 namespace {
 
@@ -151,9 +152,10 @@ void walls(int n) {
     wall_ms.push_back(ms_since(start));
     session.write(model::reversed(patch), why);
   }
-  std::printf("wall, %2d house%s (%zu placements), release to the file renamed, checked and flushed, and the "
-              "records ready: median %.3f ms\n",
-              n, n > 1 ? "s" : " ", session.model().placements.size(), median(wall_ms));
+  std::printf(
+      "wall, %2d house%s (%zu placements), release to the file renamed, checked and flushed, and the "
+      "records ready: median %.3f ms\n",
+      n, n > 1 ? "s" : " ", session.model().placements.size(), median(wall_ms));
   std::filesystem::remove_all(folder);
 }
 
@@ -206,7 +208,7 @@ double frame_ms(model::Document& house, bool outline, const model::Pick& pick, c
   const auto start = Clock::now();
   glClear(GL_COLOR_BUFFER_BIT);
   window::SETGLMSG();
-  scene::draw_model(house);
+  scene::draw_cell_by_cell(house);
   if (outline) scene::draw_outline(house, pick, &cells);
   platform::swap_buffers(window::DCWINDOW);
   return ms_since(start);
@@ -218,7 +220,7 @@ double plane_frame_ms(model::Document& house, bool drawing, const model::Block& 
   const auto start = Clock::now();
   glClear(GL_COLOR_BUFFER_BIT);
   window::SETGLMSG();
-  scene::draw_model(house);
+  scene::draw_cell_by_cell(house);
   if (drawing) {
     scene::draw_plane_grid(model::storey_y(house.model(), 0), {5, 10});
     scene::draw_block(wall);

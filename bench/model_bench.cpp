@@ -14,18 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_by_cell.h"
+#include "app/model_textures.h"
+#include "app/scene_composition.h"
+#include "app/scene_textures.h"
 #include "gl_switch.h"
 #include "headless_window.h"
 #include "houses.h"
-#include "summary.h"
-#include "app/model_render.h"
 #include "model/document.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
-#include "app/scene_composition.h"
-#include "app/scene_textures.h"
+#include "summary.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void house_against_model() {
   model::Document house(HOUSE);
   if (!house.load(error)) return;
   scene::load_model_textures(house);
-  const auto draw_house = [&] { scene::draw_model(house); };
+  const auto draw_house = [&] { scene::draw_cell_by_cell(house); };
   for (int i = 0; i < 3; ++i) frame_ms(scene::OPENGL_DRAW), frame_ms(draw_house);
   std::vector<double> ratios;
   for (int i = 0; i < 60; ++i) {
@@ -87,7 +88,7 @@ void BM_ModelFrame(benchmark::State& state) {
   model::Document houses("houses.toml");
   bench::load_houses(houses, HOUSE, static_cast<int>(state.range(0)));
   scene::load_model_textures(houses);
-  const auto draw_houses = [&] { scene::draw_model(houses); };
+  const auto draw_houses = [&] { scene::draw_cell_by_cell(houses); };
   draw_houses();
   gl_switch::vertices.clear();
   gl_switch::recording = true;

@@ -13,17 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_by_cell.h"
+#include "app/model_renderer.h"
+#include "app/model_textures.h"
 #include "frame_geometry.h"
 #include "headless_window.h"
 #include "houses.h"
-#include "timing.h"
-#include "app/model_render.h"
-#include "app/model_renderer.h"
 #include "model/document.h"
 #include "model/model_text.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "modelli/window/mouse_camera.h"
+#include "timing.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void frames(int n, int pairs) {
   bench::load_houses(houses, HOUSE, n);
   scene::load_model_textures(houses);
   scene::ModelRenderer renderer;
-  const auto exact = [&] { scene::draw_model(houses); };
+  const auto exact = [&] { scene::draw_cell_by_cell(houses); };
   const auto merged = [&] { renderer.draw(houses); };
   for (int i = 0; i < 3; ++i) frame_ms(exact), frame_ms(merged);
   std::vector<double> ratios, exact_ms, merged_ms;
@@ -63,8 +64,8 @@ void frames(int n, int pairs) {
   std::printf(
       "%2d house%s, the camera turning: merged %.1f ms a frame (%zu triangles), cell by cell %.1f ms "
       "(%zu triangles); median of the pairwise ratios %.3f\n",
-      n, n > 1 ? "s" : " ", median(merged_ms), renderer.triangles(), median(exact_ms), scene::exact_triangles(houses),
-      median(ratios));
+      n, n > 1 ? "s" : " ", median(merged_ms), renderer.triangles(), median(exact_ms),
+      scene::cell_by_cell_triangles(houses), median(ratios));
   if (n > 1) std::printf("   the meshes hold %.1f MiB\n", static_cast<double>(renderer.mesh_bytes()) / (1 << 20));
   scene::drop_model_textures(houses);
 }

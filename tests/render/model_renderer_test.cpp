@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/model_render.h"
+#include "app/cell_by_cell.h"
 #include "app/model_renderer.h"
+#include "app/model_textures.h"
 #include "model/document.h"
 #include "model/model_text.h"
 #include "model/shaping.h"
@@ -70,7 +71,7 @@ TEST(ModelRenderer, ASectionCutsTheMeshesWhereItCutsTheCells) {
   scene::ModelRenderer renderer;
   window::XROT = 30;
   const double ceiling = 4.0;
-  const auto exact = picture([&] { scene::draw_model(house.document, &ceiling); });
+  const auto exact = picture([&] { scene::draw_cell_by_cell(house.document, &ceiling); });
   const auto merged = picture([&] { renderer.draw(house.document, &ceiling); });
   ASSERT_TRUE(renderer.retained());
   const auto whole = picture([&] { renderer.draw(house.document); });
@@ -144,6 +145,99 @@ TEST(ModelRenderer, ReleaseGivesGlBackWhatItMade) {
   EXPECT_EQ(names_in_use(), 0u);
   EXPECT_FALSE(renderer.retained());
   EXPECT_EQ(renderer.mesh_bytes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// GL's state as what draws after a frame finds it: a name and its values.
+using GlState = std::vector<std::pair<std::string, std::vector<double>>>;
+
+GlState gl_state() {
+  enum Kind { ENABLED, INTEGERS, FLOATS };
+  struct Query {
+    const char* name;
+    GLenum what;
+    Kind kind;
+    int count;
+  };
+#define Q(what, kind, count) {#what, what, kind, count}
+  // The immediate mode's current normal and texture coordinates are left
+  // out: each frame cell by cell leaves its last vertex's, and whatever
+  // draws next gives its own.
+  constexpr Query QUERIES[] = {
+      Q(GL_CURRENT_PROGRAM, INTEGERS, 1),
+      Q(GL_ARRAY_BUFFER_BINDING, INTEGERS, 1),
+      Q(GL_VERTEX_ARRAY, ENABLED, 1),
+      Q(GL_NORMAL_ARRAY, ENABLED, 1),
+      Q(GL_TEXTURE_COORD_ARRAY, ENABLED, 1),
+      Q(GL_VERTEX_ARRAY_BUFFER_BINDING, INTEGERS, 1),
+      Q(GL_NORMAL_ARRAY_BUFFER_BINDING, INTEGERS, 1),
+      Q(GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING, INTEGERS, 1),
+      Q(GL_CULL_FACE, ENABLED, 1),
+      Q(GL_CULL_FACE_MODE, INTEGERS, 1),
+      Q(GL_FRONT_FACE, INTEGERS, 1),
+      Q(GL_LIGHT_MODEL_TWO_SIDE, INTEGERS, 1),
+      Q(GL_LIGHTING, ENABLED, 1),
+      Q(GL_LIGHT0, ENABLED, 1),
+      Q(GL_TEXTURE_2D, ENABLED, 1),
+      Q(GL_TEXTURE_BINDING_2D, INTEGERS, 1),
+      Q(GL_CLIP_PLANE0, ENABLED, 1),
+      Q(GL_DEPTH_TEST, ENABLED, 1),
+      Q(GL_BLEND, ENABLED, 1),
+      Q(GL_SHADE_MODEL, INTEGERS, 1),
+      Q(GL_POLYGON_MODE, INTEGERS, 2),
+      Q(GL_MATRIX_MODE, INTEGERS, 1),
+      Q(GL_MODELVIEW_STACK_DEPTH, INTEGERS, 1),
+      Q(GL_PROJECTION_STACK_DEPTH, INTEGERS, 1),
+      Q(GL_MODELVIEW_MATRIX, FLOATS, 16),
+      Q(GL_PROJECTION_MATRIX, FLOATS, 16),
+      Q(GL_ACTIVE_TEXTURE, INTEGERS, 1),
+  };
+#undef Q
+  GlState state;
+  for (const Query& q : QUERIES) {
+    std::vector<double> values;
+    if (q.kind == ENABLED) {
+      values.push_back(glIsEnabled(q.what));
+    } else if (q.kind == INTEGERS) {
+      GLint v[16] = {};
+      glGetIntegerv(q.what, v);
+      values.assign(v, v + q.count);
+    } else {
+      GLfloat v[16] = {};
+      glGetFloatv(q.what, v);
+      values.assign(v, v + q.count);
+    }
+    state.emplace_back(q.name, values);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  return state;
+}
+
+// A frame from meshes leaves GL as a frame drawn cell by cell does, either
+// way round and cut or not: what draws after it (the outline, the plane's
+// grid, the status bar's picture) finds the state it would find without
+// the meshes.
+TEST(ModelRenderer, AFrameLeavesGlAsAFrameCellByCellDoes) {
+  open_window();
+  House house;
+  scene::ModelRenderer renderer;
+  window::XROT = 30;
+  const double ceiling = 4.0;
+  for (const double* cut : {static_cast<const double*>(nullptr), &ceiling}) {
+    SCOPED_TRACE(cut == nullptr ? "whole" : "cut");
+    scene::draw_cell_by_cell(house.document, cut);
+    const GlState cells = gl_state();
+    renderer.draw(house.document, cut);
+    ASSERT_TRUE(renderer.retained());
+    EXPECT_EQ(gl_state(), cells) << "a frame from meshes after one cell by cell";
+    scene::draw_cell_by_cell(house.document, cut);
+    EXPECT_EQ(gl_state(), cells) << "a frame cell by cell after one from meshes";
+    renderer.draw(house.document, cut);
+    EXPECT_EQ(gl_state(), cells) << "a frame from meshes after another";
+  }
 }
 
 }  // namespace

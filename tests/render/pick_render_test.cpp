@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model_render.h"
+#include "app/cell_by_cell.h"
 #include "model/document.h"
 #include "model/model_pick.h"
 #include "modelli/render/projection.h"
@@ -124,7 +124,7 @@ TEST(PickRender, ThePickedFaceIsTheOneDrawnThere) {
     model::Document document(std::string(MODELS_DIR) + "/" + name);
     ASSERT_TRUE(document.load(error)) << error;
     // A frame drawn, as in the window.
-    scene::draw_model(document);
+    scene::draw_cell_by_cell(document);
     model::Picker picker;
     picker.refresh(document.model(), document.records());
     for (const model::Camera& camera : cameras) {

@@ -13,15 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "app/cell_by_cell.h"
+#include "app/model_textures.h"
 #include "frame_geometry.h"
 #include "gltf_file.h"
-#include "obj_file.h"
-#include "texture_pictures.h"
-#include "app/model_render.h"
 #include "model/document.h"
 #include "modelli/window/gl_window.h"
+#include "obj_file.h"
 #include "support/gl_fake.h"
 #include "support/image_fixtures.h"
+#include "texture_pictures.h"
 
 namespace {
 
@@ -139,8 +140,8 @@ TEST(ExportGeometry, AFinIsWrittenBothWays) {
       triangles_of(slab("bounds = [-2, -2, 2, 2]\nedits = [{ remove = [0, -1] }, { remove = [0, 1] }]\n"));
   int towards_plus = 0, towards_minus = 0;
   for (const exporter::Triangle& t : all) {
-    const bool on_fin = t.v[0].z == 0 && t.v[1].z == 0 && t.v[2].z == 0 && t.v[0].x >= 0 && t.v[1].x >= 0 && t.v[2].x >= 0 &&
-                        t.v[0].x <= 1 && t.v[1].x <= 1 && t.v[2].x <= 1;
+    const bool on_fin = t.v[0].z == 0 && t.v[1].z == 0 && t.v[2].z == 0 && t.v[0].x >= 0 && t.v[1].x >= 0 &&
+                        t.v[2].x >= 0 && t.v[0].x <= 1 && t.v[1].x <= 1 && t.v[2].x <= 1;
     if (!on_fin) continue;
     towards_plus += t.n[2] > 0.99f;
     towards_minus += t.n[2] < -0.99f;
@@ -152,9 +153,10 @@ TEST(ExportGeometry, AFinIsWrittenBothWays) {
 TEST(ExportGeometry, FilesAreInMetres) {
   model::Model m;
   std::string error;
-  ASSERT_TRUE(model::read_model_text("format = 1\nmetres_per_step = 0.5\n[[placement]]\nelement = \"S\"\n"
-                                     "bounds = [0, 0, 2, 2]\ntransform = [{ translate = [4.0, 0.0, 0.0] }]\n",
-                                     "tiny.toml", m, error))
+  ASSERT_TRUE(
+      model::read_model_text("format = 1\nmetres_per_step = 0.5\n[[placement]]\nelement = \"S\"\n"
+                             "bounds = [0, 0, 2, 2]\ntransform = [{ translate = [4.0, 0.0, 0.0] }]\n",
+                             "tiny.toml", m, error))
       << error;
   exporter::FrameGeometry frame;
   ASSERT_TRUE(exporter::frame_geometry(m, 2, -1, true, frame, error)) << error;
@@ -208,9 +210,9 @@ TEST(ExportGeometry, TheSecondFrameOfTheHouseQuadForQuad) {
   fixtures::Messages boxes;
   gl_fake::reset(false);
   scene::load_model_textures(house);
-  scene::draw_model(house);
+  scene::draw_cell_by_cell(house);
   gl_fake::reset();
-  scene::draw_model(house);
+  scene::draw_cell_by_cell(house);
   const std::vector<DrawnQuad> drawn = drawn_quads();
 
   exporter::FrameGeometry frame;

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "app/model_render.h"
+#include "app/cell_by_cell.h"
+#include "app/model_textures.h"
 #include "model/document.h"
 #include "modelli/window/gl_window.h"
 #include "support/allocation_counter.h"
@@ -21,9 +22,9 @@ TEST(ModelFrame, AFrameOfAModelAllocatesNothing) {
   scene::load_model_textures(house);
   window::WIDTH = 800;
   window::HEIGHT = 600;
-  scene::draw_model(house);
+  scene::draw_cell_by_cell(house);
   const size_t before = allocation_counter::count();
-  scene::draw_model(house);
+  scene::draw_cell_by_cell(house);
   EXPECT_EQ(allocation_counter::count(), before);
 }
 

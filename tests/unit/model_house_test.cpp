@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/model_render.h"
-#include "model/document.h"
-#include "modelli/window/gl_window.h"
+#include "app/cell_by_cell.h"
+#include "app/model_textures.h"
 #include "app/scene_composition.h"
 #include "app/scene_textures.h"
+#include "model/document.h"
+#include "modelli/window/gl_window.h"
 #include "support/gl_fake.h"
 #include "support/image_fixtures.h"
 
@@ -65,7 +66,7 @@ TEST(ModelHouse, TheHouseFileMakesTheHousesCallsFrameForFrame) {
   for (int frame = 1; frame <= 3; ++frame) {
     const std::vector<std::string> calls = recorded(scene::OPENGL_DRAW);
     ASSERT_GT(calls.size(), 100000u);
-    EXPECT_EQ(first_difference(calls, recorded([&] { scene::draw_model(house); })), "") << "frame " << frame;
+    EXPECT_EQ(first_difference(calls, recorded([&] { scene::draw_cell_by_cell(house); })), "") << "frame " << frame;
   }
   // Other tests in this process expect the house as it starts.
   empty_house();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/model_render.h"
+#include "app/model_textures.h"
 #include "model/document.h"
 #include "model/model_session.h"
 #include "support/allocation_counter.h"

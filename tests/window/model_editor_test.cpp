@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/cell_by_cell.h"
 #include "app/model_editor.h"
-#include "app/model_render.h"
 #include "app/toolbar.h"
 #include "internal.h"
 #include "model/document.h"
@@ -421,9 +421,10 @@ TEST_F(ModelEditor, ThePaintToolAndNewWallsTakeTheChosenTexture) {
     if (state == std::string("painted the ") + model::face_group_name(g) + " of 3 PARETE1 rock")
       slot = static_cast<int>(g);
   ASSERT_GE(slot, 0) << state;
-  EXPECT_EQ(read(file_),
-            house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
-                                      std::string& why) { return model::paint_patch(t, m, 2, static_cast<model::FaceGroup>(slot), 3, p, why); }));
+  EXPECT_EQ(read(file_), house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
+                                                   std::string& why) {
+              return model::paint_patch(t, m, 2, static_cast<model::FaceGroup>(slot), 3, p, why);
+            }));
   control_key('Z', 1);
   EXPECT_EQ(read(file_), original_);
 
@@ -500,7 +501,7 @@ TEST_F(ModelEditor, F3ShowsFrameTimesAndTriangles) {
   size_t triangles = 0;
   ASSERT_EQ(std::sscanf(said.c_str(), "%lf ms  %zu triangles  ", &ms, &triangles), 2) << said;
   EXPECT_GE(ms, 0);
-  EXPECT_EQ(triangles, scene::exact_triangles(session_->document()));
+  EXPECT_EQ(triangles, scene::cell_by_cell_triangles(session_->document()));
   EXPECT_GT(triangles, 40000u);
   key(VK_F3);
   EXPECT_EQ(pointer_said().find(" ms  "), std::string::npos) << pointer_said();
@@ -766,8 +767,8 @@ TEST_F(ModelEditor, ADragReleasedOutsideTheWindowEndsWhereThePointerIs) {
   const model::GridPoint inside = plane_point_said();
   move(160, 300, MK_LBUTTON);
   button(false, 160, 300);
-  const model::Ray ray = model::pointer_ray(house, {window::XROT, window::YROT, window::DEPTH}, window::WIDTH,
-                                            window::HEIGHT, 160, 300);
+  const model::Ray ray =
+      model::pointer_ray(house, {window::XROT, window::YROT, window::DEPTH}, window::WIDTH, window::HEIGHT, 160, 300);
   const double t = (model::storey_y(house, 0) - ray.origin[1]) / ray.direction[1];
   const model::GridPoint below = {static_cast<int32_t>(std::lround(ray.origin[0] + t * ray.direction[0])),
                                   static_cast<int32_t>(std::lround(ray.origin[2] + t * ray.direction[2]))};

@@ -31,7 +31,7 @@ class ModelRenderer {
   // cell by cell after it.
   void release();
 
-  // Draws one frame of the document into the back buffer, as draw_model
+  // Draws one frame of the document into the back buffer, as draw_cell_by_cell
   // does; with a cut, nothing above y = *cut.
   void draw(model::Document& document, const double* cut = nullptr);
   // Waits until GL has drawn everything asked of it, whichever way.

@@ -1,20 +1,17 @@
-#include "app/model_render.h"
+#include "app/cell_by_cell.h"
 
 #include <GL/gl.h>
 
 #include "app/gl_frame.h"
-#include "model/frame_walk.h"
 #include "model/document.h"
+#include "model/frame_walk.h"
 #include "modelli/elements/element_generation.h"
-#include "modelli/images/bmp_textures.h"
-#include "modelli/images/tga_textures.h"
 #include "modelli/render/projection.h"
 
 namespace scene {
 
 using model::Document;
 using model::Model;
-using model::Texture;
 
 namespace {
 
@@ -32,25 +29,7 @@ class QuadCount final : public elements::GeometrySink {
 
 }  // namespace
 
-void load_model_texture(Document& document, size_t i) {
-  const Texture& t = document.model().textures[i];
-  uint32_t& name = document.textures()[i];
-  if (t.tga)
-    images::TEXTURELOADTGAID(t.path.c_str(), name);
-  else
-    images::TEXTURELOADID(t.path.c_str(), name);
-}
-
-void load_model_textures(Document& document) {
-  document.textures().assign(document.model().textures.size(), 0);
-  for (size_t i = 0; i < document.model().textures.size(); ++i) load_model_texture(document, i);
-}
-
-void drop_model_textures(Document& document) {
-  glDeleteTextures(static_cast<GLsizei>(document.textures().size()), document.textures().data());
-}
-
-void draw_model(Document& document, const double* cut) {
+void draw_cell_by_cell(Document& document, const double* cut) {
   const Model& m = document.model();
   model::ElementStore& records = document.records();
   const GlFrame out{model_projection, cut};
@@ -59,7 +38,7 @@ void draw_model(Document& document, const double* cut) {
   if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
 }
 
-size_t exact_triangles(Document& document) {
+size_t cell_by_cell_triangles(Document& document) {
   const Model& m = document.model();
   QuadCount count;
   for (const model::Placement& p : m.placements) {
