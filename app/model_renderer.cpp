@@ -205,25 +205,28 @@ class MeshBuilder final : public model::MergedSink {
     ++group_;
   }
   void quad(const elements::GeneratedQuad& q) override {
-    // A quad without area draws no pixel.
-    if (q.nx == 0 && q.ny == 0 && q.nz == 0) return;
     // Split as GL splits a quad.
     constexpr uint32_t SPLIT[6] = {0, 1, 2, 0, 2, 3};
     polygon(q, q.v, 4, SPLIT, 2);
   }
-  // Wound to look out; a fin, a side face inside the slab (which only a
-  // move leaves standing in a mesh) and a face a move turned over, whose
-  // backs may show, both ways.
+  // Wound to look out, both ways where Outward::both_ways() says; a
+  // triangle without area draws no pixel and is dropped. Each is lit with
+  // the normal generation gave its face, or where that has none (its first
+  // three corners in a line), with its own.
   void polygon(const elements::GeneratedQuad& first, const elements::GeneratedVertex* rim, size_t,
                const uint32_t* triangles, size_t count_) override {
     const model::Outward::Facing facing = outward_.quad(model::face_in_order(group_), first);
+    const bool generated = first.nx != 0 || first.ny != 0 || first.nz != 0;
     for (const bool turned : {facing.reverse, !facing.reverse}) {
-      const float n[3] = {turned ? -first.nx : first.nx, turned ? -first.ny : first.ny, turned ? -first.nz : first.nz};
       for (size_t k = 0; k < count_; ++k) {
         const uint32_t* t = triangles + 3 * k;
+        float n[3];
+        if (!model::winding_normal(rim[t[0]], rim[t[1]], rim[t[2]], n)) continue;
+        if (generated) n[0] = first.nx, n[1] = first.ny, n[2] = first.nz;
+        if (turned) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
         triangle(rim[t[0]], rim[t[turned ? 2 : 1]], rim[t[turned ? 1 : 2]], n, turned);
       }
-      if (!facing.both && !facing.inside && !facing.turned) break;
+      if (!model::Outward::both_ways(facing, true)) break;
     }
   }
 

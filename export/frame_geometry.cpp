@@ -19,9 +19,9 @@ namespace {
 
 // Collects a placement's faces by face group, as triangles facing out of
 // the slab: generation's own, or merged. A slot without a texture keeps the
-// one bound before it, as GL does. A fin is written both ways; merged, so
-// is a side face inside the slab that a move left standing (cell by cell,
-// every side face inside is written, each one way).
+// one bound before it, as GL does. Faces are written both ways where
+// Outward::both_ways() says, and triangles without area are dropped, as
+// the renderer does.
 class Collector : public elements::GeometrySink, public model::MergedSink {
  public:
   Collector(const elements::TGLELEMENTBUILDING& e, const model::FramePlacement& p, PlacedGeometry& placed,
@@ -37,7 +37,7 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
   void quad(const elements::GeneratedQuad& q) override {
     const model::Outward::Facing facing = outward_.quad(model::face_in_order(group_), q);
     add(q.v, facing.reverse);
-    if (both_ways(facing)) add(q.v, !facing.reverse);
+    if (model::Outward::both_ways(facing, merged_)) add(q.v, !facing.reverse);
   }
 
   // A merged face, looking the way the quads it stands for look.
@@ -48,14 +48,12 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
       const uint32_t* t = triangles + 3 * k;
       for (const bool reverse : {facing.reverse, !facing.reverse}) {
         triangle(rim[t[0]], rim[t[reverse ? 2 : 1]], rim[t[reverse ? 1 : 2]]);
-        if (!both_ways(facing)) break;
+        if (!model::Outward::both_ways(facing, merged_)) break;
       }
     }
   }
 
  private:
-  bool both_ways(const model::Outward::Facing& f) const { return f.both || (merged_ && f.inside); }
-
   // The quad as two triangles, split as GL splits it.
   void add(const elements::GeneratedVertex* c, bool reverse) {
     const elements::GeneratedVertex q[4] = {c[0], reverse ? c[3] : c[1], c[2], reverse ? c[1] : c[3]};
@@ -63,23 +61,16 @@ class Collector : public elements::GeometrySink, public model::MergedSink {
     triangle(q[0], q[2], q[3]);
   }
 
-  // A triangle, kept only with area in single precision and given the
-  // normal its winding makes.
+  // A triangle, kept only with area and given the normal its winding
+  // makes.
   void triangle(const elements::GeneratedVertex& a, const elements::GeneratedVertex& b,
                 const elements::GeneratedVertex& d) {
-    const float u[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
-    const float w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
-    const float cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-    const double length =
-        std::sqrt(double{cross[0]} * cross[0] + double{cross[1]} * cross[1] + double{cross[2]} * cross[2]);
-    if (length == 0) {
+    float normal[3];
+    if (!model::winding_normal(a, b, d, normal)) {
       ++frame_.degenerate_triangles;
       return;
     }
-    placed_.groups.back().triangles.push_back(
-        {{a, b, d},
-         {static_cast<float>(cross[0] / length), static_cast<float>(cross[1] / length),
-          static_cast<float>(cross[2] / length)}});
+    placed_.groups.back().triangles.push_back({{a, b, d}, {normal[0], normal[1], normal[2]}});
     ++frame_.triangles;
   }
 

@@ -1,9 +1,22 @@
 #include "model/outward.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace model {
+
+bool winding_normal(const elements::GeneratedVertex& a, const elements::GeneratedVertex& b,
+                    const elements::GeneratedVertex& c, float (&normal)[3]) {
+  const float u[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+  const float w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+  const float cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  const double length =
+      std::sqrt(double{cross[0]} * cross[0] + double{cross[1]} * cross[1] + double{cross[2]} * cross[2]);
+  if (length == 0) return false;
+  for (int k = 0; k < 3; ++k) normal[k] = static_cast<float>(cross[k] / length);
+  return true;
+}
 
 bool cell_present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y) {
   const int64_t last_x = std::min<int64_t>(int64_t{e.MAXX} - 1, elements::LATTICE_HIGH - 1);

@@ -11,6 +11,7 @@
 #include "app/cell_by_cell.h"
 #include "app/model_renderer.h"
 #include "app/model_textures.h"
+#include "frame_geometry.h"
 #include "model/document.h"
 #include "model/model_text.h"
 #include "model/shaping.h"
@@ -116,6 +117,21 @@ TEST(ModelRenderer, AChangeMakesAgainOnlyTheMeshesItTouches) {
   EXPECT_EQ(renderer.meshes_made(), 1u);
   renderer.draw(d);
   EXPECT_EQ(renderer.meshes_made(), 0u);
+}
+
+// The meshes and the export's merged faces follow one rule for the faces
+// given both ways and for the triangles dropped without area: the frame
+// draws as many triangles as the export writes of it.
+TEST(ModelRenderer, TheMeshesHoldTheTrianglesTheExportWrites) {
+  open_window();
+  House house;
+  scene::ModelRenderer renderer;
+  renderer.draw(house.document);
+  ASSERT_TRUE(renderer.retained());
+  exporter::FrameGeometry frame;
+  std::string error;
+  ASSERT_TRUE(exporter::frame_geometry(house.document.model(), 2, -1, false, frame, error)) << error;
+  EXPECT_EQ(renderer.triangles(), frame.triangles);
 }
 
 }  // namespace

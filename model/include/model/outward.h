@@ -16,6 +16,12 @@
 
 namespace model {
 
+// The unit normal a triangle's winding makes, a to b to c turning about
+// it anticlockwise; false for a triangle without area in single precision,
+// as GL draws it: one that draws no pixel, has no normal and is dropped.
+bool winding_normal(const elements::GeneratedVertex& a, const elements::GeneratedVertex& b,
+                    const elements::GeneratedVertex& c, float (&normal)[3]);
+
 // A cell of the element's window whose four corners are there, on the
 // lattice.
 bool cell_present(const elements::TGLELEMENTBUILDING& e, int32_t x, int32_t y);
@@ -30,6 +36,11 @@ class Outward {
     bool inside;   // a side face between two cells: inside the slab unless a move left it standing
     bool turned;   // a face of a cell a move turned over: its back may show
   };
+  // Whether a face is given both ways, for whatever draws only the faces
+  // turned to the eye: a fin, a face a move turned over, and, among merged
+  // faces, a side face inside the slab, which merging leaves only where a
+  // move left it standing (cell by cell, every one inside is given, one way).
+  static bool both_ways(const Facing& f, bool merged) { return f.both || f.turned || (merged && f.inside); }
   // A quad of `face` as generation gives it.
   Facing quad(Face face, const elements::GeneratedQuad& q) const;
   // Whether a face of a surface whose first cell is (i, j), wound as
