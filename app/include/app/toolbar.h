@@ -6,24 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/editor_acts.h"
 #include "model/edit_tools.h"
 #include "modelli/platform/platform.h"
 
 namespace scene {
 
-struct ToolButton {
-  model::Tool tool;
-  char key;            // the key that chooses it too
-  const char* prefix;  // of its pictures: PREFIX "N.BMP", "H.BMP", "P.BMP"
-};
-constexpr ToolButton TOOL_BUTTONS[] = {
-    {model::Tool::LOOK, 'V', "tool_look_"},     {model::Tool::DOOR, 'D', "tool_door_"},
-    {model::Tool::WINDOW, 'W', "tool_window_"}, {model::Tool::STAIR, 'S', "tool_stair_"},
-    {model::Tool::REMOVE, 'R', "tool_remove_"}, {model::Tool::OCTAGON, 'O', "tool_octagon_"},
-    {model::Tool::WALL, 'L', "tool_wall_"},     {model::Tool::FLOOR, 'F', "tool_floor_"},
-    {model::Tool::MOVE, 'M', "tool_move_"},     {model::Tool::PAINT, 'T', "tool_paint_"},
-};
-constexpr int32_t TOOL_COUNT = sizeof TOOL_BUTTONS / sizeof TOOL_BUTTONS[0];
 // The first button's identifier; the others follow in order.
 constexpr uint32_t FIRST_TOOL_ID = 1001;
 

@@ -1,0 +1,124 @@
+// The wall and floor tools: a press on the working storey's plane starts
+// the piece, the drag sizes it, the release writes it.
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "model/placement_text.h"
+
+namespace scene {
+
+// The wall the drag draws: on from the one drawn last when it starts at
+// that one's end.
+model::WallLine Editor::drawn_wall() {
+  const model::WallLine line = model::wall_line(draw_from_, plane_point_);
+  if (!chaining()) return line;
+  return model::closing(model::chained(last_wall_, line), chain_first_);
+}
+
+// The corners of the floor drawn now, taken on over the walls under its
+// edges.
+void Editor::drawn_floor(model::GridPoint& a, model::GridPoint& b) {
+  a = draw_from_, b = plane_point_;
+  model::over_walls(session_.model(), storey_, a, b);
+}
+
+// What is being drawn, as the status bar says it.
+std::string Editor::drawing_text() {
+  if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length());
+  model::GridPoint a, b;
+  drawn_floor(a, b);
+  return "floor " + steps_text(b.x - a.x) + " by " + steps_text(b.z - a.z);
+}
+
+// Adds the wall or the floor drawn from the press to where the pointer is.
+void Editor::finish_drawing() {
+  gestures_.drop();
+  const model::Model& m = session_.model();
+  std::vector<std::string> keys;
+  std::string done;
+  if (tool_ == Tool::WALL) {
+    const model::WallLine line = drawn_wall();
+    std::string why;
+    if (line.length() < 1) {
+      say("a wall needs one step at least: nothing made");
+      return;
+    }
+    if (!model::wall_fits(line, why) || !model::room_for(m, 1, 1, "the wall", why)) {
+      say(why);
+      return;
+    }
+    keys = model::wall_keys(m, storey_, line, texture_name().empty() ? -1 : texture_);
+    if (!chaining()) chain_first_ = line;
+    done =
+        "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", on " + storey_text();
+    last_wall_ = line;
+  } else {
+    model::GridPoint a, b;
+    drawn_floor(a, b);
+    const int32_t w = b.x - a.x, d = b.z - a.z;
+    std::string why;
+    if (w < 1 || d < 1) {
+      say("a floor needs one step each way at least: nothing made");
+      return;
+    }
+    if (!model::floor_fits(a, b, why) || !model::room_for(m, 1, 1, "the floor", why)) {
+      say(why);
+      return;
+    }
+    keys = model::floor_keys(m, storey_, a, b, texture_name().empty() ? -1 : texture_);
+    done = "added " + model::free_element_name(m, "FLOOR") + ", " + steps_text(w) + " by " + steps_text(d) + ", on " +
+           storey_text();
+  }
+  model::TextPatch patch;
+  std::string why;
+  if (!model::placement_insertion(session_.text(), m, {keys}, patch, why)) {
+    say(why);
+    return;
+  }
+  if (act(std::move(patch), done) && tool_ == Tool::WALL) last_wall_revision_ = session_.revision();
+}
+
+namespace {
+
+ToolGestures::Taken press(Editor& e, const Press& p) {
+  if (!e.plane_point_at(p.x, p.y, e.draw_from_)) {
+    e.say(e.storey_text() + " is not under the pointer: nothing drawn");
+    return ToolGestures::NOTHING;
+  }
+  e.plane_point_ = e.draw_from_;
+  e.hold_pointer();
+  e.pointer_moved_ = e.redraw_ = true;
+  return ToolGestures::HELD;
+}
+
+// The piece follows the plane's point under the pointer as the frame
+// picks it; the window's own procedure sees the move too.
+bool drag(Editor&, int32_t, int32_t) { return false; }
+
+void release(Editor& e, int32_t x, int32_t y) {
+  e.let_pointer_go();
+  // Where the button came up, not where the last frame saw it.
+  model::GridPoint up;
+  const bool met = e.plane_point_at(x, y, up, true);
+  if (met) e.plane_point_ = up;
+  e.finish_drawing();
+  if (!met) e.say(e.session_.state() + "; the release missed the storey's plane: its last point there kept");
+  e.redraw_ = e.pointer_moved_ = true;
+}
+
+void cancel(Editor& e, const std::string& why) {
+  e.let_pointer_go();
+  e.say(why.empty() ? "nothing drawn" : why);
+}
+
+void drop(Editor& e) {
+  e.gestures_.drop();
+  e.let_pointer_go();
+}
+
+}  // namespace
+
+const ToolGestures DRAW_TOOL = {press, nullptr, drag, release, cancel, drop};
+
+}  // namespace scene

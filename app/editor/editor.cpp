@@ -1,0 +1,302 @@
+#include "editor/editor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "model/text_history.h"
+#include "modelli/platform/gdi.h"
+#include "modelli/window/gl_window.h"
+#include "modelli/window/message_pump.h"
+#include "modelli/window/status_bar.h"
+
+namespace scene {
+
+using platform::WindowHandle;
+
+namespace {
+
+// A selection of up to this many placements is named one by one.
+constexpr size_t MAX_NAMED = 5;
+
+}  // namespace
+
+std::string shown(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+std::string describe(const model::Edit& e) {
+  return std::string(model::edit_key(e.kind)) + " (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ")";
+}
+
+const ToolGestures& gestures_of(model::Tool tool) {
+  switch (tool) {
+    case model::Tool::LOOK: return LOOK_TOOL;
+    case model::Tool::WALL:
+    case model::Tool::FLOOR: return DRAW_TOOL;
+    case model::Tool::MOVE: return MOVE_TOOL;
+    case model::Tool::PAINT: return PAINT_TOOL;
+    default: return EDIT_TOOL;
+  }
+}
+
+std::string Editor::placement_name(size_t n) {
+  return std::to_string(n + 1) + " " + session_.model().elements[session_.model().placements[n].element];
+}
+
+bool Editor::over_picture(int32_t x, int32_t y) {
+  if (in_toolbar(x, y) || hovered_ >= 0) return false;
+  int32_t bar_width = 0, bar_height = 0;
+  return !(window::HSTATUS != WindowHandle{} && platform::get_client_size(window::HSTATUS, bar_width, bar_height) &&
+           y >= window::HEIGHT - bar_height);
+}
+
+model::Pick Editor::pick_at(int32_t x, int32_t y) {
+  if (!over_picture(x, y)) return {};
+  const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
+  return picker_.pick(session_.model(), session_.document().records(), ray,
+                      cut_ ? ceiling() : std::numeric_limits<double>::infinity());
+}
+
+bool Editor::plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured) {
+  if (!captured && !over_picture(x, y)) return false;
+  const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
+  // The ray runs from the near plane (t = 0) to the far one (t = 1).
+  const double t = (model::storey_y(session_.model(), storey_) - ray.origin[1]) / ray.direction[1];
+  const double px = ray.origin[0] + t * ray.direction[0], pz = ray.origin[2] + t * ray.direction[2];
+  // Behind the eye, along the plane, or beyond what is drawn.
+  if (!(t > 0 && t <= 1 && std::fabs(px) < 1e5 && std::fabs(pz) < 1e5)) return false;
+  point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
+  return true;
+}
+
+std::string Editor::storey_text() {
+  return "storey " + std::to_string(storey_) + "  y = " + shown(model::storey_y(session_.model(), storey_));
+}
+
+std::string Editor::steps_text(int32_t steps) {
+  return std::to_string(steps) + (steps == 1 ? " step, " : " steps, ") +
+         shown(steps * session_.model().metres_per_step) + " m";
+}
+
+bool Editor::pointer_on_status_bar() {
+  platform::Point at;
+  platform::Rect bar;
+  if (window::HSTATUS == WindowHandle{} || !platform::get_cursor_pos(at) ||
+      !platform::get_window_rect(window::HSTATUS, bar))
+    return false;
+  return at.X >= bar.left && at.X < bar.right && at.Y >= bar.top && at.Y < bar.bottom;
+}
+
+std::string Editor::pointer_text() {
+  const std::string text = timing_text_ + pointer_and_tool();
+  return cut_ ? text + "  cut at y = " + shown(ceiling()) : text;
+}
+
+std::string Editor::texture_name() {
+  const std::vector<model::Texture>& all = session_.model().textures;
+  return texture_ >= 0 && static_cast<size_t>(texture_) < all.size() ? all[static_cast<size_t>(texture_)].name : "";
+}
+
+std::string Editor::pointer_and_tool() {
+  if (hovered_ >= 0) {
+    const ToolButton& b = TOOL_BUTTONS[hovered_];
+    return std::string(model::tool_name(b.tool)) + " (" + b.key + ")";
+  }
+  if (moving())
+    return "move " + selection_name(selected_placements()) + " by (" + std::to_string(move_to_.x - move_from_.x) +
+           ", " + std::to_string(move_to_.z - move_from_.z) + ")";
+  if (model::draws_on_plane(tool_)) {
+    std::string text = storey_text();
+    if (on_plane_) text += "  (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")";
+    text += "  " + (drawing() ? drawing_text() : model::tool_name(tool_));
+    return texture_name().empty() ? text : text + " in " + texture_name();
+  }
+  if (tool_ == Tool::PAINT) {
+    const std::string tool =
+        texture_name().empty() ? "paint: choose a texture with 1 to 9" : "paint " + texture_name();
+    if (!pick_.hit) return tool;
+    return placement_name(pick_.placement) + " " + model::face_group_name(model::face_group(pick_.face)) + "  " +
+           tool;
+  }
+  std::string tool = model::tool_name(tool_);
+  if (tool_ == Tool::STAIR) {
+    char rise[32];
+    std::snprintf(rise, sizeof rise, " rise %g", static_cast<double>(rise_));
+    tool += rise;
+  }
+  // Where a paste would put what was copied.
+  const std::string paste = model::selects(tool_) && on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) +
+                                                                     ", " + std::to_string(plane_point_.z) + ")"
+                                                               : "";
+  if (!pick_.hit) return tool + paste;
+  const model::Pick& p = pick_;
+  std::string text = placement_name(p.placement) + " (" + std::to_string(p.point_x) + ", " +
+                     std::to_string(p.point_y) + ")  " + tool;
+  if (model::selects(tool_)) return text + paste;
+  std::string others;
+  const std::vector<model::Placement>& all = session_.model().placements;
+  for (size_t n = 0; n < all.size(); ++n)
+    if (n != p.placement && all[n].element == all[p.placement].element)
+      others += (others.empty() ? "" : ", ") + std::to_string(n + 1);
+  if (!others.empty())
+    text += std::string("  (also on placement") + (others.find(',') != std::string::npos ? "s " : " ") + others + ")";
+  return text;
+}
+
+void Editor::repick() {
+  const model::Pick was = pick_;
+  const model::GridPoint was_on = plane_point_;
+  const bool was_on_plane = on_plane_;
+  // The plane's point under the pointer: where a wall or a floor starts,
+  // or where a paste goes once something is copied.
+  const bool plane_wanted = model::draws_on_plane(tool_) || (model::selects(tool_) && !copied_.pieces.empty());
+  on_plane_ =
+      plane_wanted && pointer_seen_ && (!covered_ || drawing()) && plane_point_at(x_, y_, plane_point_, drawing());
+  if (model::draws_on_plane(tool_) && (on_plane_ != was_on_plane || !(plane_point_ == was_on))) redraw_ = true;
+  pick_ = pointer_seen_ && !covered_ && !model::draws_on_plane(tool_) ? pick_at(x_, y_) : model::Pick{};
+  const bool shown = footprint_shown_;
+  const model::Cells cells = footprint_;
+  footprint_shown_ = false;
+  model::Edit edit;
+  std::string why;
+  if (pick_.hit && tool_ != Tool::LOOK && model::edit_for(session_.model(), pick_, tool_, rise_, edit, why)) {
+    footprint_shown_ = true;
+    footprint_ = model::footprint(edit);
+  }
+  const bool same_face =
+      was.hit == pick_.hit && (!was.hit || (was.placement == pick_.placement && was.face == pick_.face &&
+                                            was.i == pick_.i && was.j == pick_.j));
+  const bool same_cells =
+      shown == footprint_shown_ && (!shown || (cells.x0 == footprint_.x0 && cells.y0 == footprint_.y0 &&
+                                               cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
+  if (!same_face || !same_cells) redraw_ = true;
+  const Said now = {pick_.hit,    pick_.placement,     pick_.point_x, pick_.point_y, tool_,    rise_,
+                    hovered_,     session_.revision(), storey_,       on_plane_,     drawing(), cut_,
+                    plane_point_, pick_.face,          texture_,      moving(),      move_to_};
+  if (said_once_ && now == said_) return;
+  said_ = now, said_once_ = true;
+  pointer_text_ = pointer_text();
+}
+
+bool Editor::follow_outside_save() {
+  if (session_.outside_revision() == outside_revision_) return true;
+  const bool one = session_.outside_revision() == outside_revision_ + 1;
+  outside_revision_ = session_.outside_revision();
+  if (undo_.empty() && redo_.empty()) return true;
+  const model::TextPatch* change = session_.outside_change();
+  if (one && change != nullptr && model::carry_history(*change, undo_, redo_)) return true;
+  undo_.clear();
+  redo_.clear();
+  history_lost_ = "another program's save changed what the last acts wrote";
+  return false;
+}
+
+bool Editor::write(const model::TextPatch& patch, const std::string& done) {
+  std::string why;
+  switch (session_.write(patch, why)) {
+    case model::ModelSession::Write::WRITTEN:
+      own_revision_ = session_.revision();
+      say(done);
+      outside_revision_ = session_.outside_revision();
+      return true;
+    case model::ModelSession::Write::OUTSIDE_SAVE:
+      say(std::string("another program changed the file: nothing written, its save is shown") +
+          (follow_outside_save() ? "" : ", undo forgotten"));
+      return false;
+    case model::ModelSession::Write::REFUSED:
+    case model::ModelSession::Write::GONE: say(why); return false;
+  }
+  return false;
+}
+
+bool Editor::act(model::TextPatch&& patch, const std::string& done) {
+  if (!write(patch, done)) return false;
+  undo_.push_back(std::move(patch));
+  redo_.clear();
+  history_lost_.clear();
+  return true;
+}
+
+std::vector<size_t> Editor::selected_placements() {
+  std::vector<size_t> out;
+  for (uint64_t id : selected_) {
+    const size_t n = session_.document().placement_of(id);
+    if (n != SIZE_MAX) out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Editor::selection_name(const std::vector<size_t>& placements) {
+  if (placements.size() == 1) return placement_name(placements[0]);
+  std::string name = std::to_string(placements.size()) + " placements";
+  if (placements.size() > MAX_NAMED) return name;
+  const model::Model& m = session_.model();
+  for (size_t k = 0; k < placements.size(); ++k)
+    name += (k == 0 ? ": " : " ") + m.elements[m.placements[placements[k]].element];
+  return name;
+}
+
+void Editor::say_selection() {
+  const std::vector<size_t> chosen = selected_placements();
+  say(chosen.empty() ? "nothing selected" : "selected " + selection_name(chosen));
+  redraw_ = true;
+}
+
+std::vector<size_t> Editor::chosen_or_say() {
+  std::vector<size_t> chosen = selected_placements();
+  if (chosen.empty()) say("nothing selected: select placements with the look tool (V) or the move tool (M)");
+  return chosen;
+}
+
+bool Editor::clear_selection() {
+  if (selected_.empty()) return false;
+  selected_.clear();
+  say_selection();
+  return true;
+}
+
+void Editor::drop_vanished() {
+  std::string names;
+  for (const model::Document::Gone& g : session_.document().gone())
+    if (std::find(selected_.begin(), selected_.end(), g.id) != selected_.end())
+      names += (names.empty() ? "" : ", ") + g.element;
+  std::erase_if(selected_, [&](uint64_t id) { return session_.document().placement_of(id) == SIZE_MAX; });
+  if (names.empty() || session_.revision() == own_revision_) return;
+  if (moving()) stop_moving(false);
+  say(names + " changed in the file: no longer selected");
+}
+
+void Editor::choose(Tool tool) {
+  if (gestures_.held()) gestures_of(tool_).drop(*this);
+  if (!model::selects(tool) && !selected_.empty()) {
+    selected_.clear();
+    say_selection();
+  }
+  tool_ = tool;
+  toolbar_.mark(tool);
+  pointer_moved_ = true;
+  redraw_ = true;
+}
+
+bool Editor::drop_gesture(const std::string& why) {
+  const Gesture g = gestures_.cancel();
+  if (g.kind != Gesture::CANCEL) return false;
+  if (g.held) {
+    gestures_of(tool_).cancel(*this, why);
+  } else {
+    let_pointer_go();
+    say(why.empty() ? "nothing done" : why);
+  }
+  redraw_ = pointer_moved_ = true;
+  return true;
+}
+
+}  // namespace scene

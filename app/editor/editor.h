@@ -1,0 +1,250 @@
+// The editor's state, shared by its tools and commands: the session it
+// edits, the tool, the pointer and its gestures, the working storey, the
+// selection, what was copied, the history, and what the status bar and
+// the picture show. Each tool's gestures and each group of commands lives
+// in a file of its own beside this one.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/editor_acts.h"
+#include "app/model_renderer.h"
+#include "app/pointer_gestures.h"
+#include "app/status_line.h"
+#include "app/toolbar.h"
+#include "model/edit_tools.h"
+#include "model/model_pick.h"
+#include "model/model_session.h"
+#include "model/shaping.h"
+#include "model/walls_floors.h"
+#include "modelli/platform/platform.h"
+
+namespace scene {
+
+// What a tool does with the pointer's gestures. A tool that never holds a
+// drag leaves drag, release, cancel and drop null.
+struct ToolGestures {
+  // What a left press becomes.
+  enum Taken {
+    NOTHING,     // nothing: the tool said why
+    HELD,        // the tool's own drag from here, no click rule
+    CLICK_RULE,  // a click, or past the click rule a drag of the camera
+  };
+  Taken (*press)(Editor&, const Press&);
+  void (*click)(Editor&, const Press&);
+  // The pointer moved at (x, y) while the tool holds its drag; true when
+  // the window's own procedure need not see it.
+  bool (*drag)(Editor&, int32_t x, int32_t y);
+  // The button came up at (x, y), ending the tool's drag.
+  void (*release)(Editor&, int32_t x, int32_t y);
+  // Escape or a focus lost ended the tool's drag, writing nothing; why is
+  // said, or the tool's own words for "".
+  void (*cancel)(Editor&, const std::string& why);
+  // Another tool was chosen during the drag.
+  void (*drop)(Editor&);
+};
+
+// The gestures of each tool, in its own file.
+extern const ToolGestures LOOK_TOOL, EDIT_TOOL, DRAW_TOOL, MOVE_TOOL, PAINT_TOOL;
+const ToolGestures& gestures_of(model::Tool tool);
+
+// A number as the status bar shows it: "11", "10.8", "-0.25".
+std::string shown(double v);
+// "door (12, 0)".
+std::string describe(const model::Edit& e);
+
+struct Editor {
+  Editor(model::ModelSession& session, bool exact) : session_(session), exact_(exact) {}
+
+  model::ModelSession& session_;
+  bool exact_;
+  platform::WindowHandle window_{};  // the window it edits in
+  ModelRenderer renderer_;
+  // F3's figures: the last frames' times, the median of them and the
+  // triangles drawn, said once every 30 frames.
+  bool timing_ = false;
+  std::array<double, 30> frame_ms_ = {};
+  size_t frames_timed_ = 0;
+  std::string timing_text_;
+  Toolbar toolbar_;
+  model::Tool tool_ = model::Tool::LOOK;
+  float rise_ = 1;  // a stair step's height over the one before
+  platform::WndProc previous_ = nullptr;
+  // The pointer in client coordinates, as the window last saw it.
+  bool pointer_seen_ = false;
+  int32_t x_ = 0, y_ = 0;
+  PointerGestures gestures_;
+  model::Picker picker_;
+  uint64_t picker_revision_ = 0;
+  model::Pick pick_;
+  bool footprint_shown_ = false;  // the tool's edit at the pick can be made
+  model::Cells footprint_ = {};
+  model::Camera camera_;
+  // The working storey, and the point of its plane's grid under the pointer.
+  int32_t storey_ = 0;
+  bool on_plane_ = false;
+  model::GridPoint plane_point_;
+  // A wall or a floor being drawn: where the press was on the plane.
+  model::GridPoint draw_from_;
+  // The wall drawn last, at the revision its write made: a press on its
+  // end draws the next one on from it.
+  model::WallLine last_wall_;
+  model::WallLine chain_first_;  // the first wall of the chain last_wall_ ends
+  uint64_t last_wall_revision_ = 0;
+  // Whether the view is cut at the working storey's ceiling.
+  bool cut_ = false;
+  // The placements selected with the look and move tools, by id, in the
+  // order chosen.
+  std::vector<uint64_t> selected_;
+  // A drag of the selection with the move tool: the points of the working
+  // plane's grid where it was pressed and where the pointer is.
+  model::GridPoint move_from_, move_to_;
+  // The point the last turn was about, kept while neither the file nor the
+  // selection changed since, so that four turns come back where they began.
+  model::GridPoint turn_centre_;
+  uint64_t turn_revision_ = 0;
+  std::vector<uint64_t> turn_selection_;
+  // What Ctrl+C copied.
+  model::Copy copied_;
+  // The texture keys 1 to 9 chose, by its place in the model; -1 for none.
+  int texture_ = -1;
+  int32_t hovered_ = -1;
+  bool covered_ = false;  // the pointer lies on the status bar
+  bool pointer_moved_ = true;
+  std::vector<model::TextPatch> undo_, redo_;
+  std::string history_lost_;  // why the history was forgotten, while it is empty
+  uint64_t outside_revision_ = 0;
+  uint64_t own_revision_ = 0;  // the document's revision the last write made
+  bool picture_asked_ = false;
+  std::vector<platform::WindowHandle> help_;  // F1's lines, while shown
+  // What the status bar shortened, whole, over the picture while the
+  // pointer rests on the bar: its lines, and the text they show.
+  std::vector<platform::WindowHandle> whole_;
+  std::string whole_shown_;
+  bool redraw_ = false;
+  // What the status bar's pointer text was made from: made again only when
+  // that changes, so that turning the camera over one point writes nothing.
+  struct Said {
+    bool hit;
+    size_t placement;
+    int32_t x, y;
+    model::Tool tool;
+    float rise;
+    int32_t hovered;
+    uint64_t revision;
+    int32_t storey;
+    bool on_plane, drawing, cut;
+    model::GridPoint plane_point;
+    model::Face face;
+    int texture;
+    bool moving;
+    model::GridPoint move_to;
+    bool operator==(const Said&) const = default;
+  } said_ = {};
+  bool said_once_ = false;
+  std::string pointer_text_;  // what the status bar's last part says
+  StatusLine status_;
+
+  // A wall or a floor being drawn; the selection being dragged.
+  bool drawing() const { return gestures_.held() && model::draws_on_plane(tool_); }
+  bool moving() const { return gestures_.held() && tool_ == model::Tool::MOVE; }
+  // The window holds the pointer while a press lasts, wherever it goes.
+  void hold_pointer() { platform::set_capture(window_); }
+  void let_pointer_go() { platform::release_capture(); }
+
+  // The window's (editor.cpp).
+  void say(const std::string& text) { session_.show(text); }
+  std::string placement_name(size_t n);
+  // Whether the window's pixel shows the picture: not the toolbar, not the
+  // status bar.
+  bool over_picture(int32_t x, int32_t y);
+  // The pick under the window's pixel, against the records as they are now.
+  model::Pick pick_at(int32_t x, int32_t y);
+  // The grid point of the working storey's plane nearest where the ray
+  // through the window's pixel meets it. A drag holding the pointer
+  // (captured) follows it wherever it goes, over the bars and out of the
+  // window; else only the picture counts.
+  bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured = false);
+  // The working storey's ceiling: the next storey's floor.
+  double ceiling() { return model::storey_y(session_.model(), storey_ + 1); }
+  std::string storey_text();
+  // "12 steps, 3.6 m".
+  std::string steps_text(int32_t steps);
+  // Whether the pointer lies on the status bar, which takes its moves.
+  bool pointer_on_status_bar();
+  // What the status bar's last part says of the pointer and the tool, and
+  // of a cut.
+  std::string pointer_text();
+  // The chosen texture's name, when it is one of the model's.
+  std::string texture_name();
+  std::string pointer_and_tool();
+  // Picks again where the pointer is, and works out the footprint to show.
+  void repick();
+  // Another program's save shown: the history moved through its changes
+  // where that is certain to stay right, else forgotten, and Ctrl+Z then
+  // says why. True when kept.
+  bool follow_outside_save();
+  // Makes a change of the file's text; true when it was written.
+  bool write(const model::TextPatch& patch, const std::string& done);
+  // A command's patch written, and kept as one undo step; true when written.
+  bool act(model::TextPatch&& patch, const std::string& done);
+  // The selected placements' numbers, in the file's order.
+  std::vector<size_t> selected_placements();
+  // "3 PARETE1"; "3 placements: WALL1 WALL2 WALL4" while a few; "12
+  // placements".
+  std::string selection_name(const std::vector<size_t>& placements);
+  void say_selection();
+  // The selection's placements, or nothing, with the reason said.
+  std::vector<size_t> chosen_or_say();
+  bool clear_selection();
+  // The selected placements another program's save took away or changed
+  // leave the selection, and a move of them ends: nothing is done to a
+  // placement the user did not choose.
+  void drop_vanished();
+  void choose(model::Tool tool);
+  // Ends the drawing, the move or the press under way, writing nothing,
+  // and says so (why, or what was dropped); false when none was.
+  bool drop_gesture(const std::string& why);
+
+  // The tools' (draw_tool.cpp, move_tool.cpp, look_tool.cpp, edit_tool.cpp,
+  // paint_tool.cpp).
+  model::WallLine drawn_wall();
+  void drawn_floor(model::GridPoint& a, model::GridPoint& b);
+  bool chaining() { return last_wall_revision_ == session_.revision() && draw_from_ == last_wall_.to; }
+  std::string drawing_text();
+  void finish_drawing();
+  bool start_moving(int32_t x, int32_t y);
+  void stop_moving(bool write_it);
+  void select(int32_t x, int32_t y, bool toggle);
+  void click(int32_t x, int32_t y);
+  void choose_texture(int32_t index);
+  void paint(int32_t x, int32_t y);
+
+  // The commands' helpers (history_commands.cpp, selection_commands.cpp).
+  void step_history(std::vector<model::TextPatch>& from, std::vector<model::TextPatch>& to, int32_t steps,
+                    bool undoing);
+  void write_back();
+  void select_all();
+  void copy_selection();
+  void paste();
+  void move_selection(const int32_t (&by)[3], const std::string& how);
+  void delete_selected();
+  void delete_pointed();
+  void move_by_arrow(int32_t key, int32_t repeats, bool shift);
+  void turn_selection(bool left);
+
+  // Over the picture (help_lines.cpp, picture_file.cpp, frame_timing.cpp).
+  void hide_help();
+  void show_help();
+  // Shows text over the picture, just above the status bar, or nothing for "".
+  void show_whole(const std::string& text);
+  void write_picture();
+  void time_frame(std::chrono::steady_clock::time_point start);
+};
+
+}  // namespace scene

@@ -1,0 +1,69 @@
+// What acts on the view, the file and the window: the working storey, the
+// section, the starting view, the picture, the frame times, the help, the
+// file read again, and Escape.
+#include <algorithm>
+#include <string>
+
+#include "editor/editor.h"
+#include "modelli/window/mouse_camera.h"
+
+namespace scene {
+
+namespace {
+
+// Far enough either way for any building, near enough that the plane's
+// numbers stay plain.
+constexpr int32_t MAX_STOREY = 100;
+
+}  // namespace
+
+bool change_storey(Editor& e, const KeyPress& k) {
+  e.storey_ = std::clamp(e.storey_ + (k.key == platform::VK_PRIOR ? k.repeats : -k.repeats), -MAX_STOREY, MAX_STOREY);
+  e.say(e.storey_text());
+  return false;
+}
+
+bool cut_view(Editor& e, const KeyPress&) {
+  e.cut_ = !e.cut_;
+  e.say(e.cut_ ? "the view is cut at y = " + shown(e.ceiling()) + ", the ceiling of storey " +
+                     std::to_string(e.storey_) + ": C shows all"
+               : "the whole model is shown");
+  return false;
+}
+
+bool starting_view(Editor&, const KeyPress&) {
+  window::XROT = window::YROT = window::XROT2 = window::YROT2 = window::DEPTH = window::DEPTH2 = 0;
+  return false;
+}
+
+bool save_picture(Editor& e, const KeyPress&) {
+  e.picture_asked_ = true;
+  return false;
+}
+
+bool frame_times(Editor& e, const KeyPress&) {
+  e.timing_ = !e.timing_;
+  e.frames_timed_ = 0;
+  e.timing_text_.clear();
+  e.said_once_ = false;
+  e.say(e.timing_ ? "F3: the median time of the last 30 frames and the triangles drawn (turn the view to draw frames)"
+                  : "F3: no frame times");
+  return false;
+}
+
+bool show_help(Editor& e, const KeyPress&) {
+  e.show_help();
+  return false;
+}
+
+// On the key's press, not on its repeats.
+bool read_again(Editor& e, const KeyPress& k) {
+  if (!k.repeat) e.session_.reload();
+  return false;
+}
+
+// Escape drops the drag or the move, else the selection; only with none of
+// them does the window's own procedure see it, and end the program.
+bool escape(Editor& e, const KeyPress&) { return e.drop_gesture("") || e.clear_selection(); }
+
+}  // namespace scene
