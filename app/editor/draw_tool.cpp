@@ -50,8 +50,7 @@ void Editor::finish_drawing() {
     }
     keys = model::wall_keys(m, storey_, line, texture_name().empty() ? -1 : texture_);
     if (!chaining()) chain_first_ = line;
-    done =
-        "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", on " + storey_text();
+    done = "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", on " + storey_text();
     last_wall_ = line;
   } else {
     model::GridPoint a, b;

@@ -119,11 +119,9 @@ std::string Editor::pointer_and_tool() {
     return texture_name().empty() ? text : text + " in " + texture_name();
   }
   if (tool_ == Tool::PAINT) {
-    const std::string tool =
-        texture_name().empty() ? "paint: choose a texture with 1 to 9" : "paint " + texture_name();
+    const std::string tool = texture_name().empty() ? "paint: choose a texture with 1 to 9" : "paint " + texture_name();
     if (!pick_.hit) return tool;
-    return placement_name(pick_.placement) + " " + model::face_group_name(model::face_group(pick_.face)) + "  " +
-           tool;
+    return placement_name(pick_.placement) + " " + model::face_group_name(model::face_group(pick_.face)) + "  " + tool;
   }
   std::string tool = model::tool_name(tool_);
   if (tool_ == Tool::STAIR) {
@@ -137,8 +135,8 @@ std::string Editor::pointer_and_tool() {
                                                                : "";
   if (!pick_.hit) return tool + paste;
   const model::Pick& p = pick_;
-  std::string text = placement_name(p.placement) + " (" + std::to_string(p.point_x) + ", " +
-                     std::to_string(p.point_y) + ")  " + tool;
+  std::string text =
+      placement_name(p.placement) + " (" + std::to_string(p.point_x) + ", " + std::to_string(p.point_y) + ")  " + tool;
   if (model::selects(tool_)) return text + paste;
   std::string others;
   const std::vector<model::Placement>& all = session_.model().placements;
@@ -177,7 +175,7 @@ void Editor::repick() {
       shown == footprint_shown_ && (!shown || (cells.x0 == footprint_.x0 && cells.y0 == footprint_.y0 &&
                                                cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
   if (!same_face || !same_cells) redraw_ = true;
-  const Said now = {pick_.hit,    pick_.placement,     pick_.point_x, pick_.point_y, tool_,    rise_,
+  const Said now = {pick_.hit,    pick_.placement,     pick_.point_x, pick_.point_y, tool_,     rise_,
                     hovered_,     session_.revision(), storey_,       on_plane_,     drawing(), cut_,
                     plane_point_, pick_.face,          texture_,      moving(),      move_to_};
   if (said_once_ && now == said_) return;

@@ -7,7 +7,8 @@
 namespace scene {
 
 // Takes back (or makes again) the last steps, one a repeat of the key.
-void Editor::step_history(std::vector<model::TextPatch>& from, std::vector<model::TextPatch>& to, int32_t steps, bool undoing) {
+void Editor::step_history(std::vector<model::TextPatch>& from, std::vector<model::TextPatch>& to, int32_t steps,
+                          bool undoing) {
   for (int32_t n = 0; n < steps; ++n) {
     if (from.empty()) {
       say(std::string(undoing ? "nothing to undo" : "nothing to redo") +

@@ -53,7 +53,8 @@ void Editor::hide_help() {
 void Editor::show_help() {
   int32_t width = 0;
   const std::vector<std::string> lines = help_lines();
-  for (const std::string& line : lines) width = std::max(width, platform::status_text_width(line.c_str()) + HELP_PADDING);
+  for (const std::string& line : lines)
+    width = std::max(width, platform::status_text_width(line.c_str()) + HELP_PADDING);
   const int32_t count = static_cast<int32_t>(lines.size());
   const int32_t left = std::max(0, (window::WIDTH - width) / 2);
   const int32_t top = std::max(0, (window::HEIGHT - count * HELP_LINE_HEIGHT) / 2);

@@ -36,9 +36,9 @@ void Editor::delete_selected() {
   }
   std::string done = "removed " + selection_name(chosen);
   if (!others.empty())
-    done += (chosen.size() == 1 ? "; its edits no longer show on placement"
-                                : "; their edits no longer show on placement") +
-            std::string(others.find(',') != std::string::npos ? "s " : " ") + others;
+    done +=
+        (chosen.size() == 1 ? "; its edits no longer show on placement" : "; their edits no longer show on placement") +
+        std::string(others.find(',') != std::string::npos ? "s " : " ") + others;
   model::TextPatch patch;
   std::string why;
   if (!model::placement_removal(session_.text(), m, chosen, patch, why)) {
@@ -127,8 +127,8 @@ void Editor::turn_selection(bool left) {
     say(why);
     return;
   }
-  const std::string done = "turned " + selection_name(chosen) + " a quarter " + (left ? "left" : "right") +
-                           " about (" + std::to_string(turn_centre_.x) + ", " + std::to_string(turn_centre_.z) + ")";
+  const std::string done = "turned " + selection_name(chosen) + " a quarter " + (left ? "left" : "right") + " about (" +
+                           std::to_string(turn_centre_.x) + ", " + std::to_string(turn_centre_.z) + ")";
   if (!act(std::move(patch), done)) return;
   turn_revision_ = session_.revision();
   turn_selection_ = selected_;
@@ -162,8 +162,8 @@ void Editor::paste() {
     return;
   }
   const std::string count = std::to_string(copied_.pieces.size());
-  const std::string done = "pasted " + (copied_.pieces.size() == 1 ? "1 placement" : count + " placements") +
-                           " at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ") on " + storey_text();
+  const std::string done = "pasted " + (copied_.pieces.size() == 1 ? "1 placement" : count + " placements") + " at (" +
+                           std::to_string(at.x) + ", " + std::to_string(at.z) + ") on " + storey_text();
   if (!act(std::move(patch), done)) return;
   selected_.clear();
   for (size_t n = before; n < session_.model().placements.size(); ++n)

@@ -88,7 +88,7 @@ bool raise_rise(Editor&, const KeyPress&);
 
 using model::Tool;
 using enum Scope;
-constexpr Act ACTS[] = {
+inline constexpr Act ACTS[] = {
     // key, last key, held, scope, tool, command, button, help line, words
     {'V', 'V', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, nullptr, "tool_look_", 0, "V look"},
     {'D', 'D', SHIFT_OR_NOT, EVERYWHERE, Tool::DOOR, nullptr, "tool_door_", 0, "D door"},
@@ -120,7 +120,8 @@ constexpr Act ACTS[] = {
      "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
     {'V', 'V', CTRL, EVERYWHERE, Tool::LOOK, paste, nullptr, 4, "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
     {'1', '9', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, choose_texture, nullptr, 4, "1 to 9: a texture"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, 5, "Click: the tool's edit, or T's texture, where the pointer is"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, 5,
+     "Click: the tool's edit, or T's texture, where the pointer is"},
     {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, 5, "C: cut the view at the storey's ceiling"},
     {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, lower_rise, nullptr, 6,
      "[ and ]: a stair step's rise"},
@@ -178,7 +179,7 @@ constexpr size_t button_count() {
   return n;
 }
 constexpr int32_t TOOL_COUNT = static_cast<int32_t>(button_count());
-constexpr std::array<ToolButton, TOOL_COUNT> TOOL_BUTTONS = [] {
+inline constexpr std::array<ToolButton, TOOL_COUNT> TOOL_BUTTONS = [] {
   std::array<ToolButton, TOOL_COUNT> buttons{};
   size_t n = 0;
   for (const Act& a : ACTS)
