@@ -82,7 +82,7 @@ struct ModelEditor::State : Editor {
         pointer_seen_ = true;
         x_ = g.x, y_ = g.y;
         pointer_moved_ = true;
-        if (g.kind == Gesture::DRAG && g.held) return gestures_of(tool_).drag(*this, g.x, g.y) ? 0 : pass();
+        if (g.kind == Gesture::DRAG && g.held) return tool_of(tool_).drag(*this, g.x, g.y) ? 0 : pass();
         if (g.kind == Gesture::DRAG_START)
           // Past the click rule the press turns the camera, from where it began.
           previous_(window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
@@ -91,22 +91,22 @@ struct ModelEditor::State : Editor {
       }
       case platform::WM_LBUTTONDOWN: {
         const Gesture g = gestures_.take(message, wparam, lparam, shift_down(), control_down());
-        switch (gestures_of(tool_).press(*this, g.press)) {
-          case ToolGestures::NOTHING: gestures_.drop(); break;
-          case ToolGestures::HELD: gestures_.hold(); break;
-          case ToolGestures::CLICK_RULE: hold_pointer(); break;
+        switch (tool_of(tool_).press(*this, g.press)) {
+          case EditorTool::NOTHING: gestures_.drop(); break;
+          case EditorTool::HELD: gestures_.hold(); break;
+          case EditorTool::CLICK_RULE: hold_pointer(); break;
         }
         return 0;
       }
       case platform::WM_LBUTTONUP: {
         const Gesture g = gestures_.take(message, wparam, lparam);
         if (g.kind == Gesture::DRAG_END && g.held) {
-          gestures_of(tool_).release(*this, g.x, g.y);
+          tool_of(tool_).release(*this, g.x, g.y);
           return 0;
         }
         if (g.kind != Gesture::CLICK) return pass();
         let_pointer_go();
-        gestures_of(tool_).click(*this, g.press);
+        tool_of(tool_).click(*this, g.press);
         redraw_ = true;
         return 0;
       }
@@ -187,20 +187,7 @@ struct ModelEditor::State : Editor {
       const size_t n = session_.document().placement_of(id);
       if (n != SIZE_MAX) draw_placement_outline(session_.model().placements[n], by);
     }
-    if (model::draws_on_plane(tool_)) {
-      const model::Model& m = session_.model();
-      if (on_plane_) draw_plane_grid(model::storey_y(m, storey_), plane_point_);
-      model::GridPoint a, b;
-      if (drawing() && tool_ == Tool::FLOOR) drawn_floor(a, b);
-      if (drawing())
-        draw_block(tool_ == Tool::WALL ? model::wall_block(m, storey_, drawn_wall())
-                                       : model::floor_block(m, storey_, a, b));
-    } else if (moving()) {
-      draw_plane_grid(model::storey_y(session_.model(), storey_), move_to_);
-    } else if (model::selects(tool_) || tool_ == Tool::PAINT) {
-      draw_outline(session_.document(), pick_, nullptr);
-    } else if (footprint_shown_)
-      draw_outline(session_.document(), pick_, &footprint_);
+    tool_of(tool_).draw(*this);
     if (timing_) time_frame(start);
   }
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_outline.h"
 #include "editor/editor.h"
 #include "model/placement_text.h"
 
@@ -80,15 +81,15 @@ void Editor::finish_drawing() {
 
 namespace {
 
-ToolGestures::Taken press(Editor& e, const Press& p) {
+EditorTool::Taken press(Editor& e, const Press& p) {
   if (!e.plane_point_at(p.x, p.y, e.draw_from_)) {
     e.say(e.storey_text() + " is not under the pointer: nothing drawn");
-    return ToolGestures::NOTHING;
+    return EditorTool::NOTHING;
   }
   e.plane_point_ = e.draw_from_;
   e.hold_pointer();
   e.pointer_moved_ = e.redraw_ = true;
-  return ToolGestures::HELD;
+  return EditorTool::HELD;
 }
 
 // The piece follows the plane's point under the pointer as the frame
@@ -116,8 +117,26 @@ void drop(Editor& e) {
   e.let_pointer_go();
 }
 
+// The storey, the plane's point under the pointer, and the piece drawn.
+std::string describe(Editor& e) {
+  std::string text = e.storey_text();
+  if (e.on_plane_) text += "  (" + std::to_string(e.plane_point_.x) + ", " + std::to_string(e.plane_point_.z) + ")";
+  text += "  " + (e.drawing() ? e.drawing_text() : model::tool_name(e.tool_));
+  return e.texture_name().empty() ? text : text + " in " + e.texture_name();
+}
+
+void draw(Editor& e) {
+  const model::Model& m = e.session_.model();
+  if (e.on_plane_) draw_plane_grid(model::storey_y(m, e.storey_), e.plane_point_);
+  if (!e.drawing()) return;
+  model::GridPoint a, b;
+  if (e.tool_ == model::Tool::FLOOR) e.drawn_floor(a, b);
+  draw_block(e.tool_ == model::Tool::WALL ? model::wall_block(m, e.storey_, e.drawn_wall())
+                                          : model::floor_block(m, e.storey_, a, b));
+}
+
 }  // namespace
 
-const ToolGestures DRAW_TOOL = {press, nullptr, drag, release, cancel, drop};
+const EditorTool DRAW_TOOL = {press, nullptr, drag, release, cancel, drop, describe, draw};
 
 }  // namespace scene

@@ -35,15 +35,10 @@ std::string describe(const model::Edit& e) {
   return std::string(model::edit_key(e.kind)) + " (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ")";
 }
 
-const ToolGestures& gestures_of(model::Tool tool) {
-  switch (tool) {
-    case model::Tool::LOOK: return LOOK_TOOL;
-    case model::Tool::WALL:
-    case model::Tool::FLOOR: return DRAW_TOOL;
-    case model::Tool::MOVE: return MOVE_TOOL;
-    case model::Tool::PAINT: return PAINT_TOOL;
-    default: return EDIT_TOOL;
-  }
+const EditorTool& tool_of(model::Tool tool) {
+  for (const Act& a : ACTS)
+    if (chooses_tool(a) && a.tool == tool) return *a.does;
+  return LOOK_TOOL;
 }
 
 std::string Editor::placement_name(size_t n) {
@@ -109,43 +104,7 @@ std::string Editor::pointer_and_tool() {
     const ToolButton& b = TOOL_BUTTONS[hovered_];
     return std::string(model::tool_name(b.tool)) + " (" + b.key + ")";
   }
-  if (moving())
-    return "move " + selection_name(selected_placements()) + " by (" + std::to_string(move_to_.x - move_from_.x) +
-           ", " + std::to_string(move_to_.z - move_from_.z) + ")";
-  if (model::draws_on_plane(tool_)) {
-    std::string text = storey_text();
-    if (on_plane_) text += "  (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")";
-    text += "  " + (drawing() ? drawing_text() : model::tool_name(tool_));
-    return texture_name().empty() ? text : text + " in " + texture_name();
-  }
-  if (tool_ == Tool::PAINT) {
-    const std::string tool = texture_name().empty() ? "paint: choose a texture with 1 to 9" : "paint " + texture_name();
-    if (!pick_.hit) return tool;
-    return placement_name(pick_.placement) + " " + model::face_group_name(model::face_group(pick_.face)) + "  " + tool;
-  }
-  std::string tool = model::tool_name(tool_);
-  if (tool_ == Tool::STAIR) {
-    char rise[32];
-    std::snprintf(rise, sizeof rise, " rise %g", static_cast<double>(rise_));
-    tool += rise;
-  }
-  // Where a paste would put what was copied.
-  const std::string paste = model::selects(tool_) && on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) +
-                                                                     ", " + std::to_string(plane_point_.z) + ")"
-                                                               : "";
-  if (!pick_.hit) return tool + paste;
-  const model::Pick& p = pick_;
-  std::string text =
-      placement_name(p.placement) + " (" + std::to_string(p.point_x) + ", " + std::to_string(p.point_y) + ")  " + tool;
-  if (model::selects(tool_)) return text + paste;
-  std::string others;
-  const std::vector<model::Placement>& all = session_.model().placements;
-  for (size_t n = 0; n < all.size(); ++n)
-    if (n != p.placement && all[n].element == all[p.placement].element)
-      others += (others.empty() ? "" : ", ") + std::to_string(n + 1);
-  if (!others.empty())
-    text += std::string("  (also on placement") + (others.find(',') != std::string::npos ? "s " : " ") + others + ")";
-  return text;
+  return tool_of(tool_).describe(*this);
 }
 
 void Editor::repick() {
@@ -273,7 +232,7 @@ void Editor::drop_vanished() {
 }
 
 void Editor::choose(Tool tool) {
-  if (gestures_.held()) gestures_of(tool_).drop(*this);
+  if (gestures_.held()) tool_of(tool_).drop(*this);
   if (!model::selects(tool) && !selected_.empty()) {
     selected_.clear();
     say_selection();
@@ -288,7 +247,7 @@ bool Editor::drop_gesture(const std::string& why) {
   const Gesture g = gestures_.cancel();
   if (g.kind != Gesture::CANCEL) return false;
   if (g.held) {
-    gestures_of(tool_).cancel(*this, why);
+    tool_of(tool_).cancel(*this, why);
   } else {
     let_pointer_go();
     say(why.empty() ? "nothing done" : why);

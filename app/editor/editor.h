@@ -26,9 +26,10 @@
 
 namespace scene {
 
-// What a tool does with the pointer's gestures. A tool that never holds a
-// drag leaves drag, release, cancel and drop null.
-struct ToolGestures {
+// What a tool does: the pointer's gestures it takes, what the status bar
+// says of it and of what it points at, what it draws over the frame. A
+// tool that never holds a drag leaves drag, release, cancel and drop null.
+struct EditorTool {
   // What a left press becomes.
   enum Taken {
     NOTHING,     // nothing: the tool said why
@@ -47,11 +48,15 @@ struct ToolGestures {
   void (*cancel)(Editor&, const std::string& why);
   // Another tool was chosen during the drag.
   void (*drop)(Editor&);
+  // The status bar's words for the tool and what it points at.
+  std::string (*describe)(Editor&);
+  // What it shows over the frame: the piece drawn, the footprint, the outline.
+  void (*draw)(Editor&);
 };
 
-// The gestures of each tool, in its own file.
-extern const ToolGestures LOOK_TOOL, EDIT_TOOL, DRAW_TOOL, MOVE_TOOL, PAINT_TOOL;
-const ToolGestures& gestures_of(model::Tool tool);
+// Each tool's, in its own file; tool_of() finds it through the act that
+// chooses the tool.
+const EditorTool& tool_of(model::Tool tool);
 
 // A number as the status bar shows it: "11", "10.8", "-0.25".
 std::string shown(double v);
@@ -183,6 +188,9 @@ struct Editor {
   // The chosen texture's name, when it is one of the model's.
   std::string texture_name();
   std::string pointer_and_tool();
+  // What the look and move tools say: the tool, the pick, where a paste
+  // would go.
+  std::string selecting_text();
   // Picks again where the pointer is, and works out the footprint to show.
   void repick();
   // Another program's save shown: the history moved through its changes

@@ -2,6 +2,7 @@
 // to the selection or takes out of it; a drag turns the camera.
 #include <algorithm>
 
+#include "app/model_outline.h"
 #include "editor/editor.h"
 
 namespace scene {
@@ -29,12 +30,26 @@ void Editor::select(int32_t x, int32_t y, bool toggle) {
 
 namespace {
 
-ToolGestures::Taken press(Editor&, const Press&) { return ToolGestures::CLICK_RULE; }
+EditorTool::Taken press(Editor&, const Press&) { return EditorTool::CLICK_RULE; }
 
 void click(Editor& e, const Press& p) { e.select(p.x, p.y, p.shift); }
 
+std::string describe(Editor& e) { return e.selecting_text(); }
+
+void draw(Editor& e) { draw_outline(e.session_.document(), e.pick_, nullptr); }
+
 }  // namespace
 
-const ToolGestures LOOK_TOOL = {press, click, nullptr, nullptr, nullptr, nullptr};
+const EditorTool LOOK_TOOL = {press, click, nullptr, nullptr, nullptr, nullptr, describe, draw};
+
+std::string Editor::selecting_text() {
+  const std::string tool = model::tool_name(tool_);
+  // Where a paste would put what was copied.
+  const std::string paste =
+      on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")" : "";
+  if (!pick_.hit) return tool + paste;
+  return placement_name(pick_.placement) + " (" + std::to_string(pick_.point_x) + ", " + std::to_string(pick_.point_y) +
+         ")  " + tool + paste;
+}
 
 }  // namespace scene

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/model_outline.h"
 #include "editor/editor.h"
 
 namespace scene {
@@ -45,8 +46,8 @@ void Editor::stop_moving(bool write_it) {
 namespace {
 
 // Shift+click adds to the selection, with the move tool too.
-ToolGestures::Taken press(Editor& e, const Press& p) {
-  return !p.shift && e.start_moving(p.x, p.y) ? ToolGestures::HELD : ToolGestures::CLICK_RULE;
+EditorTool::Taken press(Editor& e, const Press& p) {
+  return !p.shift && e.start_moving(p.x, p.y) ? EditorTool::HELD : EditorTool::CLICK_RULE;
 }
 
 void click(Editor& e, const Press& p) { e.select(p.x, p.y, p.shift); }
@@ -72,8 +73,22 @@ void cancel(Editor& e, const std::string& why) {
 
 void drop(Editor& e) { e.stop_moving(false); }
 
+std::string describe(Editor& e) {
+  if (!e.moving()) return e.selecting_text();
+  return "move " + e.selection_name(e.selected_placements()) + " by (" + std::to_string(e.move_to_.x - e.move_from_.x) +
+         ", " + std::to_string(e.move_to_.z - e.move_from_.z) + ")";
+}
+
+// Where the selection goes, on the plane's grid; else what a click selects.
+void draw(Editor& e) {
+  if (e.moving())
+    draw_plane_grid(model::storey_y(e.session_.model(), e.storey_), e.move_to_);
+  else
+    draw_outline(e.session_.document(), e.pick_, nullptr);
+}
+
 }  // namespace
 
-const ToolGestures MOVE_TOOL = {press, click, drag, release, cancel, drop};
+const EditorTool MOVE_TOOL = {press, click, drag, release, cancel, drop, describe, draw};
 
 }  // namespace scene

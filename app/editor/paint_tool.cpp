@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_outline.h"
 #include "editor/editor.h"
 
 namespace scene {
@@ -58,13 +59,24 @@ void Editor::paint(int32_t x, int32_t y) {
 
 namespace {
 
-ToolGestures::Taken press(Editor&, const Press&) { return ToolGestures::CLICK_RULE; }
+EditorTool::Taken press(Editor&, const Press&) { return EditorTool::CLICK_RULE; }
 
 void click(Editor& e, const Press& p) { e.paint(p.x, p.y); }
 
+// The pointed face's group, and the texture a click puts on it.
+std::string describe(Editor& e) {
+  const std::string tool =
+      e.texture_name().empty() ? "paint: choose a texture with 1 to 9" : "paint " + e.texture_name();
+  if (!e.pick_.hit) return tool;
+  return e.placement_name(e.pick_.placement) + " " + model::face_group_name(model::face_group(e.pick_.face)) + "  " +
+         tool;
+}
+
+void draw(Editor& e) { draw_outline(e.session_.document(), e.pick_, nullptr); }
+
 }  // namespace
 
-const ToolGestures PAINT_TOOL = {press, click, nullptr, nullptr, nullptr, nullptr};
+const EditorTool PAINT_TOOL = {press, click, nullptr, nullptr, nullptr, nullptr, describe, draw};
 
 bool choose_texture(Editor& e, const KeyPress& k) {
   e.choose_texture(k.key - '1');

@@ -74,13 +74,14 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
 }
 
 // The toolbar's buttons are the acts that choose a tool, in the table's
-// order, each with the key that chooses it.
+// order, each with the key that chooses it and what the tool does.
 TEST(EditorActs, TheToolbarIsTheToolActs) {
   size_t n = 0;
   for (const Act& a : ACTS) {
     if (!chooses_tool(a)) continue;
     ASSERT_LT(n, TOOL_BUTTONS.size());
     EXPECT_EQ(TOOL_BUTTONS[n].tool, a.tool);
+    EXPECT_NE(a.does, nullptr) << a.help;
     EXPECT_EQ(act_for(TOOL_BUTTONS[n].key, false, false, model::Tool::LOOK, false), &a);
     ++n;
   }

@@ -21,6 +21,10 @@
 namespace scene {
 
 struct Editor;
+struct EditorTool;
+
+// The tools, each in its file under app/editor.
+extern const EditorTool LOOK_TOOL, EDIT_TOOL, DRAW_TOOL, MOVE_TOOL, PAINT_TOOL;
 
 // A key as an act receives it.
 struct KeyPress {
@@ -54,6 +58,7 @@ struct Act {
   Scope scope;
   model::Tool tool;    // the tool it chooses (no command), or that it holds with (Scope::TOOL)
   Command run;         // the command, or null: the act chooses `tool`
+  const EditorTool* does;  // for an act that chooses a tool: what the tool does
   const char* button;  // its toolbar button's pictures, PREFIX "N.BMP", "H.BMP", "P.BMP"; or null
   int help_line;       // its line of F1's help, from 0
   const char* help;    // its words there; acts that share words are said once
@@ -89,60 +94,60 @@ bool raise_rise(Editor&, const KeyPress&);
 using model::Tool;
 using enum Scope;
 inline constexpr Act ACTS[] = {
-    // key, last key, held, scope, tool, command, button, help line, words
-    {'V', 'V', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, nullptr, "tool_look_", 0, "V look"},
-    {'D', 'D', SHIFT_OR_NOT, EVERYWHERE, Tool::DOOR, nullptr, "tool_door_", 0, "D door"},
-    {'W', 'W', SHIFT_OR_NOT, EVERYWHERE, Tool::WINDOW, nullptr, "tool_window_", 0, "W window"},
-    {'S', 'S', SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, nullptr, "tool_stair_", 0, "S stair"},
-    {'R', 'R', SHIFT_OR_NOT, EVERYWHERE, Tool::REMOVE, nullptr, "tool_remove_", 0, "R remove a point"},
-    {'O', 'O', SHIFT_OR_NOT, EVERYWHERE, Tool::OCTAGON, nullptr, "tool_octagon_", 0, "O octagon"},
-    {'L', 'L', SHIFT_OR_NOT, EVERYWHERE, Tool::WALL, nullptr, "tool_wall_", 0, "L wall"},
-    {'F', 'F', SHIFT_OR_NOT, EVERYWHERE, Tool::FLOOR, nullptr, "tool_floor_", 0, "F floor"},
-    {'M', 'M', SHIFT_OR_NOT, EVERYWHERE, Tool::MOVE, nullptr, "tool_move_", 0, "M move"},
-    {'T', 'T', SHIFT_OR_NOT, EVERYWHERE, Tool::PAINT, nullptr, "tool_paint_", 0, "T paint"},
-    {0, 0, PLAIN, POINTER, Tool::WALL, nullptr, nullptr, 1, "Wall, floor: drag on the storey's plane"},
-    {platform::VK_PRIOR, platform::VK_NEXT, PLAIN, EVERYWHERE, Tool::LOOK, change_storey, nullptr, 1,
+    // key, last key, held, scope, tool, command, what the tool does, button, help line, words
+    {'V', 'V', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, nullptr, &LOOK_TOOL, "tool_look_", 0, "V look"},
+    {'D', 'D', SHIFT_OR_NOT, EVERYWHERE, Tool::DOOR, nullptr, &EDIT_TOOL, "tool_door_", 0, "D door"},
+    {'W', 'W', SHIFT_OR_NOT, EVERYWHERE, Tool::WINDOW, nullptr, &EDIT_TOOL, "tool_window_", 0, "W window"},
+    {'S', 'S', SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, nullptr, &EDIT_TOOL, "tool_stair_", 0, "S stair"},
+    {'R', 'R', SHIFT_OR_NOT, EVERYWHERE, Tool::REMOVE, nullptr, &EDIT_TOOL, "tool_remove_", 0, "R remove a point"},
+    {'O', 'O', SHIFT_OR_NOT, EVERYWHERE, Tool::OCTAGON, nullptr, &EDIT_TOOL, "tool_octagon_", 0, "O octagon"},
+    {'L', 'L', SHIFT_OR_NOT, EVERYWHERE, Tool::WALL, nullptr, &DRAW_TOOL, "tool_wall_", 0, "L wall"},
+    {'F', 'F', SHIFT_OR_NOT, EVERYWHERE, Tool::FLOOR, nullptr, &DRAW_TOOL, "tool_floor_", 0, "F floor"},
+    {'M', 'M', SHIFT_OR_NOT, EVERYWHERE, Tool::MOVE, nullptr, &MOVE_TOOL, "tool_move_", 0, "M move"},
+    {'T', 'T', SHIFT_OR_NOT, EVERYWHERE, Tool::PAINT, nullptr, &PAINT_TOOL, "tool_paint_", 0, "T paint"},
+    {0, 0, PLAIN, POINTER, Tool::WALL, nullptr, nullptr, nullptr, 1, "Wall, floor: drag on the storey's plane"},
+    {platform::VK_PRIOR, platform::VK_NEXT, PLAIN, EVERYWHERE, Tool::LOOK, change_storey, nullptr, nullptr, 1,
      "Page Up, Page Down: the storey"},
-    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, EVERYWHERE, Tool::LOOK, escape, nullptr, 1,
+    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, EVERYWHERE, Tool::LOOK, escape, nullptr, nullptr, 1,
      "Esc: drop it, else the selection"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, 2, "Look, move: click selects, Shift+click adds"},
-    {'A', 'A', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, select_all, nullptr, 2, "Ctrl+A: all"},
-    {platform::VK_DELETE, platform::VK_DELETE, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, delete_chosen, nullptr, 2,
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 2, "Look, move: click selects, Shift+click adds"},
+    {'A', 'A', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, select_all, nullptr, nullptr, 2, "Ctrl+A: all"},
+    {platform::VK_DELETE, platform::VK_DELETE, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, delete_chosen, nullptr, nullptr, 2,
      "Delete: the selection, else the edit there"},
-    {platform::VK_LEFT, platform::VK_DOWN, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, move_by_arrow, nullptr, 3,
+    {platform::VK_LEFT, platform::VK_DOWN, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, move_by_arrow, nullptr, nullptr, 3,
      "Arrows: move the selection a step (Shift: ten)"},
-    {platform::VK_PRIOR, platform::VK_NEXT, SHIFT, EVERYWHERE, Tool::LOOK, move_storeys, nullptr, 3,
+    {platform::VK_PRIOR, platform::VK_NEXT, SHIFT, EVERYWHERE, Tool::LOOK, move_storeys, nullptr, nullptr, 3,
      "Shift+Page Up, Page Down: a storey"},
-    {0, 0, PLAIN, POINTER, Tool::MOVE, nullptr, nullptr, 3, "M: drag it"},
-    {'Q', 'Q', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_left, nullptr, 4, "Q, E: turn it a quarter left, right"},
-    {'E', 'E', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_right, nullptr, 4, "Q, E: turn it a quarter left, right"},
-    {'C', 'C', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, copy_selection, nullptr, 4,
+    {0, 0, PLAIN, POINTER, Tool::MOVE, nullptr, nullptr, nullptr, 3, "M: drag it"},
+    {'Q', 'Q', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_left, nullptr, nullptr, 4, "Q, E: turn it a quarter left, right"},
+    {'E', 'E', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_right, nullptr, nullptr, 4, "Q, E: turn it a quarter left, right"},
+    {'C', 'C', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, copy_selection, nullptr, nullptr, 4,
      "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
-    {'V', 'V', CTRL, EVERYWHERE, Tool::LOOK, paste, nullptr, 4, "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
-    {'1', '9', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, choose_texture, nullptr, 4, "1 to 9: a texture"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, 5,
+    {'V', 'V', CTRL, EVERYWHERE, Tool::LOOK, paste, nullptr, nullptr, 4, "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
+    {'1', '9', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, choose_texture, nullptr, nullptr, 4, "1 to 9: a texture"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 5,
      "Click: the tool's edit, or T's texture, where the pointer is"},
-    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, 5, "C: cut the view at the storey's ceiling"},
-    {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, lower_rise, nullptr, 6,
+    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 5, "C: cut the view at the storey's ceiling"},
+    {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, lower_rise, nullptr, nullptr, 6,
      "[ and ]: a stair step's rise"},
-    {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, raise_rise, nullptr, 6,
+    {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, raise_rise, nullptr, nullptr, 6,
      "[ and ]: a stair step's rise"},
-    {'Z', 'Z', CTRL, EVERYWHERE, Tool::LOOK, undo, nullptr, 6, "Ctrl+Z: undo"},
-    {'Y', 'Y', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, redo, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
-    {'Z', 'Z', CTRL_SHIFT, EVERYWHERE, Tool::LOOK, redo, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
-    {'S', 'S', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, write_file_back, nullptr, 6, "Ctrl+S: a deleted file back"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, 7, "Left drag: turn"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, 7, "Right drag, wheel: nearer and farther"},
-    {platform::VK_HOME, platform::VK_HOME, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, starting_view, nullptr, 7,
+    {'Z', 'Z', CTRL, EVERYWHERE, Tool::LOOK, undo, nullptr, nullptr, 6, "Ctrl+Z: undo"},
+    {'Y', 'Y', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
+    {'Z', 'Z', CTRL_SHIFT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
+    {'S', 'S', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, write_file_back, nullptr, nullptr, 6, "Ctrl+S: a deleted file back"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Left drag: turn"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Right drag, wheel: nearer and farther"},
+    {platform::VK_HOME, platform::VK_HOME, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, starting_view, nullptr, nullptr, 7,
      "Home: the starting view"},
-    {platform::VK_F5, platform::VK_F5, ANY_HELD, EVERYWHERE, Tool::LOOK, read_again, nullptr, 8,
+    {platform::VK_F5, platform::VK_F5, ANY_HELD, EVERYWHERE, Tool::LOOK, read_again, nullptr, nullptr, 8,
      "F5: read the file again"},
-    {platform::VK_F12, platform::VK_F12, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, save_picture, nullptr, 8,
+    {platform::VK_F12, platform::VK_F12, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, save_picture, nullptr, nullptr, 8,
      "F12: save the picture"},
-    {platform::VK_F3, platform::VK_F3, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_times, nullptr, 8,
+    {platform::VK_F3, platform::VK_F3, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_times, nullptr, nullptr, 8,
      "F3: frame times"},
-    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, 8, "F1: this help"},
-    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, 8, "Esc, then: quit"},
+    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 8, "F1: this help"},
+    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 8, "Esc, then: quit"},
 };
 
 // Whether an act chooses a tool rather than runs a command.
