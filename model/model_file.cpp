@@ -625,7 +625,10 @@ bool check_model_text(const std::string& text, const std::string& file, Model& m
   }
   sort_by_position(found.errors);
   sort_by_position(found.warnings);
-  if (found.errors.empty()) return true;
+  if (found.errors.empty()) {
+    model.style = text_style(text, model);
+    return true;
+  }
   model = Model();
   return false;
 }

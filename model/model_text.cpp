@@ -73,7 +73,8 @@ std::string vector_text(const double (&v)[3]) {
   return std::string("[").append(number(v[0])).append(", ").append(number(v[1])).append(", ").append(number(v[2])).append("]");
 }
 
-// The edit's keys, as "door = [12, 0]" or several separated by sep.
+}  // namespace
+
 std::string edit_keys(const Edit& e, const std::string& sep) {
   std::string point = std::to_string(e.x) + ", " + std::to_string(e.y);
   if (e.kind == EditKind::STAIR) point += ", " + number(e.h) + ", " + number(e.d);
@@ -81,6 +82,8 @@ std::string edit_keys(const Edit& e, const std::string& sep) {
   if (e.kind == EditKind::MOVE) keys += sep + "offset = " + vector_text(e.offset) + sep + "height = " + vector_text(e.height);
   return keys;
 }
+
+namespace {
 
 size_t skip_blanks(const std::string& s, size_t at) {
   while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
@@ -166,7 +169,7 @@ bool edit_insertion(const std::string& text, const Model& m, size_t n, const Edi
   const PlacementSource* placement = placement_source(m, n, why);
   if (placement == nullptr) return false;
   const Lines lines(text);
-  const std::string eol = lines.eol(), entry = edit_entry(edit);
+  const std::string eol = m.style.eol, entry = edit_entry(edit);
   TextRun run;
   switch (placement->edits) {
     case PlacementSource::Edits::NONE:

@@ -44,77 +44,41 @@ size_t comments_above(const Lines& lines, size_t start) {
   return start;
 }
 
-// How the file writes an array of inline tables over several lines: the
-// entries' indentation, and whether the last has a comma.
-struct ArrayStyle {
-  bool several_lines = false;
-  std::string indent;
-  bool trailing_comma = false;
-};
-
-ArrayStyle array_style(const Lines& lines, TextSpan array) {
-  const std::string& t = lines.text;
-  ArrayStyle style;
-  if (array.to <= array.from || t.find('\n', array.from) > array.to) return style;
-  const size_t first = t.find('{', array.from);
-  if (first == std::string::npos || first > array.to) return style;
-  style.several_lines = true;
-  style.indent = lines.indent(first);
-  size_t last = array.to;
-  while (last > array.from && (t[last - 1] == ' ' || t[last - 1] == '\t' || t[last - 1] == '\r' || t[last - 1] == '\n'))
-    --last;
-  style.trailing_comma = last > array.from && t[last - 1] == ',';
-  return style;
-}
-
-// A key whose value is an array of inline tables ("transform = [{ a }, { b }]"),
-// written over lines in the style given.
-std::string over_lines(const std::string& key, const ArrayStyle& style, const std::string& indent,
+// Entries of an array of inline tables, on one line or over lines as the
+// style says: "[{ a }, { b }]" or "[" EOL INDENT "{ a }," EOL INDENT "{ b }" EOL KEYINDENT "]".
+std::string array_text(const std::vector<std::string>& entries, const ArrayStyle& style, const std::string& indent,
                        const std::string& eol) {
-  const size_t open = key.find("= [{");
-  if (open == std::string::npos || key.back() != ']') return key;
-  std::vector<std::string> entries;
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = open + 3; i + 1 < key.size(); ++i) {
-    if (key[i] == '{' && depth++ == 0) start = i;
-    if (key[i] == '}' && --depth == 0) entries.push_back(key.substr(start, i + 1 - start));
+  std::string out = "[";
+  for (size_t e = 0; e < entries.size(); ++e) {
+    if (style.several_lines)
+      out += eol + style.indent + entries[e] + (e + 1 < entries.size() || style.trailing_comma ? "," : "");
+    else
+      out += (e == 0 ? "" : ", ") + entries[e];
   }
-  std::string out = key.substr(0, open + 3);
-  for (size_t e = 0; e < entries.size(); ++e)
-    out += eol + style.indent + entries[e] + (e + 1 < entries.size() || style.trailing_comma ? "," : "");
-  return out + eol + indent + "]";
+  return out + (style.several_lines ? eol + indent + "]" : "]");
 }
 
-// An "edits = [{ a }, { b }]" key as "[[placement.edits]]" tables, one a
-// line each of their keys.
-std::string edit_tables_text(const std::string& key, const std::string& indent, const std::string& eol) {
-  std::string out;
-  int depth = 0;
-  size_t part = 0;
-  for (size_t i = key.find('[') + 1; i < key.size(); ++i) {
-    const char c = key[i];
-    if (depth == 0) {
-      if (c == '{') {
-        out += eol + indent + "[[placement.edits]]";
-        part = i + 1;
-        depth = 1;
-      }
-      continue;
-    }
-    if (depth == 1 && (c == ',' || c == '}')) {
-      std::string entry = key.substr(part, i - part);
-      entry.erase(0, entry.find_first_not_of(' '));
-      entry.erase(entry.find_last_not_of(' ') + 1);
-      if (!entry.empty()) out += eol + indent + entry;
-      part = i + 1;
-      if (c == '}') depth = 0;
-      continue;
-    }
-    if (c == '[' || c == '{') ++depth;
-    if (c == ']' || c == '}') --depth;
+// One placement's lines, each after a line end.
+std::string placement_text(const NewPlacement& p, const TextStyle& style) {
+  const std::string& eol = style.eol;
+  const std::string& indent = style.indent;
+  std::string out = "[[placement]]" + eol + indent + "element = \"" + p.element + "\"";
+  if (!p.steps.empty()) out += eol + indent + "transform = " + array_text(p.steps, style.transforms, indent, eol);
+  out += eol + indent + "bounds = " + p.bounds;
+  if (!p.textures.empty()) out += eol + indent + "textures = " + p.textures;
+  if (!p.depth.empty()) out += eol + indent + "depth = " + p.depth;
+  if (!p.scale.empty()) out += eol + indent + "scale = " + p.scale;
+  if (p.edits.empty()) return out;
+  if (style.edits == TextStyle::Edits::TABLES) {
+    for (const Edit& e : p.edits)
+      out += eol + indent + "[[placement.edits]]" + eol + indent + edit_keys(e, eol + indent);
+    return out;
   }
-  return out;
+  std::vector<std::string> entries;
+  for (const Edit& e : p.edits) entries.push_back(edit_entry(e));
+  const ArrayStyle one_line;
+  return out + eol + indent + "edits = " +
+         array_text(entries, style.edits == TextStyle::Edits::OVER_LINES ? style.edit_array : one_line, indent, eol);
 }
 
 bool inline_placements(const Model& m, std::string& why) {
@@ -130,53 +94,25 @@ bool inline_placements(const Model& m, std::string& why) {
 
 }  // namespace
 
-bool placement_insertion(const std::string& text, const Model& m,
-                         const std::vector<std::vector<std::string>>& placements, TextPatch& patch, std::string& why) {
+bool placement_insertion(const std::string& text, const Model& m, const std::vector<NewPlacement>& placements,
+                         TextPatch& patch, std::string& why) {
   if (inline_placements(m, why)) return false;
-  const Lines lines(text);
-  const std::string eol = lines.eol();
-  std::string indent, separation = eol;
-  ArrayStyle transforms, edits;
-  bool edit_tables = false;
+  const TextStyle& style = m.style;
   TextRun run;
   if (m.placements.empty()) {
     // After everything, on a line of its own.
     run.at = text.size();
-    if (!text.empty() && text.back() != '\n') run.inserted = eol;
+    if (!style.last_line_ended) run.inserted = style.eol;
   } else {
-    const PlacementSource& last = m.placements.back().source;
-    run.at = lines.line_end(last_byte(last));
-    indent = lines.indent(last.keys_end);
-    transforms = array_style(lines, last.transform);
-    // Edits as the last placement with edits writes them.
-    for (const Placement& p : m.placements)
-      if (p.source.edits != PlacementSource::Edits::NONE) {
-        edit_tables = p.source.edits == PlacementSource::Edits::TABLES;
-        edits = array_style(lines, p.source.brackets);
-      }
-    // As many blank lines as stand above the last placement and its comments.
-    separation.clear();
-    size_t line = comments_above(lines, lines.line_start(last.begin));
-    while (line > 0 && blank_line(lines, previous_line(lines, line))) {
-      separation += eol;
-      line = previous_line(lines, line);
-    }
+    run.at = Lines(text).line_end(last_byte(m.placements.back().source));
   }
-  for (const std::vector<std::string>& keys : placements) {
-    if (!m.placements.empty()) run.inserted += eol;
-    run.inserted += separation + "[[placement]]";
-    for (const std::string& key : keys) {
-      if (key.starts_with("edits = [{") && edit_tables) {
-        run.inserted += edit_tables_text(key, indent, eol);
-        continue;
-      }
-      const ArrayStyle& style = key.starts_with("edits") ? edits : transforms;
-      run.inserted += eol + indent + (style.several_lines ? over_lines(key, style, indent, eol) : key);
-    }
-    if (m.placements.empty()) run.inserted += eol;
+  for (const NewPlacement& p : placements) {
+    if (!m.placements.empty()) run.inserted += style.eol;
+    run.inserted += style.separation + placement_text(p, style);
+    if (m.placements.empty()) run.inserted += style.eol;
   }
   // After a last line without a line end, the new last line has none.
-  if (m.placements.empty() && !text.empty() && text.back() != '\n') run.inserted.resize(run.inserted.size() - eol.size());
+  if (m.placements.empty() && !style.last_line_ended) run.inserted.resize(run.inserted.size() - style.eol.size());
   patch.runs = {std::move(run)};
   return true;
 }

@@ -18,13 +18,6 @@ std::string span_text(const std::string& text, TextSpan span) { return text.subs
 
 // Whether the file writes its transforms' numbers as reals: as the first
 // one it writes does, else as the window writes walls and floors.
-bool writes_reals(const std::string& text, const Model& m) {
-  for (const Placement& p : m.placements)
-    for (const PlacementSource::Step& step : p.source.steps)
-      if (step.numbers[0].to > step.numbers[0].from) return written_as_real(span_text(text, step.numbers[0]));
-  return true;
-}
-
 std::string step_text(const char* kind, const std::vector<std::string>& numbers) {
   std::string s = std::string("{ ") + kind + " = [";
   for (size_t i = 0; i < numbers.size(); ++i) s += (i ? ", " : "") + numbers[i];
@@ -57,7 +50,7 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
               const Decimal (&t)[3], int quarter, std::vector<TextRun>& runs, std::string& why) {
   const Placement& p = m.placements[n];
   const PlacementSource& s = p.source;
-  const bool reals = writes_reals(text, m);
+  const bool reals = m.style.reals;
   if (begins_translated(p)) {
     for (int i = 0; i < 3; ++i) {
       const TextSpan at = s.steps[0].numbers[i];
@@ -66,7 +59,7 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
     }
     if (quarter == 0) return true;
     const bool multiline = text.find('\n', s.transform.from) < s.steps[0].table.from;
-    const std::string separation = multiline ? lines.eol() + lines.indent(s.steps[0].table.from) : " ";
+    const std::string separation = multiline ? m.style.eol + lines.indent(s.steps[0].table.from) : " ";
     const bool turned_about_y = p.transform.size() > 1 && p.transform[1].rotate && p.transform[1].x == 0 &&
                                 p.transform[1].z == 0 && p.transform[1].y != 0;
     if (!turned_about_y) {
@@ -92,7 +85,7 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
   }
   // No translation first: one is put in front, with the turn after it.
   const bool multiline = !s.steps.empty() && text.find('\n', s.transform.from) < s.steps[0].table.from;
-  const std::string separation = multiline ? lines.eol() + lines.indent(s.steps[0].table.from) : " ";
+  const std::string separation = multiline ? m.style.eol + lines.indent(s.steps[0].table.from) : " ";
   std::string steps = translate_text(t, reals);
   if (quarter != 0) steps += "," + separation + turn_text(quarter, reals);
   if (!s.steps.empty()) {
@@ -103,7 +96,7 @@ bool reshaped(const std::string& text, const Lines& lines, const Model& m, size_
     runs.push_back({s.element.to, "", ", transform = [" + steps + "]"});
   } else {
     runs.push_back(
-        {lines.line_end(s.element.to), "", lines.eol() + lines.indent(s.element.from) + "transform = [" + steps + "]"});
+        {lines.line_end(s.element.to), "", m.style.eol + lines.indent(s.element.from) + "transform = [" + steps + "]"});
   }
   return true;
 }
@@ -173,11 +166,11 @@ bool each_placement(const std::string& text, const Model& m, std::vector<size_t>
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// A key of a placement as written, when it lies on one line; else made from
-// what was read.
-std::string key_text(const std::string& text, const char* key, TextSpan span, const std::string& made) {
+// A key's value as written, when it lies on one line; else made from what
+// was read.
+std::string value_text(const std::string& text, TextSpan span, const std::string& made) {
   const std::string value = span_text(text, span);
-  return std::string(key) + " = " + (span.to > span.from && value.find('\n') == std::string::npos ? value : made);
+  return span.to > span.from && value.find('\n') == std::string::npos ? value : made;
 }
 
 std::string list_text(const std::vector<std::string>& items) {
@@ -282,19 +275,19 @@ Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>&
       }
       piece.steps.push_back(std::move(written));
     }
-    piece.keys.push_back(key_text(
-        text, "bounds", s.bounds,
-        list_text({std::to_string(p.minx), std::to_string(p.miny), std::to_string(p.maxx), std::to_string(p.maxy)})));
+    piece.bounds = value_text(
+        text, s.bounds,
+        list_text({std::to_string(p.minx), std::to_string(p.miny), std::to_string(p.maxx), std::to_string(p.maxy)}));
     if (s.has_textures) {
       std::vector<std::string> names;
       for (int slot : p.textures) names.push_back(quoted(slot < 0 ? "" : m.textures[static_cast<size_t>(slot)].name));
-      piece.keys.push_back(key_text(text, "textures", s.textures, list_text(names)));
+      piece.textures = value_text(text, s.textures, list_text(names));
     }
-    if (s.depth.to > s.depth.from) piece.keys.push_back(key_text(text, "depth", s.depth, plain_text(p.depth, true)));
+    if (s.depth.to > s.depth.from) piece.depth = value_text(text, s.depth, plain_text(p.depth, true));
     if (s.scale.to > s.scale.from) {
       std::vector<std::string> scales;
       for (float v : p.scales) scales.push_back(plain_text(v, true));
-      piece.keys.push_back(key_text(text, "scale", s.scale, list_text(scales)));
+      piece.scale = value_text(text, s.scale, list_text(scales));
     }
     if (first_of_group)
       for (const Placement& other : m.placements)
@@ -314,7 +307,7 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
   const int32_t by[3] = {to.x - static_cast<int32_t>(std::lround(copy.low[0])),
                          static_cast<int32_t>(std::lround((storey - from_storey) * m.storey_height)),
                          to.z - static_cast<int32_t>(std::lround(copy.low[2]))};
-  const bool reals = writes_reals(text, m);
+  const bool reals = m.style.reals;
   // Each copied element a new one, named after its kind.
   Model named;
   named.elements = m.elements;
@@ -325,9 +318,8 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
       named.elements.push_back(names.back());
     }
   if (!room_for(m, names.size(), copy.pieces.size(), "the paste", why)) return false;
-  std::vector<std::vector<std::string>> placements;
+  std::vector<NewPlacement> placements;
   for (const Copy::Piece& piece : copy.pieces) {
-    std::vector<std::string> keys = {"element = " + quoted(names[piece.group])};
     std::vector<std::string> steps;
     const bool translated = !piece.steps.empty() && !piece.steps[0].rotate;
     if (!translated && (by[0] != 0 || by[1] != 0 || by[2] != 0)) {
@@ -348,14 +340,8 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
         }
       steps.push_back(step_text(piece.steps[i].rotate ? "rotate" : "translate", numbers));
     }
-    if (!steps.empty()) keys.push_back("transform = " + list_text(steps));
-    keys.insert(keys.end(), piece.keys.begin(), piece.keys.end());
-    if (!piece.edits.empty()) {
-      std::vector<std::string> edits;
-      for (const Edit& e : piece.edits) edits.push_back(edit_entry(e));
-      keys.push_back("edits = " + list_text(edits));
-    }
-    placements.push_back(std::move(keys));
+    placements.push_back(
+        {names[piece.group], std::move(steps), piece.bounds, piece.textures, piece.depth, piece.scale, piece.edits});
   }
   return placement_insertion(text, m, placements, patch, why);
 }
@@ -387,7 +373,7 @@ bool paint_patch(const std::string& text, const Model& m, size_t placement, Face
     patch.runs = {{s.bounds.to, "", ", textures = " + list_text(names)}};
   else
     patch.runs = {{lines.line_end(s.bounds.to), "",
-                   lines.eol() + lines.indent(s.bounds.from) + "textures = " + list_text(names)}};
+                   m.style.eol + lines.indent(s.bounds.from) + "textures = " + list_text(names)}};
   return true;
 }
 

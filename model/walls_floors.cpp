@@ -24,29 +24,37 @@ std::string repeats(int32_t cells) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-std::string textures_key(const Model& m, int texture) {
+// The textures' value: the model's first three, or one of them on every face.
+std::string textures_value(const Model& m, int texture) {
   if (m.textures.empty()) return "";
   const auto name = [&](size_t i) {
     if (texture >= 0 && static_cast<size_t>(texture) < m.textures.size()) i = static_cast<size_t>(texture);
     return quoted(m.textures[std::min(i, m.textures.size() - 1)].name);
   };
-  return "textures = [" + name(0) + ", " + name(1) + ", " + name(2) + "]";
+  return std::string("[").append(name(0)).append(", ").append(name(1)).append(", ").append(name(2)).append("]");
 }
 
 std::string translate(int32_t x, Decimal y, int32_t z) {
   return "{ translate = [" + written(whole(x), true) + ", " + written(y, true) + ", " + written(whole(z), true) + "] }";
 }
 
-std::vector<std::string> keys(const Model& m, const std::string& kind, const std::string& transform,
-                              const std::string& bounds, int32_t width, int32_t height, int texture) {
-  std::vector<std::string> k = {"element = " + quoted(free_element_name(m, kind)), "transform = [" + transform + "]",
-                                "bounds = " + bounds};
-  const std::string textures = textures_key(m, texture);
-  if (!textures.empty()) k.push_back(textures);
-  k.push_back("depth = 1.0");
-  k.push_back("scale = [" + repeats(width) + ", " + repeats(height) + ", 5.0, 0.4, " + repeats(width) + ", " +
-              repeats(height) + "]");
-  return k;
+NewPlacement piece(const Model& m, const std::string& kind, std::vector<std::string> steps, const std::string& bounds,
+                   int32_t width, int32_t height, int texture) {
+  return {free_element_name(m, kind),
+          std::move(steps),
+          bounds,
+          textures_value(m, texture),
+          "1.0",
+          std::string("[")
+              .append(repeats(width))
+              .append(", ")
+              .append(repeats(height))
+              .append(", 5.0, 0.4, ")
+              .append(repeats(width))
+              .append(", ")
+              .append(repeats(height))
+              .append("]"),
+          {}};
 }
 
 }  // namespace
@@ -118,7 +126,7 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
           {static_cast<double>(std::max(a.x, b.x)), y, static_cast<double>(std::max(a.z, b.z))}};
 }
 
-std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture) {
+NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture) {
   const int32_t length = line.length();
   const int32_t height = wall_height(m);
   const Block b = wall_block(m, storey, line);
@@ -129,11 +137,11 @@ std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLin
   const auto at = [&](double x, double z) {
     return translate(static_cast<int32_t>(x), storey_level(m, storey), static_cast<int32_t>(z));
   };
-  const std::string transform = line.from.z == line.to.z
-                                    ? at(b.low[0], b.low[2]) + ", { rotate = [90.0, 1.0, 0.0, 0.0] }"
-                                    : at(b.low[0], b.high[2]) +
-                                          ", { rotate = [90.0, 0.0, 1.0, 0.0] }, { rotate = [90.0, 1.0, 0.0, 0.0] }";
-  return keys(m, "WALL", transform, bounds, length, height, texture);
+  const std::string upright = "{ rotate = [90.0, 1.0, 0.0, 0.0] }";
+  std::vector<std::string> steps = {at(b.low[0], line.from.z == line.to.z ? b.low[2] : b.high[2])};
+  if (line.from.z != line.to.z) steps.push_back("{ rotate = [90.0, 0.0, 1.0, 0.0] }");
+  steps.push_back(upright);
+  return piece(m, "WALL", std::move(steps), bounds, length, height, texture);
 }
 
 void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b) {
@@ -160,12 +168,12 @@ void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b) {
   a = {low_x, low_z}, b = {high_x, high_z};
 }
 
-std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture) {
+NewPlacement floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture) {
   const int32_t width = std::abs(b.x - a.x), depth = std::abs(b.z - a.z);
   const std::string bounds = "[0, 0, " + std::to_string(width) + ", " + std::to_string(depth) + "]";
   // Its top in the plane: one step below the level.
   const Decimal y = storey_level(m, storey) + whole(-1);
-  return keys(m, "FLOOR", translate(std::min(a.x, b.x), y, std::min(a.z, b.z)), bounds, width, depth, texture);
+  return piece(m, "FLOOR", {translate(std::min(a.x, b.x), y, std::min(a.z, b.z))}, bounds, width, depth, texture);
 }
 
 bool wall_fits(const WallLine& line, std::string& why) {

@@ -36,7 +36,7 @@ std::string Editor::drawing_text() {
 void Editor::finish_drawing() {
   gestures_.drop();
   const model::Model& m = session_.model();
-  std::vector<std::string> keys;
+  model::NewPlacement keys;
   std::string done;
   if (tool_ == Tool::WALL) {
     const model::WallLine line = drawn_wall();

@@ -201,7 +201,9 @@ TEST(Shaping, NoRecordIsMadeAgainButForAPaste) {
   ASSERT_TRUE(model::turn_patch(d.text(), d.model(), {2}, {0, 0}, true, patch, why) && d.apply(patch, why)) << why;
   same_records("turn");
   drawn_again("turn");
-  ASSERT_TRUE(model::paint_patch(d.text(), d.model(), 2, model::FaceGroup::OFFSET_SURFACE, 5, patch, why) && d.apply(patch, why)) << why;
+  ASSERT_TRUE(model::paint_patch(d.text(), d.model(), 2, model::FaceGroup::OFFSET_SURFACE, 5, patch, why) &&
+              d.apply(patch, why))
+      << why;
   same_records("paint");
   drawn_again("paint");
   const model::Copy copy = model::copy_of(d.text(), d.model(), {2, 3});
@@ -355,6 +357,48 @@ TEST(Shaping, PastedEditsAreWrittenAsTheFileWritesEdits) {
   }
 }
 
+// In a file whose placements write their edits in different ways, pasted
+// edits take the way most of them take (the last one's on a tie), whatever
+// way the copied placement wrote its own; an empty array says nothing.
+TEST(Shaping, PastedEditsTakeTheWayMostOfTheFilesEditsAreWritten) {
+  const std::string A_TABLES =
+      "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 9, 9]\n\n[[placement.edits]]\ndoor = [3, 0]\n";
+  const std::string A_LINE = "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 9, 9]\nedits = [{ door = [3, 0] }]\n";
+  const auto b = [](const std::string& edits) {
+    return "\n[[placement]]\nelement = \"B\"\nbounds = [0, 20, 9, 29]\n" + edits;
+  };
+  const std::string TABLES = "\n[[placement.edits]]\nwindow = [2, 20]\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string edits;  // how the pasted placement's edits end it
+  } cases[] = {
+      {"tables, then an empty array", HEAD + A_TABLES + b("edits = []\n"), "\n[[placement.edits]]\ndoor = [3, 0]"},
+      {"a line, then tables", HEAD + A_LINE + b(TABLES), "\n[[placement.edits]]\ndoor = [3, 0]"},
+      {"tables, then a line", HEAD + A_TABLES + b("edits = [{ window = [2, 20] }]\n"), "\nedits = [{ door = [3, 0] }]"},
+      {"tables, then over lines with a trailing comma", HEAD + A_TABLES + b("edits = [\n  { window = [2, 20] },\n]\n"),
+       "\nedits = [\n  { door = [3, 0] },\n]"},
+      {"a line, then over lines without one", HEAD + A_LINE + b("edits = [\n    { window = [2, 20] }\n]\n"),
+       "\nedits = [\n    { door = [3, 0] }\n]"},
+      {"tables twice, then a line",
+       HEAD + A_TABLES + b(TABLES) +
+           "\n[[placement]]\nelement = \"C\"\nbounds = [0, 40, 9, 49]\nedits = [{ window = [2, 40] }]\n",
+       "\n[[placement.edits]]\ndoor = [3, 0]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const model::Model m = read(c.text);
+    model::TextPatch patch;
+    std::string why;
+    ASSERT_TRUE(model::paste_patch(c.text, m, model::copy_of(c.text, m, {0}), {20, 0}, 0, patch, why)) << why;
+    ASSERT_EQ(patch.runs.size(), 1u);
+    const std::string& added = patch.runs[0].inserted;
+    EXPECT_TRUE(added.ends_with(c.edits)) << added;
+    const model::Model again = read(applied(c.text, patch));
+    EXPECT_EQ(again.placements.back().edits, m.placements[0].edits);
+  }
+}
+
 TEST(Shaping, PaintChangesOneStringOrPutsTheKeyIn) {
   const struct {
     const char* what;
@@ -364,13 +408,16 @@ TEST(Shaping, PaintChangesOneStringOrPutsTheKeyIn) {
     std::string after;
   } cases[] = {
       {"a string changed",
-       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"a\", \"a\"]\n", model::FaceGroup::SIDE_FACES, 1,
+       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"a\", \"a\"]\n",
+       model::FaceGroup::SIDE_FACES, 1,
        HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, 0, 4, 4]\ntextures = [\"a\", \"b\", \"a\"]\n"},
       {"the key put in after the bounds",
-       HEAD + "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  depth = 1.0\n", model::FaceGroup::HEIGHT_SURFACE, 0,
+       HEAD + "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  depth = 1.0\n",
+       model::FaceGroup::HEIGHT_SURFACE, 0,
        HEAD +
            "[[placement]]\n  element = \"A\"\n  bounds = [0, 0, 4, 4]\n  textures = [\"\", \"\", \"a\"]\n  depth = 1.0\n"},
-      {"an inline placement", "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4] }]\n" + TEXTURES, model::FaceGroup::OFFSET_SURFACE, 1,
+      {"an inline placement", "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4] }]\n" + TEXTURES,
+       model::FaceGroup::OFFSET_SURFACE, 1,
        "format = 1\nplacement = [{ element = \"A\", bounds = [0, 0, 4, 4], textures = [\"b\", \"\", \"\"] }]\n" +
            TEXTURES},
   };
@@ -431,8 +478,8 @@ TEST(Shaping, EveryActWritesNumbersTheNextOneReads) {
                      (wall ? ", a wall" : ", a floor"));
         std::string text = "format = 1\nstorey_base = " + std::string(base) + "\n" + TEXTURES;
         model::Model m = read(text);
-        const std::vector<std::string> keys = wall ? model::wall_keys(m, storey, {{2, 3}, {8, 3}})
-                                                   : model::floor_keys(m, storey, {2, 3}, {6, 7});
+        const model::NewPlacement keys =
+            wall ? model::wall_keys(m, storey, {{2, 3}, {8, 3}}) : model::floor_keys(m, storey, {2, 3}, {6, 7});
         model::TextPatch patch;
         std::string why;
         text = act(text, model::placement_insertion(text, m, {keys}, patch, why), patch, why);

@@ -44,8 +44,8 @@ class Corners : public elements::GeometrySink {
 };
 
 // The text with the placements of these keys added, one by one.
-std::string with(std::string text, const std::vector<std::vector<std::string>>& placements) {
-  for (const std::vector<std::string>& keys : placements) {
+std::string with(std::string text, const std::vector<model::NewPlacement>& placements) {
+  for (const model::NewPlacement& keys : placements) {
     model::Model m;
     std::string why, out;
     EXPECT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why << "\n" << text;
@@ -93,7 +93,7 @@ TEST(WallsFloors, TheyStandWhereTheyWereDrawn) {
   model::Model m;  // storeys at y = 1 + 10 k
   const struct {
     const char* what;
-    std::vector<std::string> keys;
+    model::NewPlacement keys;
     model::Block block;
     Box box;
   } cases[] = {
@@ -165,7 +165,7 @@ TEST(WallsFloors, ALoopOfWallsClosesExactly) {
     std::vector<WallLine> walls = {model::wall_line(corners[0], corners[1])};
     for (int k = 1; k < 4; ++k) walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
     walls.back() = model::closing(walls.back(), walls.front());
-    std::vector<std::vector<std::string>> keys;
+    std::vector<model::NewPlacement> keys;
     for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
     const std::vector<Box> b = boxes(with(EMPTY, keys));
     ASSERT_EQ(b.size(), 4u);
@@ -197,7 +197,7 @@ TEST(WallsFloors, AFloorOverARoomLiesOnItsWalls) {
   std::vector<WallLine> walls = {model::wall_line(corners[0], corners[1])};
   for (int k = 1; k < 4; ++k) walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
   walls.back() = model::closing(walls.back(), walls.front());
-  std::vector<std::vector<std::string>> keys;
+  std::vector<model::NewPlacement> keys;
   for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
   const std::string room = with(EMPTY, keys);
   model::Model read;
@@ -230,9 +230,8 @@ TEST(WallsFloors, AFloorOverARoomLiesOnItsWalls) {
   EXPECT_NEAR(all[4].high[1], 11, 1e-5);
 }
 
-const std::vector<std::string> KEYS = {
-    "element = \"NEW\"", "transform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]",
-    "bounds = [0, 0, 1, 1]"};
+const model::NewPlacement KEYS = {
+    "NEW", {"{ translate = [2.0, 1.0, 3.0] }", "{ rotate = [90.0, 0.0, 1.0, 0.0] }"}, "[0, 0, 1, 1]", "", "", "", {}};
 
 // A new placement goes after the last one (and its edit tables), separated
 // and indented as the file does it.

@@ -139,7 +139,7 @@ class ModelEditor : public ::testing::Test {
   }
   // The text with a placement of these keys added, as the document read
   // from it would add it.
-  static std::string with_placement(const std::string& text, const std::vector<std::string>& keys) {
+  static std::string with_placement(const std::string& text, const model::NewPlacement& keys) {
     model::Model m;
     std::string why, out;
     EXPECT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/decimal.h"
+#include "model/text_style.h"
 
 namespace model {
 
@@ -118,6 +119,8 @@ struct Model {
   std::vector<Texture> textures;
   std::vector<std::string> elements;
   std::vector<Placement> placements;
+  // How its text is written, for what an act writes into it.
+  TextStyle style;
 };
 
 // Something a reading found: where ("FILE:LINE:COLUMN", the position of the

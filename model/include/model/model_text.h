@@ -41,6 +41,9 @@ void keep_last_line_unended(const std::string& text, TextPatch& patch);
 // An edit as an entry of an inline array: "{ door = [12, 0] }", each number
 // the shortest decimal that reads back the same.
 std::string edit_entry(const Edit& edit);
+// Its keys alone, separated by sep: "door = [12, 0]"; for a move,
+// "move = [3, 4]" sep "offset = [...]" sep "height = [...]".
+std::string edit_keys(const Edit& edit, const std::string& sep);
 
 // The patch that appends the edit to placement n's edits, in the form the
 // file already uses: an inline array, one line or several (indentation and

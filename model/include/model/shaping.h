@@ -54,8 +54,9 @@ struct Copy {
       std::vector<std::string> numbers;
     };
     std::vector<Step> steps;
-    std::vector<std::string> keys;  // "bounds = ...", "textures = ...", "depth = ...", "scale = ..."
-    std::vector<Edit> edits;        // the element's, on the first piece of its group
+    // Its keys' values as written; "" for a key it does not have.
+    std::string bounds, textures, depth, scale;
+    std::vector<Edit> edits;  // the element's, on the first piece of its group
   };
   std::vector<Piece> pieces;
   double low[3] = {0, 0, 0};

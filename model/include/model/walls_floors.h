@@ -11,6 +11,7 @@
 
 #include "model/grid.h"
 #include "model/model_file.h"
+#include "model/placement_text.h"
 
 namespace model {
 
@@ -56,12 +57,12 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
 // a and b become its lowest and highest corners.
 void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b);
 
-// The keys of the placement of a wall on storey k, wall_height() high, or of
-// a floor over the rectangle between two grid points. The element is named
-// after its kind and the first number free in the model; the textures are
-// the model's first three, or texture number `texture` on every face.
-std::vector<std::string> wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture = -1);
-std::vector<std::string> floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture = -1);
+// The placement of a wall on storey k, wall_height() high, or of a floor
+// over the rectangle between two grid points. The element is named after
+// its kind and the first number free in the model; the textures are the
+// model's first three, or texture number `texture` on every face.
+NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture = -1);
+NewPlacement floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture = -1);
 
 // Whether a wall of this line, or a floor between these points, fits the
 // lattice of one element; else why, in the act's own terms.
