@@ -1,7 +1,5 @@
 #include "app/model_editor.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -24,7 +22,6 @@ namespace scene {
 
 namespace {
 
-using model::Tool;
 using platform::WindowHandle;
 
 // One notch of the wheel moves the camera as this many pixels of right drag.

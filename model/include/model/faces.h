@@ -31,8 +31,7 @@ constexpr FaceGroup face_group(Face face) {
 // the three SETELEMENTFORBUILDING takes): 0 to 2.
 constexpr size_t texture_index(FaceGroup group) { return static_cast<size_t>(group); }
 
-// The slot generation names it by as it begins its quads: 1 to 3.
-constexpr int texture_slot(FaceGroup group) { return static_cast<int>(group) + 1; }
+// The group of the slot generation names as it begins its quads, 1 to 3.
 constexpr FaceGroup group_of_slot(int slot) { return static_cast<FaceGroup>(slot - 1); }
 
 // "offset surface", "side faces", "height surface".
