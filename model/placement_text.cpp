@@ -8,22 +8,6 @@ namespace model {
 
 namespace {
 
-bool blank_line(const Lines& lines, size_t start) {
-  const std::string& t = lines.text;
-  size_t at = start;
-  while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r')) ++at;
-  return at >= t.size() || t[at] == '\n';
-}
-
-bool comment_line(const Lines& lines, size_t start) {
-  const std::string& t = lines.text;
-  size_t at = start;
-  while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) ++at;
-  return at < t.size() && t[at] == '#';
-}
-
-size_t previous_line(const Lines& lines, size_t start) { return start == 0 ? 0 : lines.line_start(start - 1); }
-
 // Just past the line end of the line holding byte at, or the text's end.
 size_t next_line(const Lines& lines, size_t at) {
   const size_t nl = lines.text.find('\n', at);
@@ -36,12 +20,6 @@ size_t last_byte(const PlacementSource& s) {
   size_t last = s.keys_end;
   if (s.edits == PlacementSource::Edits::TABLES && !s.entries.empty()) last = std::max(last, s.entries.back().to);
   return last;
-}
-
-// The start of the first of the comment lines directly above a line.
-size_t comments_above(const Lines& lines, size_t start) {
-  while (start > 0 && comment_line(lines, previous_line(lines, start))) start = previous_line(lines, start);
-  return start;
 }
 
 // Entries of an array of inline tables, on one line or over lines as the

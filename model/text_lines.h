@@ -52,4 +52,28 @@ struct Lines {
   }
 };
 
+// Whether the line starting at start holds only blanks.
+inline bool blank_line(const Lines& lines, size_t start) {
+  const std::string& t = lines.text;
+  size_t at = start;
+  while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r')) ++at;
+  return at >= t.size() || t[at] == '\n';
+}
+
+// Whether the line starting at start is a comment.
+inline bool comment_line(const Lines& lines, size_t start) {
+  const std::string& t = lines.text;
+  size_t at = start;
+  while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) ++at;
+  return at < t.size() && t[at] == '#';
+}
+
+inline size_t previous_line(const Lines& lines, size_t start) { return start == 0 ? 0 : lines.line_start(start - 1); }
+
+// The start of the first of the comment lines directly above a line.
+inline size_t comments_above(const Lines& lines, size_t start) {
+  while (start > 0 && comment_line(lines, previous_line(lines, start))) start = previous_line(lines, start);
+  return start;
+}
+
 }  // namespace model

@@ -8,22 +8,6 @@ namespace model {
 
 namespace {
 
-bool blank_line(const Lines& lines, size_t start) {
-  const std::string& t = lines.text;
-  size_t at = start;
-  while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r')) ++at;
-  return at >= t.size() || t[at] == '\n';
-}
-
-bool comment_line(const Lines& lines, size_t start) {
-  const std::string& t = lines.text;
-  size_t at = start;
-  while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) ++at;
-  return at < t.size() && t[at] == '#';
-}
-
-size_t previous_line(const Lines& lines, size_t start) { return start == 0 ? 0 : lines.line_start(start - 1); }
-
 ArrayStyle array_style(const Lines& lines, TextSpan array) {
   const std::string& t = lines.text;
   ArrayStyle style;
@@ -63,8 +47,7 @@ TextStyle text_style(const std::string& text, const Model& m) {
     style.indent = lines.indent(last.keys_end);
     style.transforms = array_style(lines, last.transform);
     style.separation.clear();
-    size_t line = lines.line_start(last.begin);
-    while (line > 0 && comment_line(lines, previous_line(lines, line))) line = previous_line(lines, line);
+    size_t line = comments_above(lines, lines.line_start(last.begin));
     while (line > 0 && blank_line(lines, previous_line(lines, line))) {
       style.separation += style.eol;
       line = previous_line(lines, line);
