@@ -29,10 +29,10 @@ class QuadCount final : public elements::GeometrySink {
 
 }  // namespace
 
-void draw_cell_by_cell(Document& document, const double* cut) {
+void draw_cell_by_cell(Document& document, const double* cut, const model::Eye* eye) {
   const Model& m = document.model();
   model::ElementStore& records = document.records();
-  const GlFrame out{model_projection, cut};
+  const GlFrame out{model_projection, cut, eye};
   const auto texture = [&](int index) { return document.texture(index); };
   model::walk_model_frame(out, m, records, texture);
   if (cut != nullptr) glDisable(GL_CLIP_PLANE0);

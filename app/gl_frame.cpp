@@ -21,7 +21,14 @@ void GlFrame::view(const model::FrameView& v) const {
 }
 
 void GlFrame::camera() const {
-  window::SETGLMOUSEMOVE(window::GL_M0, 2);
+  if (eye != nullptr) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(eye->projection.m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(eye->view.m);
+  } else {
+    window::SETGLMOUSEMOVE(window::GL_M0, 2);
+  }
   if (cut == nullptr) return;
   // Set in model space: the plane keeps its place whatever the placements do.
   const double keep_below[4] = {0, -1, 0, *cut};

@@ -15,7 +15,6 @@
 #include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
-#include "modelli/window/mouse_camera.h"
 #include "modelli/window/status_bar.h"
 
 namespace scene {
@@ -24,12 +23,12 @@ namespace {
 
 using platform::WindowHandle;
 
-// One notch of the wheel moves the camera as this many pixels of right drag.
-constexpr double WHEEL_PIXELS = 10;
-
 bool control_down() { return window::SETKEY[platform::VK_CONTROL] != 0; }
 
 bool shift_down() { return window::SETKEY[platform::VK_SHIFT] != 0; }
+
+int32_t x_of(int32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
+int32_t y_of(int32_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF); }
 
 // The window's procedure is a plain function: it reaches the editor that
 // took the window over through the window's user data.
@@ -59,7 +58,8 @@ struct ModelEditor::State : Editor {
     if (window != window_) return pass();
     // The help goes with the next key or click, which does nothing else.
     if (!help_.empty() && (message == platform::WM_KEYDOWN || message == platform::WM_LBUTTONDOWN ||
-                           message == platform::WM_RBUTTONDOWN || message == platform::WM_SIZE)) {
+                           message == platform::WM_RBUTTONDOWN || message == platform::WM_MBUTTONDOWN ||
+                           message == platform::WM_SIZE)) {
       hide_help();
       if (message != platform::WM_SIZE) return 0;
     }
@@ -68,6 +68,7 @@ struct ModelEditor::State : Editor {
       case platform::WM_CANCELMODE:
         // The window lost the mouse mid-press: the ups that follow are no click.
         drop_gesture("drag dropped: the window lost the focus");
+        end_camera_drag(0);
         return pass();
       case platform::WM_COMMAND: {
         const int32_t index = (wparam & 0xFFFF) - static_cast<int32_t>(FIRST_TOOL_ID);
@@ -80,11 +81,13 @@ struct ModelEditor::State : Editor {
         x_ = g.x, y_ = g.y;
         pointer_moved_ = true;
         if (g.kind == Gesture::DRAG && g.held) return tool_of(tool_).drag(*this, g.x, g.y) ? 0 : pass();
+        // Past the click rule the press moves the camera, from where it began.
         if (g.kind == Gesture::DRAG_START)
-          // Past the click rule the press turns the camera, from where it began.
-          previous_(window, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
-                    static_cast<int32_t>((static_cast<uint32_t>(g.press.y) << 16) | (g.press.x & 0xFFFF)));
-        return pass();
+          start_camera_drag(g.press.shift ? CameraDrag::PAN : CameraDrag::ORBIT, platform::MK_LBUTTON, g.press.x,
+                            g.press.y);
+        if (camera_drag_.kind == CameraDrag::NONE) return pass();
+        camera_drag_to(g.x, g.y);
+        return 0;
       }
       case platform::WM_LBUTTONDOWN: {
         const Gesture g = gestures_.take(message, wparam, lparam, shift_down(), control_down());
@@ -101,22 +104,30 @@ struct ModelEditor::State : Editor {
           tool_of(tool_).release(*this, g.x, g.y);
           return 0;
         }
+        if (g.kind == Gesture::DRAG_END) end_camera_drag(platform::MK_LBUTTON);
         if (g.kind != Gesture::CLICK) return pass();
         let_pointer_go();
         tool_of(tool_).click(*this, g.press);
         redraw_ = true;
         return 0;
       }
-      case platform::WM_MOUSEWHEEL: {
-        const double notches = static_cast<int16_t>((static_cast<uint32_t>(wparam) >> 16) & 0xFFFF) /
-                               static_cast<double>(platform::WHEEL_DELTA);
-        // As a right drag down by WHEEL_PIXELS a notch: away from the user comes nearer.
-        const double change = -(notches * WHEEL_PIXELS / 10 * window::MSPEED);
-        window::DEPTH = static_cast<float>(window::DEPTH + change);
-        window::DEPTH2 = static_cast<float>(window::DEPTH2 + change);
-        redraw_ = true;
+      // The middle button turns the camera with any tool (Shift: pans), the
+      // right one comes nearer; neither while another drag is under way.
+      case platform::WM_MBUTTONDOWN:
+      case platform::WM_RBUTTONDOWN:
+        if (camera_drag_.kind == CameraDrag::NONE && gestures_.state() == PointerGestures::State::IDLE) {
+          const bool middle = message == platform::WM_MBUTTONDOWN;
+          start_camera_drag(!middle ? CameraDrag::ZOOM : shift_down() ? CameraDrag::PAN : CameraDrag::ORBIT,
+                            middle ? platform::MK_MBUTTON : platform::MK_RBUTTON, x_of(lparam), y_of(lparam));
+        }
         return 0;
-      }
+      case platform::WM_MBUTTONUP: end_camera_drag(platform::MK_MBUTTON); return 0;
+      case platform::WM_RBUTTONUP: end_camera_drag(platform::MK_RBUTTON); return 0;
+      case platform::WM_MOUSEWHEEL:
+        // Away from the user comes nearer.
+        wheel(static_cast<int16_t>((static_cast<uint32_t>(wparam) >> 16) & 0xFFFF) /
+              static_cast<double>(platform::WHEEL_DELTA));
+        return 0;
       default: return pass();
     }
   }
@@ -143,11 +154,6 @@ struct ModelEditor::State : Editor {
       picker_revision_ = session_.revision();
       pointer_moved_ = true;
     }
-    const model::Camera camera{window::XROT, window::YROT, window::DEPTH};
-    if (camera.xrot != camera_.xrot || camera.yrot != camera_.yrot || camera.depth != camera_.depth) {
-      camera_ = camera;
-      pointer_moved_ = true;
-    }
     const int32_t hovered = toolbar_.hovered();
     const bool covered = pointer_on_status_bar();
     if (hovered != hovered_ || covered != covered_) {
@@ -170,10 +176,13 @@ struct ModelEditor::State : Editor {
   void draw() {
     const auto start = std::chrono::steady_clock::now();
     const double cut = ceiling();
+    // At rest the frame makes the calls it always has.
+    const model::Eye moved = eye();
+    const model::Eye* seen = camera_.mode == model::ViewCamera::REST ? nullptr : &moved;
     if (exact_)
-      draw_cell_by_cell(session_.document(), cut_ ? &cut : nullptr);
+      draw_cell_by_cell(session_.document(), cut_ ? &cut : nullptr, seen);
     else
-      renderer_.draw(session_.document(), cut_ ? &cut : nullptr);
+      renderer_.draw(session_.document(), cut_ ? &cut : nullptr, seen);
     if (picture_asked_) {
       picture_asked_ = false;
       write_picture();
@@ -222,6 +231,9 @@ size_t ModelEditor::redo_steps() const { return state_->redo_.size(); }
 size_t ModelEditor::help_lines() const { return state_->help_.size(); }
 const std::string& ModelEditor::pointer_text() const { return state_->pointer_text_; }
 bool ModelEditor::retained() const { return !state_->exact_ && state_->renderer_.retained(); }
+const model::ViewCamera& ModelEditor::camera() const { return state_->camera_; }
+model::Eye ModelEditor::eye() const { return state_->eye(); }
+size_t ModelEditor::meshes_made() const { return state_->renderer_.meshes_made(); }
 
 Content model_editor(const std::shared_ptr<model::ModelSession>& session, bool exact) {
   window::SHOWSTATUSBAR = true;

@@ -493,9 +493,6 @@ struct ModelRenderer::State {
                         double{m[4]} * (double{m[1]} * m[10] - double{m[9]} * m[2]) +
                         double{m[8]} * (double{m[1]} * m[6] - double{m[5]} * m[2]);
     if (turn == 0) return 0;
-    const float near = projection[14] / (projection[10] - 1);
-    const float half_width = near / projection[0], half_height = near / projection[5];
-    const float reach = 2 * std::sqrt(near * near + half_width * half_width + half_height * half_height);
     float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (int corner = 0; corner < 8; ++corner) {
       const float p[3] = {(corner & 1) != 0 ? mesh.high[0] : mesh.low[0],
@@ -506,8 +503,15 @@ struct ModelRenderer::State {
         low[k] = std::min(low[k], eye), high[k] = std::max(high[k], eye);
       }
     }
+    const GLenum backs = turn > 0 ? GL_BACK : GL_FRONT;
+    // A plan sees along -z from no point: only a box that reaches its near
+    // plane shows its inside.
+    if (projection[11] == 0) return high[2] < (-1 - projection[14]) / projection[10] ? backs : 0;
+    const float near = projection[14] / (projection[10] - 1);
+    const float half_width = near / projection[0], half_height = near / projection[5];
+    const float reach = 2 * std::sqrt(near * near + half_width * half_width + half_height * half_height);
     for (int k = 0; k < 3; ++k)
-      if (low[k] - reach > 0 || high[k] + reach < 0) return turn > 0 ? GL_BACK : GL_FRONT;
+      if (low[k] - reach > 0 || high[k] + reach < 0) return backs;
     return 0;
   }
 
@@ -576,11 +580,11 @@ void ModelRenderer::release() {
   s.ready = false;
 }
 
-void ModelRenderer::draw(model::Document& document, const double* cut) {
+void ModelRenderer::draw(model::Document& document, const double* cut, const model::Eye* eye) {
   State& s = *state_;
   if (!s.tried) s.start();
   if (!s.ready) {
-    draw_cell_by_cell(document, cut);
+    draw_cell_by_cell(document, cut, eye);
     return;
   }
   const model::Model& m = document.model();
@@ -589,7 +593,7 @@ void ModelRenderer::draw(model::Document& document, const double* cut) {
   ++s.frame;
   s.triangles = 0, s.made = 0;
   const State::Saved saved = s.set_up_render_state();
-  State::Frame out{{model_projection, cut}, s, document, cut};
+  State::Frame out{{model_projection, cut, eye}, s, document, cut};
   model::walk_model_frame(out, m, records, texture);
   s.restore_render_state(saved);
   // As a frame cell by cell ends.

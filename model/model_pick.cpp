@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/view_camera.h"
 #include "modelli/elements/element_generation.h"
 
 namespace model {
@@ -112,17 +113,7 @@ void face_corners(const TGLELEMENTBUILDING& e, float depth, Face face, int32_t i
 }
 
 Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t height, int32_t x, int32_t y) {
-  Ray ray = {};
-  Matrix inverse;
-  if (width <= 0 || height <= 0 ||
-      !invert(multiply(projection_matrix(width, height), view_matrix(m, camera)), inverse))
-    return ray;
-  const double nx = 2 * (x + 0.5) / width - 1, ny = 1 - 2 * (y + 0.5) / height;
-  double near[3], far[3];
-  apply(inverse, {nx, ny, -1}, 1, near);
-  apply(inverse, {nx, ny, 1}, 1, far);
-  for (int k = 0; k < 3; ++k) ray.origin[k] = near[k], ray.direction[k] = far[k] - near[k];
-  return ray;
+  return pointer_ray(Eye{projection_matrix(width, height), view_matrix(m, camera)}, width, height, x, y);
 }
 
 void Picker::refresh(const Model& m, const ElementStore& records) {

@@ -83,7 +83,7 @@ namespace {
 
 EditorTool::Taken press(Editor& e, const Press& p) {
   if (!e.plane_point_at(p.x, p.y, e.draw_from_)) {
-    e.say(e.storey_text() + " is not under the pointer: nothing drawn");
+    e.say(e.plane_miss_text() + ": nothing drawn");
     return EditorTool::NOTHING;
   }
   e.plane_point_ = e.draw_from_;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/text_history.h"
+#include "modelli/elements/element_record.h"
 #include "modelli/platform/gdi.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -54,21 +55,37 @@ bool Editor::over_picture(int32_t x, int32_t y) {
 
 model::Pick Editor::pick_at(int32_t x, int32_t y) {
   if (!over_picture(x, y)) return {};
-  const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
-  return picker_.pick(session_.model(), session_.document().records(), ray,
+  return picker_.pick(session_.model(), session_.document().records(), ray_at(x, y),
                       cut_ ? ceiling() : std::numeric_limits<double>::infinity());
 }
 
 bool Editor::plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured) {
+  plane_miss_ = PlaneMiss::OFF_PICTURE;
   if (!captured && !over_picture(x, y)) return false;
-  const model::Ray ray = model::pointer_ray(session_.model(), camera_, window::WIDTH, window::HEIGHT, x, y);
+  const model::Ray ray = ray_at(x, y);
   // The ray runs from the near plane (t = 0) to the far one (t = 1).
-  const double t = (model::storey_y(session_.model(), storey_) - ray.origin[1]) / ray.direction[1];
+  const double t = (plane_y() - ray.origin[1]) / ray.direction[1];
   const double px = ray.origin[0] + t * ray.direction[0], pz = ray.origin[2] + t * ray.direction[2];
-  // Behind the eye, along the plane, or beyond what is drawn.
-  if (!(t > 0 && t <= 1 && std::fabs(px) < 1e5 && std::fabs(pz) < 1e5)) return false;
+  // Behind the eye or along the plane; beyond what is drawn; farther out
+  // than any element reaches.
+  plane_miss_ = !(t > 0) || !std::isfinite(px) || !std::isfinite(pz) ? PlaneMiss::NOT_MET
+                : t > 1                                               ? PlaneMiss::BEYOND_FAR
+                : std::hypot(px, pz) > elements::LATTICE_HIGH         ? PlaneMiss::FAR_FROM_ORIGIN
+                                                                      : PlaneMiss::NONE;
+  if (plane_miss_ != PlaneMiss::NONE) return false;
   point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
   return true;
+}
+
+std::string Editor::plane_miss_text() {
+  const std::string plane = "storey " + std::to_string(storey_) + "'s plane";
+  switch (plane_miss_) {
+    case PlaneMiss::BEYOND_FAR: return plane + " lies beyond the far plane there";
+    case PlaneMiss::FAR_FROM_ORIGIN:
+      return "that point of " + plane + " is more than " + std::to_string(elements::LATTICE_HIGH) +
+             " steps from the model's origin";
+    default: return storey_text() + " is not under the pointer";
+  }
 }
 
 std::string Editor::storey_text() {

@@ -21,6 +21,7 @@
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/shaping.h"
+#include "model/view_camera.h"
 #include "model/walls_floors.h"
 #include "modelli/platform/platform.h"
 
@@ -89,11 +90,22 @@ struct Editor {
   model::Pick pick_;
   bool footprint_shown_ = false;  // the tool's edit at the pick can be made
   model::Cells footprint_ = {};
-  model::Camera camera_;
+  // The window's camera, and a drag of it under way: the button that
+  // drags it, what it does, where the pointer last was, and the point it
+  // turns about, holds under the pointer, or comes nearer to.
+  model::ViewCamera camera_;
+  struct CameraDrag {
+    enum Kind { NONE, ORBIT, PAN, ZOOM } kind = NONE;
+    int32_t button = 0;  // MK_LBUTTON, MK_MBUTTON or MK_RBUTTON
+    int32_t x = 0, y = 0;
+    double point[3] = {0, 0, 0};
+  } camera_drag_;
   // The working storey, and the point of its plane's grid under the pointer.
   int32_t storey_ = 0;
   bool on_plane_ = false;
   model::GridPoint plane_point_;
+  // Why the plane was last not met under the pointer.
+  enum class PlaneMiss { NONE, OFF_PICTURE, NOT_MET, BEYOND_FAR, FAR_FROM_ORIGIN } plane_miss_ = PlaneMiss::NONE;
   // A wall or a floor being drawn: where the press was on the plane.
   model::GridPoint draw_from_;
   // The wall drawn last, at the revision its write made: a press on its
@@ -173,8 +185,14 @@ struct Editor {
   // The grid point of the working storey's plane nearest where the ray
   // through the window's pixel meets it. A drag holding the pointer
   // (captured) follows it wherever it goes, over the bars and out of the
-  // window; else only the picture counts.
+  // window; else only the picture counts. A point beyond the far plane or
+  // more than MAX_REACH steps from the model's origin is never taken:
+  // plane_miss_ says why.
   bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured = false);
+  // Why the plane was missed, for "nothing drawn" and the like.
+  std::string plane_miss_text();
+  // The working storey's plane.
+  double plane_y() { return model::storey_y(session_.model(), storey_); }
   // The working storey's ceiling: the next storey's floor.
   double ceiling() { return model::storey_y(session_.model(), storey_ + 1); }
   std::string storey_text();
@@ -218,6 +236,20 @@ struct Editor {
   // Ends the drawing, the move or the press under way, writing nothing,
   // and says so (why, or what was dropped); false when none was.
   bool drop_gesture(const std::string& why);
+
+  // The camera's (camera_controls.cpp).
+  model::Eye eye();
+  model::Ray ray_at(int32_t x, int32_t y);
+  // The model's point under the pixel: the pick's, else the working
+  // plane's, else the nearest to the camera's pivot along the pointer's ray.
+  void point_under(int32_t x, int32_t y, double (&point)[3]);
+  void start_camera_drag(CameraDrag::Kind kind, int32_t button, int32_t x, int32_t y);
+  void camera_drag_to(int32_t x, int32_t y);
+  // The button came up, or the window lost the mouse.
+  void end_camera_drag(int32_t button);
+  void wheel(double notches);
+  // After any change of the camera: the pointer's point and the picture again.
+  void camera_moved();
 
   // The tools' (draw_tool.cpp, move_tool.cpp, look_tool.cpp, edit_tool.cpp,
   // paint_tool.cpp).

@@ -96,7 +96,7 @@ void Editor::move_by_arrow(int32_t key, int32_t repeats, bool shift) {
                           key == platform::VK_UP     ? 1.0
                           : key == platform::VK_DOWN ? -1.0
                                                      : 0.0};
-  const model::Matrix view = model::view_matrix(session_.model(), camera_);
+  const model::Matrix view = eye().view;
   int axis = 0, sign = 1;
   double best = -2;
   for (const int a : {0, 2})
@@ -151,7 +151,8 @@ void Editor::paste() {
     return;
   }
   if (!pointer_seen_ || !plane_point_at(x_, y_, at)) {
-    say(storey_text() + " is not under the pointer: nothing pasted");
+    if (!pointer_seen_) plane_miss_ = PlaneMiss::OFF_PICTURE;
+    say(plane_miss_text() + ": nothing pasted");
     return;
   }
   const size_t before = session_.model().placements.size();

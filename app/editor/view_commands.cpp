@@ -1,11 +1,10 @@
 // What acts on the view, the file and the window: the working storey, the
-// section, the starting view, the picture, the frame times, the help, the
-// file read again, and Escape.
+// section, the picture, the frame times, the help, the file read again,
+// and Escape.
 #include <algorithm>
 #include <string>
 
 #include "editor/editor.h"
-#include "modelli/window/mouse_camera.h"
 
 namespace scene {
 
@@ -17,8 +16,12 @@ constexpr int32_t MAX_STOREY = 100;
 
 }  // namespace
 
+// The camera goes up or down with the plane, so that the plane's grid
+// stays where it was on the screen.
 bool change_storey(Editor& e, const KeyPress& k) {
+  const double was = e.plane_y();
   e.storey_ = std::clamp(e.storey_ + (k.key == platform::VK_PRIOR ? k.repeats : -k.repeats), -MAX_STOREY, MAX_STOREY);
+  if (model::lift(e.session_.model(), e.camera_, e.plane_y() - was, was)) e.camera_moved();
   e.say(e.storey_text());
   return false;
 }
@@ -28,11 +31,6 @@ bool cut_view(Editor& e, const KeyPress&) {
   e.say(e.cut_ ? "the view is cut at y = " + shown(e.ceiling()) + ", the ceiling of storey " +
                      std::to_string(e.storey_) + ": C shows all"
                : "the whole model is shown");
-  return false;
-}
-
-bool starting_view(Editor&, const KeyPress&) {
-  window::XROT = window::YROT = window::XROT2 = window::YROT2 = window::DEPTH = window::DEPTH2 = 0;
   return false;
 }
 

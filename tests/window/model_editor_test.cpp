@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,10 +24,10 @@
 #include "model/model_session.h"
 #include "model/placement_text.h"
 #include "model/shaping.h"
+#include "model/view_camera.h"
 #include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
-#include "modelli/window/mouse_camera.h"
 #include "null_port.h"
 #include "support/gl_fake.h"
 #include "support/temp_dir.h"
@@ -124,6 +127,37 @@ class ModelEditor : public ::testing::Test {
       at = end + 1;
     }
     return lines;
+  }
+
+  // A drag with the middle button, in steps of at most 30 pixels.
+  void middle_drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    move(x0, y0);
+    Event e;
+    e.kind = EventKind::BUTTON_DOWN, e.x = x0, e.y = y0, e.button = MK_MBUTTON, e.buttons = MK_MBUTTON;
+    send(e);
+    const int32_t steps = std::max(1, std::max(std::abs(x1 - x0), std::abs(y1 - y0)) / 30);
+    for (int32_t i = 1; i <= steps; ++i) move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, MK_MBUTTON);
+    e.kind = EventKind::BUTTON_UP, e.x = x1, e.y = y1, e.buttons = 0;
+    send(e);
+  }
+  void wheel(int32_t notches) {
+    post_message(window::HWINDOW, WM_MOUSEWHEEL,
+                 static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16), 0);
+    frame();
+  }
+  // The model's point a pick finds under a pixel now.
+  std::array<double, 3> model_point_at(int32_t x, int32_t y) const {
+    const model::Ray ray = model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, x, y);
+    model::Picker picker;
+    picker.refresh(session_->model(), session_->document().records());
+    const model::Pick pick = picker.pick(session_->model(), session_->document().records(), ray);
+    EXPECT_TRUE(pick.hit) << x << ", " << y;
+    return {ray.origin[0] + pick.distance * ray.direction[0], ray.origin[1] + pick.distance * ray.direction[1],
+            ray.origin[2] + pick.distance * ray.direction[2]};
+  }
+  // Where a point of the model is in the window now.
+  bool pixel(const double (&p)[3], double& x, double& y) const {
+    return model::pixel_of(editor_->eye(), window::WIDTH, window::HEIGHT, p, x, y);
   }
 
   // What the status bar says of the pointer.
@@ -297,14 +331,13 @@ TEST_F(ModelEditor, ArrowsMoveAndQAndETurnTheSelection) {
   expected = moved_by(expected, {2}, 0, 10, 0);
   EXPECT_EQ(read(file_), expected);
 
-  // Turned on the spot by a quarter, the camera's right is the model's +z.
-  window::YROT = 90;
-  frame();
+  // Turned by a quarter with a middle drag, the camera's right is the model's +z.
+  middle_drag(WALL_X, WALL_Y, WALL_X + 90, WALL_Y);
+  EXPECT_NEAR(editor_->camera().orbit.turn, 90, 1e-9);
   key(VK_RIGHT);
   const std::string turned_camera = read(file_);
   EXPECT_EQ(turned_camera, moved_by(expected, {2}, 0, 0, 1)) << session_->state();
-  window::YROT = 0;
-  frame();
+  key(VK_HOME);
 
   const std::string before_turns = read(file_);
   key('Q');
@@ -347,7 +380,7 @@ TEST_F(ModelEditor, TheMoveToolDragsTheSelection) {
   EXPECT_EQ(session_->state(), "nothing moved");
   EXPECT_EQ(read(file_), original_);
   EXPECT_TRUE(window::ACTIVE);
-  EXPECT_EQ(window::YROT, 0.0f) << "the drag turned the camera";
+  EXPECT_EQ(editor_->camera().mode, model::ViewCamera::REST) << "the drag turned the camera";
 
   move(WALL_X, WALL_Y);
   button(true, WALL_X, WALL_Y);
@@ -361,7 +394,7 @@ TEST_F(ModelEditor, TheMoveToolDragsTheSelection) {
   button(false, WALL_X + 60, WALL_Y + 20);
   EXPECT_EQ(read(file_), moved_by(original_, {2}, dx, 0, dz));
   EXPECT_EQ(editor_->undo_steps(), 1u);
-  EXPECT_EQ(window::YROT, 0.0f) << "the drag turned the camera";
+  EXPECT_EQ(editor_->camera().mode, model::ViewCamera::REST) << "the drag turned the camera";
 }
 
 // Ctrl+C and Ctrl+V onto another storey: a new element at the pointer, the
@@ -521,18 +554,22 @@ TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
 
 TEST_F(ModelEditor, AStillClickEditsADragTurnsAClickOnNothingSaysSo) {
   key('D');
-  // Moved past the slop: a drag, which turns the camera and edits nothing.
-  window::MSPEED = 2;
+  // Moved past the slop: a drag, which turns the camera about the wall's
+  // point under the press and edits nothing.
   move(WALL_X, WALL_Y);
   button(true, WALL_X, WALL_Y);
   move(WALL_X + 4, WALL_Y, MK_LBUTTON);
   move(WALL_X + 20, WALL_Y + 10, MK_LBUTTON);
   button(false, WALL_X + 20, WALL_Y + 10);
-  EXPECT_NE(window::YROT, 0.0f) << "the drag did not turn the camera";
+  const model::ViewCamera& camera = editor_->camera();
+  ASSERT_EQ(camera.mode, model::ViewCamera::ORBIT) << "the drag did not turn the camera";
+  model::ViewCamera rest;
+  ASSERT_TRUE(model::leave_rest(session_->model(), rest, 0));
+  EXPECT_NEAR(camera.orbit.turn, rest.orbit.turn + 20, 1e-9);
+  EXPECT_NEAR(camera.orbit.tilt, rest.orbit.tilt + 10, 1e-9);
   EXPECT_EQ(read(file_), original_) << "a drag edited the file";
   key(VK_HOME);
-  EXPECT_EQ(window::XROT, 0.0f);
-  EXPECT_EQ(window::YROT, 0.0f);
+  EXPECT_EQ(editor_->camera().mode, model::ViewCamera::REST);
 
   // Within the slop: a click, which adds the door there.
   move(WALL_X, WALL_Y);
@@ -592,13 +629,15 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   key(VK_OEM_4);
   EXPECT_EQ(editor_->rise(), 2.0f);
 
-  window::MSPEED = 2;
+  model::ViewCamera rest;
+  ASSERT_TRUE(model::leave_rest(session_->model(), rest, 0));
+  move(WALL_X, WALL_Y);
   post_message(window::HWINDOW, WM_MOUSEWHEEL, static_cast<int32_t>(static_cast<uint32_t>(WHEEL_DELTA) << 16), 0);
   frame();
-  EXPECT_LT(window::DEPTH, 0.0f) << "a notch away from the user comes nearer";
+  EXPECT_LT(editor_->camera().orbit.distance, rest.orbit.distance) << "a notch away from the user comes nearer";
 
   key(VK_F1);
-  EXPECT_EQ(editor_->help_lines(), 9u);
+  EXPECT_EQ(editor_->help_lines(), 10u);
   key('D');
   EXPECT_EQ(editor_->help_lines(), 0u);
   EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";
@@ -767,8 +806,7 @@ TEST_F(ModelEditor, ADragReleasedOutsideTheWindowEndsWhereThePointerIs) {
   const model::GridPoint inside = plane_point_said();
   move(160, 300, MK_LBUTTON);
   button(false, 160, 300);
-  const model::Ray ray =
-      model::pointer_ray(house, {window::XROT, window::YROT, window::DEPTH}, window::WIDTH, window::HEIGHT, 160, 300);
+  const model::Ray ray = model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, 160, 300);
   const double t = (model::storey_y(house, 0) - ray.origin[1]) / ray.direction[1];
   const model::GridPoint below = {static_cast<int32_t>(std::lround(ray.origin[0] + t * ray.direction[0])),
                                   static_cast<int32_t>(std::lround(ray.origin[2] + t * ray.direction[2]))};
@@ -818,3 +856,158 @@ TEST_F(ModelEditor, EscapeCancelsBeforeItEnds) {
 }
 
 }  // namespace
+
+// Page Up carries the camera with the plane: eight storeys up, the grid
+// point under the window's middle is the one storey 0 had there, and a wall
+// drawn from it lands on storey 8's plane.
+TEST_F(ModelEditor, TheWorkingStoreyStaysInView) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  key('L');
+  const int32_t mx = window::WIDTH / 2, my = window::HEIGHT / 2 + 40;
+  move(mx, my);
+  const model::GridPoint at_ground = plane_point_said();
+  for (int i = 0; i < 8; ++i) key(VK_PRIOR);
+  EXPECT_EQ(session_->state(), "storey 8  y = 81");
+  EXPECT_EQ(plane_point_said(), at_ground) << pointer_said();
+  const auto [a, b] = drag(mx, my, mx + 60, my);
+  EXPECT_EQ(a, at_ground);
+  EXPECT_EQ(read(file_), with_placement(original_, model::wall_keys(house, 8, model::wall_line(a, b))));
+  for (int i = 0; i < 8; ++i) key(VK_NEXT);
+  move(mx, my);
+  EXPECT_EQ(plane_point_said(), at_ground) << "back down, the ground's grid is where it was";
+}
+
+// A point of the plane the picture cannot show, or too far out for any
+// element, is never taken: the press says why and nothing is drawn.
+TEST_F(ModelEditor, APressOnThePlaneOutOfReachDrawsNothing) {
+  key('L');
+  const int32_t mx = window::WIDTH / 2, my = window::HEIGHT / 2;
+  const auto press = [&](int32_t x, int32_t y) {
+    move(x, y);
+    button(true, x, y);
+    move(x + 30, y, MK_LBUTTON);
+    button(false, x + 30, y);
+  };
+  move(mx, my);
+  wheel(-8);
+  press(mx, my);
+  EXPECT_EQ(session_->state(), "storey 0's plane lies beyond the far plane there: nothing drawn");
+
+  key(VK_HOME);
+  key('P');
+  move(mx, my);
+  wheel(-14);
+  press(window::WIDTH - 40, window::HEIGHT - 40);
+  EXPECT_EQ(session_->state(),
+            "that point of storey 0's plane is more than 250 steps from the model's origin: nothing drawn");
+  EXPECT_EQ(read(file_), original_);
+  EXPECT_EQ(editor_->undo_steps(), 0u);
+}
+
+// P shows the storey's plan, north up: a pixel's grid point is the pivot's
+// plus its distance from the middle at the plan's scale, and a wall drawn
+// there starts where the pointer was; P again goes back, Home to rest.
+TEST_F(ModelEditor, AWallDrawnInThePlanViewIsWhereThePointerIs) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  key('L');
+  key('P');
+  const model::ViewCamera plan = editor_->camera();
+  ASSERT_EQ(plan.mode, model::ViewCamera::PLAN);
+  EXPECT_NEAR(plan.orbit.pivot[1], model::storey_y(house, 0), 1e-9);
+  const int32_t x0 = 60, y0 = 150, x1 = 200, y1 = 150;
+  const auto grid = [&](int32_t x, int32_t y) {
+    return model::GridPoint{
+        static_cast<int32_t>(std::lround(plan.orbit.pivot[0] + (x + 0.5 - window::WIDTH / 2.0) / plan.pixels_per_unit)),
+        static_cast<int32_t>(std::lround(plan.orbit.pivot[2] + (y + 0.5 - window::HEIGHT / 2.0) / plan.pixels_per_unit))};
+  };
+  const auto [a, b] = drag(x0, y0, x1, y1);
+  EXPECT_EQ(a, grid(x0, y0));
+  EXPECT_EQ(b, grid(x1, y1));
+  EXPECT_EQ(read(file_), with_placement(original_, model::wall_keys(house, 0, model::wall_line(a, b))));
+  key('P');
+  EXPECT_EQ(editor_->camera().mode, model::ViewCamera::ORBIT);
+  key(VK_HOME);
+  EXPECT_EQ(editor_->camera().mode, model::ViewCamera::REST);
+}
+
+// Z frames the selection, keeping the direction of view: every corner of
+// its box lands inside the window; with nothing selected, the whole model.
+TEST_F(ModelEditor, ZFramesTheSelection) {
+  click(WALL_X, WALL_Y);
+  ASSERT_EQ(session_->state(), "selected 3 PARETE1");
+  middle_drag(WALL_X, WALL_Y, WALL_X + 40, WALL_Y - 15);
+  const model::ViewCamera turned = editor_->camera();
+  key('Z');
+  EXPECT_EQ(session_->state(), "framed 3 PARETE1");
+  EXPECT_EQ(editor_->camera().orbit.turn, turned.orbit.turn);
+  EXPECT_EQ(editor_->camera().orbit.tilt, turned.orbit.tilt);
+  const auto inside = [&](const model::Block& box) {
+    for (int corner = 0; corner < 8; ++corner) {
+      const double p[3] = {(corner & 1) != 0 ? box.high[0] : box.low[0], (corner & 2) != 0 ? box.high[1] : box.low[1],
+                           (corner & 4) != 0 ? box.high[2] : box.low[2]};
+      double x, y;
+      if (!pixel(p, x, y) || x < 0 || x > window::WIDTH || y < 0 || y > window::HEIGHT) return false;
+    }
+    return true;
+  };
+  const model::Block wall = model::placement_box(session_->model().placements[2]);
+  EXPECT_TRUE(inside(wall));
+  double x0, y0, x1, y1;
+  ASSERT_TRUE(pixel(wall.low, x0, y0));
+  ASSERT_TRUE(pixel(wall.high, x1, y1));
+  EXPECT_GT(std::hypot(x1 - x0, y1 - y0), window::WIDTH / 2.0) << "the wall fills the window";
+
+  key(VK_ESCAPE);
+  key('Z');
+  EXPECT_EQ(session_->state(), "the whole model framed");
+  std::vector<size_t> all(session_->model().placements.size());
+  for (size_t n = 0; n < all.size(); ++n) all[n] = n;
+  EXPECT_TRUE(inside(model::box_of(session_->model(), all)));
+}
+
+// Orbit, pan and zoom move the camera as the pointer goes and write
+// nothing: a middle drag turns about the point pressed, which stays where
+// it was; Shift with it pans, the grabbed point under the pointer; the
+// wheel keeps the point under the pointer; a left drag with an edit tool
+// orbits too.
+TEST_F(ModelEditor, OrbitPanAndZoomFollowThePointer) {
+  double x, y;
+  const std::array<double, 3> p = model_point_at(WALL_X, WALL_Y);
+  middle_drag(WALL_X, WALL_Y, WALL_X + 50, WALL_Y + 25);
+  ASSERT_EQ(editor_->camera().mode, model::ViewCamera::ORBIT);
+  ASSERT_TRUE(pixel({p[0], p[1], p[2]}, x, y));
+  EXPECT_NEAR(x, WALL_X + 0.5, 0.01);
+  EXPECT_NEAR(y, WALL_Y + 0.5, 0.01);
+
+  const std::array<double, 3> q = model_point_at(WALL_X, WALL_Y);
+  window::SETKEY[VK_SHIFT] = -1;
+  middle_drag(WALL_X, WALL_Y, WALL_X - 60, WALL_Y + 30);
+  window::SETKEY[VK_SHIFT] = 0;
+  ASSERT_TRUE(pixel({q[0], q[1], q[2]}, x, y));
+  EXPECT_NEAR(x, WALL_X - 60 + 0.5, 0.01);
+  EXPECT_NEAR(y, WALL_Y + 30 + 0.5, 0.01);
+
+  const double before = editor_->camera().orbit.distance;
+  const std::array<double, 3> r = model_point_at(WALL_X - 60, WALL_Y + 30);
+  move(WALL_X - 60, WALL_Y + 30);
+  wheel(2);
+  ASSERT_TRUE(pixel({r[0], r[1], r[2]}, x, y));
+  EXPECT_NEAR(x, WALL_X - 60 + 0.5, 0.01);
+  EXPECT_NEAR(y, WALL_Y + 30 + 0.5, 0.01);
+  EXPECT_NEAR(editor_->camera().orbit.distance, before * 0.85 * 0.85, 1e-9);
+
+  // A left drag with the door tool past the click rule orbits as well.
+  key('D');
+  const double turn = editor_->camera().orbit.turn;
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  move(WALL_X + 10, WALL_Y, MK_LBUTTON);
+  button(false, WALL_X + 10, WALL_Y);
+  EXPECT_NEAR(editor_->camera().orbit.turn, turn + 10, 1e-9);
+  EXPECT_EQ(read(file_), original_);
+  EXPECT_EQ(editor_->undo_steps(), 0u);
+}

@@ -80,12 +80,15 @@ bool turn_right(Editor&, const KeyPress&);
 // The view, the file and the window (view_commands.cpp).
 bool change_storey(Editor&, const KeyPress&);
 bool cut_view(Editor&, const KeyPress&);
-bool starting_view(Editor&, const KeyPress&);
 bool save_picture(Editor&, const KeyPress&);
 bool frame_times(Editor&, const KeyPress&);
 bool show_help(Editor&, const KeyPress&);
 bool read_again(Editor&, const KeyPress&);
 bool escape(Editor&, const KeyPress&);
+// The camera (camera_controls.cpp).
+bool starting_view(Editor&, const KeyPress&);
+bool plan_view(Editor&, const KeyPress&);
+bool frame_chosen(Editor&, const KeyPress&);
 // The tools' own (paint_tool.cpp, edit_tool.cpp).
 bool choose_texture(Editor&, const KeyPress&);
 bool lower_rise(Editor&, const KeyPress&);
@@ -136,18 +139,21 @@ inline constexpr Act ACTS[] = {
     {'Y', 'Y', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
     {'Z', 'Z', CTRL_SHIFT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
     {'S', 'S', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, write_file_back, nullptr, nullptr, 6, "Ctrl+S: a deleted file back"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Left drag: turn"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Right drag, wheel: nearer and farther"},
-    {platform::VK_HOME, platform::VK_HOME, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, starting_view, nullptr, nullptr, 7,
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Left or middle drag: turn about the point"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Shift+drag: pan"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Wheel: nearer the pointer; right drag: nearer"},
+    {'P', 'P', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, plan_view, nullptr, nullptr, 8, "P: the storey's plan"},
+    {'Z', 'Z', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_chosen, nullptr, nullptr, 8, "Z: frame the selection, or all"},
+    {platform::VK_HOME, platform::VK_HOME, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, starting_view, nullptr, nullptr, 8,
      "Home: the starting view"},
-    {platform::VK_F5, platform::VK_F5, ANY_HELD, EVERYWHERE, Tool::LOOK, read_again, nullptr, nullptr, 8,
+    {platform::VK_F5, platform::VK_F5, ANY_HELD, EVERYWHERE, Tool::LOOK, read_again, nullptr, nullptr, 9,
      "F5: read the file again"},
-    {platform::VK_F12, platform::VK_F12, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, save_picture, nullptr, nullptr, 8,
+    {platform::VK_F12, platform::VK_F12, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, save_picture, nullptr, nullptr, 9,
      "F12: save the picture"},
-    {platform::VK_F3, platform::VK_F3, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_times, nullptr, nullptr, 8,
+    {platform::VK_F3, platform::VK_F3, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_times, nullptr, nullptr, 9,
      "F3: frame times"},
-    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 8, "F1: this help"},
-    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 8, "Esc, then: quit"},
+    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 9, "F1: this help"},
+    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 9, "Esc, then: quit"},
 };
 
 // Whether an act chooses a tool rather than runs a command.

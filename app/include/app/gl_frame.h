@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/frame_walk.h"
+#include "model/view_camera.h"
 
 namespace scene {
 
@@ -12,6 +13,9 @@ struct GlFrame {
   void (*projection)();
   // A y above which nothing is drawn, from the camera on; none when null.
   const double* cut = nullptr;
+  // A moved camera's matrices, loaded in place of the view and the mouse
+  // camera; none at rest.
+  const model::Eye* eye = nullptr;
 
   void begin() const;
   void view(const model::FrameView& v) const;

@@ -13,6 +13,7 @@
 #include "app/entry_sequence.h"
 #include "model/edit_tools.h"
 #include "model/model_session.h"
+#include "model/view_camera.h"
 
 namespace scene {
 
@@ -48,6 +49,11 @@ class ModelEditor {
   const std::string& pointer_text() const;
   // Whether frames come from merged meshes.
   bool retained() const;
+  // The window's camera, and what it multiplies in a window of this size.
+  const model::ViewCamera& camera() const;
+  model::Eye eye() const;
+  // Meshes the renderer made since it started.
+  size_t meshes_made() const;
 
  private:
   std::unique_ptr<State> state_;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "model/document.h"
+#include "model/view_camera.h"
 
 namespace scene {
 
@@ -32,8 +33,9 @@ class ModelRenderer {
   void release();
 
   // Draws one frame of the document into the back buffer, as draw_cell_by_cell
-  // does; with a cut, nothing above y = *cut.
-  void draw(model::Document& document, const double* cut = nullptr);
+  // does; with a cut, nothing above y = *cut; with an eye, through a moved
+  // camera.
+  void draw(model::Document& document, const double* cut = nullptr, const model::Eye* eye = nullptr);
   // Waits until GL has drawn everything asked of it, whichever way.
   void finish();
 
