@@ -20,6 +20,8 @@
 #include "model/model_check.h"
 #include "model/model_session.h"
 #include "model/new_model.h"
+#include "model/view_camera.h"
+#include "modelli/window/gl_window.h"
 
 namespace {
 
@@ -91,12 +93,24 @@ int run(int argc, char** argv) {
     const auto renderer = std::make_shared<scene::ModelRenderer>();
     const auto frames = std::make_shared<int>(0);
     const bool exact = o.exact;
+    // The window's camera, when one is asked for: made once the picture's
+    // size is known.
+    const scene::Snapshot shot = o.snapshot;
+    const bool moved = shot.set_camera || shot.plan || shot.storey != 0;
     content = {[document] { scene::load_model_textures(*document); },
-               [document, renderer, frames, exact] {
+               [document, renderer, frames, exact, shot, moved] {
+                 const double* c = shot.camera;
+                 const model::Orbit orbit{{c[0], c[1], c[2]}, c[3], c[4], c[5]};
+                 const model::Eye eye =
+                     model::eye_of(document->model(),
+                                   model::camera_for(document->model(), shot.set_camera ? &orbit : nullptr, shot.plan,
+                                                     shot.storey, window::HEIGHT),
+                                   window::WIDTH, window::HEIGHT);
+                 const model::Eye* seen = moved ? &eye : nullptr;
                  if (exact || ++*frames == 1)
-                   scene::draw_cell_by_cell(*document);
+                   scene::draw_cell_by_cell(*document, nullptr, seen);
                  else
-                   renderer->draw(*document);
+                   renderer->draw(*document, nullptr, seen);
                },
                nullptr, "", [renderer] { renderer->release(); }};
   }

@@ -57,9 +57,9 @@ struct ModelEditor::State : Editor {
     const auto pass = [&] { return previous_(window, message, wparam, lparam); };
     if (window != window_) return pass();
     // The help goes with the next key or click, which does nothing else.
-    if (!help_.empty() && (message == platform::WM_KEYDOWN || message == platform::WM_LBUTTONDOWN ||
-                           message == platform::WM_RBUTTONDOWN || message == platform::WM_MBUTTONDOWN ||
-                           message == platform::WM_SIZE)) {
+    if (!help_.empty() &&
+        (message == platform::WM_KEYDOWN || message == platform::WM_LBUTTONDOWN ||
+         message == platform::WM_RBUTTONDOWN || message == platform::WM_MBUTTONDOWN || message == platform::WM_SIZE)) {
       hide_help();
       if (message != platform::WM_SIZE) return 0;
     }
@@ -117,7 +117,9 @@ struct ModelEditor::State : Editor {
       case platform::WM_RBUTTONDOWN:
         if (camera_drag_.kind == CameraDrag::NONE && gestures_.state() == PointerGestures::State::IDLE) {
           const bool middle = message == platform::WM_MBUTTONDOWN;
-          start_camera_drag(!middle ? CameraDrag::ZOOM : shift_down() ? CameraDrag::PAN : CameraDrag::ORBIT,
+          start_camera_drag(!middle        ? CameraDrag::ZOOM
+                            : shift_down() ? CameraDrag::PAN
+                                           : CameraDrag::ORBIT,
                             middle ? platform::MK_MBUTTON : platform::MK_RBUTTON, x_of(lparam), y_of(lparam));
         }
         return 0;

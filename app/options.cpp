@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "export/export_command.h"
+#include "model/walls_floors.h"
 
 namespace scene {
 
@@ -14,6 +15,8 @@ const char* const USAGE =
     "Usage: modelli [--model FILE.toml] [--windowed | --fullscreen] [--exact]\n"
     "       modelli --new FILE.toml [--windowed | --fullscreen]\n"
     "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH] [--exact]\n"
+    "       modelli --model FILE.toml --snapshot FILE.png [--camera X,Y,Z,TURN,TILT,DISTANCE] [--plan]\n"
+    "               [--storey K]\n"
     "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N] [--exact]\n"
     "       modelli --check FILE.toml...\n"
     "\n"
@@ -38,6 +41,15 @@ const char* const USAGE =
     "                    the first shows no openings yet, every later one is the same)\n"
     "  --view X,Y,D      the snapshot's camera: its angles in degrees and how far it has\n"
     "                    moved from the starting view (0: the default; negative: nearer)\n"
+    "  --camera X,Y,Z,TURN,TILT,DISTANCE\n"
+    "                    a model's snapshot as its window's camera sees it: the point it\n"
+    "                    looks at and turns about, its turn about the vertical and tilt\n"
+    "                    down from level in degrees, and its distance from the point (F12\n"
+    "                    in the window says the view's own)\n"
+    "  --plan            the plan of the storey seen from straight above, north up, at the\n"
+    "                    scale --camera's distance shows its point\n"
+    "  --storey K        the working storey, -100 to 100: the starting view carried up to\n"
+    "                    it as Page Up carries it, and the storey of --plan\n"
     "  --check FILE...   list every error and warning of each model, as FILE:LINE:COL\n"
     "  -h, --help        show this text\n"
     "  --version         show the version\n"
@@ -70,6 +82,20 @@ bool parse_float(std::string_view text, float& out) {
 // "--name" or "-h"; a lone "-" or a negative number is a value.
 bool is_option(std::string_view arg) { return arg.starts_with("--") || arg == "-h"; }
 
+// "X,Y,Z,TURN,TILT,DISTANCE": finite, the tilt from straight up to straight
+// down, the distance above 0.
+bool parse_camera(std::string_view text, double (&out)[6]) {
+  for (int i = 0; i < 6; ++i) {
+    const size_t comma = i < 5 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return false;
+    const std::string_view field = text.substr(0, comma);
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), out[i]);
+    if (error != std::errc() || end != field.data() + field.size() || !(out[i] - out[i] == 0)) return false;
+    text = i < 5 ? text.substr(comma + 1) : std::string_view();
+  }
+  return out[4] >= -90 && out[4] <= 90 && out[5] > 0;
+}
+
 // "XROT,YROT,DEPTH"
 bool parse_view(std::string_view text, Snapshot& s) {
   float* fields[] = {&s.xrot, &s.yrot, &s.depth};
@@ -83,12 +109,12 @@ bool parse_view(std::string_view text, Snapshot& s) {
 
 bool takes_value(std::string_view name) {
   return name == "--snapshot" || name == "--frames" || name == "--view" || name == "--model" || name == "--export" ||
-         name == "--new";
+         name == "--new" || name == "--camera" || name == "--storey";
 }
 
 bool known(std::string_view name) {
   return takes_value(name) || name == "--windowed" || name == "--fullscreen" || name == "--check" ||
-         name == "--exact" || name == "--help" || name == "-h" || name == "--version";
+         name == "--exact" || name == "--help" || name == "-h" || name == "--version" || name == "--plan";
 }
 
 }  // namespace
@@ -150,7 +176,8 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
     } else if (name == "--snapshot") {
       o.snapshot.file = value;
       if (value.empty()) return fail("--snapshot needs a file name");
-      if (!has_png_extension(value)) return fail("--snapshot writes PNG: its file name ends in .png, not '" + value + "'");
+      if (!has_png_extension(value))
+        return fail("--snapshot writes PNG: its file name ends in .png, not '" + value + "'");
     } else if (name == "--export") {
       o.export_file = value;
       if (!exporter::export_format_known(value)) return fail("--export writes .glb or .obj files, not '" + value + "'");
@@ -160,6 +187,18 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
     } else if (name == "--view") {
       o.snapshot.set_view = true;
       if (!parse_view(value, o.snapshot)) return fail("--view needs XROT,YROT,DEPTH, not '" + value + "'");
+    } else if (name == "--camera") {
+      o.snapshot.set_camera = true;
+      if (!parse_camera(value, o.snapshot.camera))
+        return fail("--camera needs X,Y,Z,TURN,TILT,DISTANCE (a tilt from -90 to 90, a distance above 0), not '" +
+                    value + "'");
+    } else if (name == "--plan") {
+      o.snapshot.plan = true;
+    } else if (name == "--storey") {
+      if (!parse_int(value, o.snapshot.storey) || o.snapshot.storey < -model::MAX_STOREY ||
+          o.snapshot.storey > model::MAX_STOREY)
+        return fail("--storey needs a whole number from " + std::to_string(-model::MAX_STOREY) + " to " +
+                    std::to_string(model::MAX_STOREY) + ", not '" + value + "'");
     }
   }
   // Options that cannot go together: the first named with the other.
@@ -185,15 +224,20 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
       {"--new", "--check", ""},
       {"--new", "--snapshot", " (--new opens the model it writes in a window)"},
       {"--new", "--export", " (--new opens the model it writes in a window)"},
+      {"--view", "--camera", " (each sets the whole camera)"},
+      {"--view", "--plan", " (each sets the whole camera)"},
+      {"--view", "--storey", " (each sets the whole camera)"},
   };
   for (const auto& c : conflicts)
     if (has(c.one) && has(c.other)) {
-      const bool one_first = std::find(given.begin(), given.end(), c.one) < std::find(given.begin(), given.end(), c.other);
+      const bool one_first =
+          std::find(given.begin(), given.end(), c.one) < std::find(given.begin(), given.end(), c.other);
       return fail(std::string(one_first ? c.one : c.other) + " and " + (one_first ? c.other : c.one) +
                   " go one at a time" + c.why);
     }
   const bool headless = has("--snapshot") || has("--export");
-  if (has("--view") && !has("--snapshot")) return fail("--view goes with --snapshot only");
+  for (const char* camera : {"--view", "--camera", "--plan", "--storey"})
+    if (has(camera) && !has("--snapshot")) return fail(std::string(camera) + " goes with --snapshot only");
   if (!headless && has("--frames")) return fail("--frames goes with --snapshot or --export");
   if (has("--check")) {
     if (files.empty()) return fail("--check needs the model files to check");
@@ -208,6 +252,9 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
                   "'");
     o.model = files[0];
   }
+  for (const char* camera : {"--camera", "--plan", "--storey"})
+    if (has(camera) && o.model.empty())
+      return fail(std::string(camera) + " goes with a model: the house's camera is --view's");
   o.mode = has("--snapshot") ? Mode::SNAPSHOT : has("--export") ? Mode::EXPORT : Mode::WINDOW;
   return true;
 }

@@ -73,7 +73,9 @@ Span cells_of(int32_t low, int32_t high) {
   return {std::max<int>(low, LATTICE_LOW), static_cast<int>(std::min<int64_t>(int64_t{high} - 1, LATTICE_HIGH - 1))};
 }
 
-Span points_of(int32_t low, int32_t high) { return {std::max<int>(low, LATTICE_LOW), std::min<int>(high, LATTICE_HIGH)}; }
+Span points_of(int32_t low, int32_t high) {
+  return {std::max<int>(low, LATTICE_LOW), std::min<int>(high, LATTICE_HIGH)};
+}
 
 bool in(const Span& s, int v) { return v >= s.first && v <= s.last; }
 
@@ -171,18 +173,21 @@ Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_
     // a displaced point widens that by the largest displacement.
     const double margin = b.spread + 1;
     const auto along = [&](int k, double t) { return ray.origin[k] + ray.direction[k] * t; };
-    const double x_low = std::min(along(0, t0), along(0, t1)) - margin, x_high = std::max(along(0, t0), along(0, t1)) + margin;
+    const double x_low = std::min(along(0, t0), along(0, t1)) - margin,
+                 x_high = std::max(along(0, t0), along(0, t1)) + margin;
     const int first_x = std::max(points_x.first, static_cast<int>(std::floor(x_low)));
     const int last_x = std::min(points_x.last, static_cast<int>(std::ceil(x_high)));
     for (int x = first_x; x <= last_x; ++x) {
       double ta = t0, tb = t1;
       if (ray.direction[0] != 0) {
-        double a = (x - margin - ray.origin[0]) / ray.direction[0], c = (x + 1 + margin - ray.origin[0]) / ray.direction[0];
+        double a = (x - margin - ray.origin[0]) / ray.direction[0],
+               c = (x + 1 + margin - ray.origin[0]) / ray.direction[0];
         if (a > c) std::swap(a, c);
         ta = std::max(ta, a), tb = std::min(tb, c);
         if (ta > tb) continue;
       }
-      const double y_low = std::min(along(2, ta), along(2, tb)) - margin, y_high = std::max(along(2, ta), along(2, tb)) + margin;
+      const double y_low = std::min(along(2, ta), along(2, tb)) - margin,
+                   y_high = std::max(along(2, ta), along(2, tb)) + margin;
       const int first_y = std::max(points_y.first, static_cast<int>(std::floor(y_low)));
       const int last_y = std::min(points_y.last, static_cast<int>(std::ceil(y_high)));
       for (int y = first_y; y <= last_y; ++y) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/walls_floors.h"
+
 namespace model {
 
 namespace {
@@ -114,8 +116,7 @@ Rig rig_of(const Rest& rest, const ViewCamera& c, int32_t width, int32_t height)
 
 // The point where the ray through the middle of pixel (x, y), in the rig's
 // own space, meets the plane z = depth there.
-bool own_point_at(const Rig& rig, int32_t width, int32_t height, int32_t x, int32_t y, double depth,
-                  double (&out)[3]) {
+bool own_point_at(const Rig& rig, int32_t width, int32_t height, int32_t x, int32_t y, double depth, double (&out)[3]) {
   Matrix inverse;
   if (!invert(rig.to_clip, inverse)) return false;
   const double nx = 2 * (x + 0.5) / width - 1, ny = 1 - 2 * (y + 0.5) / height;
@@ -130,9 +131,8 @@ bool own_point_at(const Rig& rig, int32_t width, int32_t height, int32_t x, int3
 }
 
 bool finite(const Orbit& o) {
-  return std::isfinite(o.pivot[0]) && std::isfinite(o.pivot[1]) && std::isfinite(o.pivot[2]) &&
-         std::isfinite(o.turn) && std::isfinite(o.tilt) && std::isfinite(o.distance) && o.distance >= NEAREST &&
-         o.distance <= FARTHEST;
+  return std::isfinite(o.pivot[0]) && std::isfinite(o.pivot[1]) && std::isfinite(o.pivot[2]) && std::isfinite(o.turn) &&
+         std::isfinite(o.tilt) && std::isfinite(o.distance) && o.distance >= NEAREST && o.distance <= FARTHEST;
 }
 
 // Ready for a step: out of rest, the model's view taken apart.
@@ -221,7 +221,9 @@ bool orbit_about(const Model& m, ViewCamera& c, const double (&about)[3], double
   double eye[3];
   eye_point(o, rest.up, eye);
   o.turn = std::remainder(o.turn + turn_by, 360.0);
-  o.tilt = std::clamp(o.tilt + tilt_by, LEVEL, STRAIGHT_DOWN);
+  // A view that starts beyond the limits may come within them, never go
+  // further out.
+  o.tilt = std::clamp(o.tilt + tilt_by, std::min(LEVEL, o.tilt), std::max(STRAIGHT_DOWN, o.tilt));
   // The point keeps its place in the camera's own space: eye' = about -
   // R'^-1 R (about - eye).
   const Matrix before = rotation(c.orbit.turn, c.orbit.tilt, rest.up);
@@ -347,6 +349,19 @@ bool frame_box(const Model& m, ViewCamera& c, const double (&low)[3], const doub
   trial.orbit.distance = far;
   c = trial;
   return true;
+}
+
+ViewCamera camera_for(const Model& m, const Orbit* orbit, bool plan, int32_t storey, int32_t height) {
+  ViewCamera c;
+  const double ground = storey_y(m, 0), plane = storey_y(m, storey);
+  if (orbit != nullptr) {
+    c.mode = ViewCamera::ORBIT;
+    c.orbit = *orbit;
+  } else if (storey != 0) {
+    lift(m, c, plane - ground, ground);
+  }
+  if (plan) toggle_plan(m, c, plane, height);
+  return c;
 }
 
 }  // namespace model

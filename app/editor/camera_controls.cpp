@@ -3,6 +3,8 @@
 // (the right button); the wheel comes nearer the point under the pointer.
 // None of it writes the file or remakes a mesh.
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "editor/editor.h"
@@ -23,7 +25,9 @@ constexpr double NOTCH = 0.85, PER_PIXEL = 0.9965;
 
 model::Eye Editor::eye() { return model::eye_of(session_.model(), camera_, window::WIDTH, window::HEIGHT); }
 
-model::Ray Editor::ray_at(int32_t x, int32_t y) { return model::pointer_ray(eye(), window::WIDTH, window::HEIGHT, x, y); }
+model::Ray Editor::ray_at(int32_t x, int32_t y) {
+  return model::pointer_ray(eye(), window::WIDTH, window::HEIGHT, x, y);
+}
 
 void Editor::point_under(int32_t x, int32_t y, double (&point)[3]) {
   const model::Ray ray = ray_at(x, y);
@@ -89,6 +93,16 @@ void Editor::wheel(double notches) {
 }
 
 void Editor::camera_moved() { pointer_moved_ = redraw_ = true; }
+
+std::string Editor::camera_options() {
+  if (camera_.mode == model::ViewCamera::REST) return "";
+  const bool plan = camera_.mode == model::ViewCamera::PLAN;
+  const model::Orbit o = plan ? model::plan_as_orbit(camera_, window::HEIGHT) : camera_.orbit;
+  char text[256];
+  std::snprintf(text, sizeof text, "--camera %.9g,%.9g,%.9g,%.9g,%.9g,%.9g", o.pivot[0], o.pivot[1], o.pivot[2], o.turn,
+                o.tilt, o.distance);
+  return plan ? text + std::string(" --plan --storey ") + std::to_string(storey_) : text;
+}
 
 // The commands that set the camera (Home, P, Z), and the storey that
 // carries it with the plane.

@@ -69,9 +69,9 @@ bool Editor::plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool 
   // Behind the eye or along the plane; beyond what is drawn; farther out
   // than any element reaches.
   plane_miss_ = !(t > 0) || !std::isfinite(px) || !std::isfinite(pz) ? PlaneMiss::NOT_MET
-                : t > 1                                               ? PlaneMiss::BEYOND_FAR
-                : std::hypot(px, pz) > elements::LATTICE_HIGH         ? PlaneMiss::FAR_FROM_ORIGIN
-                                                                      : PlaneMiss::NONE;
+                : t > 1                                              ? PlaneMiss::BEYOND_FAR
+                : std::hypot(px, pz) > elements::LATTICE_HIGH        ? PlaneMiss::FAR_FROM_ORIGIN
+                                                                     : PlaneMiss::NONE;
   if (plane_miss_ != PlaneMiss::NONE) return false;
   point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
   return true;

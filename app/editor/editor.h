@@ -250,6 +250,8 @@ struct Editor {
   void wheel(double notches);
   // After any change of the camera: the pointer's point and the picture again.
   void camera_moved();
+  // The snapshot's options that show what the window shows; "" at rest.
+  std::string camera_options();
 
   // The tools' (draw_tool.cpp, move_tool.cpp, look_tool.cpp, edit_tool.cpp,
   // paint_tool.cpp).

@@ -41,7 +41,8 @@ void Editor::write_picture() {
       say("no picture written: " + path + ": " + out.error());
       return;
     }
-    say("wrote " + path);
+    const std::string camera = camera_options();
+    say("wrote " + path + (camera.empty() ? "" : "; the same view headless: " + camera));
     return;
   }
   say("no picture written: no free name in " + folder.string());

@@ -8,19 +8,12 @@
 
 namespace scene {
 
-namespace {
-
-// Far enough either way for any building, near enough that the plane's
-// numbers stay plain.
-constexpr int32_t MAX_STOREY = 100;
-
-}  // namespace
-
 // The camera goes up or down with the plane, so that the plane's grid
 // stays where it was on the screen.
 bool change_storey(Editor& e, const KeyPress& k) {
   const double was = e.plane_y();
-  e.storey_ = std::clamp(e.storey_ + (k.key == platform::VK_PRIOR ? k.repeats : -k.repeats), -MAX_STOREY, MAX_STOREY);
+  e.storey_ = std::clamp(e.storey_ + (k.key == platform::VK_PRIOR ? k.repeats : -k.repeats), -model::MAX_STOREY,
+                         model::MAX_STOREY);
   if (model::lift(e.session_.model(), e.camera_, e.plane_y() - was, was)) e.camera_moved();
   e.say(e.storey_text());
   return false;

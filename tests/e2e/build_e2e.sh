@@ -57,7 +57,7 @@ wait_until 20 eval '! has WALL3' || fail "Delete did not remove the selected wal
 echo "ok: a click selects the wall and Delete removes it"
 
 xdotool mousemove 790 60
-wait_until 30 shows_file "$PROGRAM" "$win" house.toml || fail "the window does not show what a snapshot of the file shows"
+wait_until 30 shows_file "$PROGRAM" "$win" house.toml --storey 1 || fail "the window does not show what a snapshot of the file shows"
 echo "ok: the window shows what a snapshot of the file shows"
 
 for step in 1 2 3 4 5; do

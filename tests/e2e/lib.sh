@@ -179,9 +179,10 @@ drag() {
 window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 
 # Whether window WIN, below its toolbar and above its status bar, shows
-# MODEL as PROGRAM's snapshot of it does (in the current folder).
+# MODEL as PROGRAM's snapshot of it does (in the current folder), with the
+# snapshot's camera options that follow.
 shows_file() {
-  "$1" --model "$3" --snapshot expected.png --frames 2 2>/dev/null || return 1
+  "$1" --model "$3" --snapshot expected.png --frames 2 "${@:4}" 2>/dev/null || return 1
   import -window "$2" shown.png 2>/dev/null || return 1
   convert expected.png -crop 800x520+0+50 +repage expected_part.png
   convert shown.png -crop 800x520+0+50 +repage shown_part.png

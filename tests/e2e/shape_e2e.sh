@@ -95,7 +95,7 @@ echo "ok: the paint tool gives a wall's face group the chosen texture"
 xdotool key v
 xdotool mousemove 790 60
 sleep 0.3
-wait_until 30 shows_file "$PROGRAM" "$win" house.toml || fail "the window does not show what a snapshot of the file shows"
+wait_until 30 shows_file "$PROGRAM" "$win" house.toml --storey 1 || fail "the window does not show what a snapshot of the file shows"
 echo "ok: the window shows what a snapshot of the file shows"
 
 for (( step = acts; step > 0; step-- )); do

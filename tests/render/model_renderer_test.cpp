@@ -15,6 +15,7 @@
 #include "model/document.h"
 #include "model/model_text.h"
 #include "model/shaping.h"
+#include "model/view_camera.h"
 #include "modelli/platform/platform.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
@@ -178,7 +179,8 @@ GlState gl_state() {
     Kind kind;
     int count;
   };
-#define Q(what, kind, count) {#what, what, kind, count}
+#define Q(what, kind, count) \
+  { #what, what, kind, count }
   // The immediate mode's current normal and texture coordinates are left
   // out: each frame cell by cell leaves its last vertex's, and whatever
   // draws next gives its own.
@@ -253,6 +255,43 @@ TEST(ModelRenderer, AFrameLeavesGlAsAFrameCellByCellDoes) {
     EXPECT_EQ(gl_state(), cells) << "a frame cell by cell after one from meshes";
     renderer.draw(house.document, cut);
     EXPECT_EQ(gl_state(), cells) << "a frame from meshes after another";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A moved camera draws the meshes where it draws the cells, and makes no
+// mesh again: an orbit, a plan and a zoom are the window's, not the
+// model's. Leaving rest draws the picture the rest drew.
+TEST(ModelRenderer, AMovedCameraDrawsTheMeshesAsTheCellsAndMakesNoneAgain) {
+  open_window();
+  House house;
+  model::Document& d = house.document;
+  const model::Model& m = d.model();
+  scene::ModelRenderer renderer;
+  const auto rest = picture([&] { renderer.draw(d); });
+  ASSERT_TRUE(renderer.retained());
+  const size_t pixels = static_cast<size_t>(W) * H;
+
+  model::ViewCamera orbit;
+  ASSERT_TRUE(model::leave_rest(m, orbit, 1.0));
+  model::Eye eye = model::eye_of(m, orbit, W, H);
+  EXPECT_LE(differing(picture([&] { renderer.draw(d, nullptr, &eye); }), rest) * 1000, pixels);
+  const double corner[3] = {-8, 1, 10};
+  ASSERT_TRUE(model::orbit_about(m, orbit, corner, 120, 25, 1.0, H));
+  model::ViewCamera plan;
+  ASSERT_TRUE(model::toggle_plan(m, plan, 11.0, H));
+  model::ViewCamera near = orbit;
+  ASSERT_TRUE(model::zoom_about(m, near, corner, 0.3, 1.0));
+  for (const model::ViewCamera* c : {&orbit, &plan, &near}) {
+    eye = model::eye_of(m, *c, W, H);
+    const auto exact = picture([&] { scene::draw_cell_by_cell(d, nullptr, &eye); });
+    const auto merged = picture([&] { renderer.draw(d, nullptr, &eye); });
+    EXPECT_EQ(renderer.meshes_made(), 0u) << c->mode;
+    EXPECT_LE(differing(merged, exact) * 100, pixels) << c->mode << ": " << differing(merged, exact) << " pixels";
+    EXPECT_GT(differing(merged, rest) * 10, pixels) << c->mode << ": the camera moved the picture";
   }
 }
 

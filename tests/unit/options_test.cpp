@@ -67,6 +67,14 @@ TEST(Options, WhatACommandLineMeans) {
   ASSERT_TRUE(parse("--check a.toml b.toml -- --c.toml", o, error)) << error;
   EXPECT_EQ(o.mode, Mode::CHECK);
   EXPECT_EQ(o.checked, (std::vector<std::string>{"a.toml", "b.toml", "--c.toml"}));
+
+  ASSERT_TRUE(parse("--model m.toml --snapshot s.png --camera=-1.5,2,3e1,-30,45,60 --plan --storey -2", o, error))
+      << error;
+  EXPECT_TRUE(o.snapshot.set_camera);
+  const double camera[6] = {-1.5, 2, 30, -30, 45, 60};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(o.snapshot.camera[i], camera[i]) << i;
+  EXPECT_TRUE(o.snapshot.plan);
+  EXPECT_EQ(o.snapshot.storey, -2);
 }
 
 TEST(Options, UsageErrorsNameWhatIsWrong) {
@@ -110,6 +118,20 @@ TEST(Options, UsageErrorsNameWhatIsWrong) {
        "--snapshot and --new go one at a time (--new opens the model it writes in a window)"},
       {"--new n.toml -- b.toml", "the model is given twice: --new and 'b.toml'"},
       {"--new=", "--new needs a file name"},
+      {"--model m.toml --camera 0,0,0,0,45,60", "--camera goes with --snapshot only"},
+      {"--model m.toml --snapshot s.png --plan --view 1,2,3",
+       "--plan and --view go one at a time (each sets the whole camera)"},
+      {"--snapshot s.png --storey 2", "--storey goes with a model: the house's camera is --view's"},
+      {"--model m.toml --snapshot s.png --camera 1,2,3,4,5",
+       "--camera needs X,Y,Z,TURN,TILT,DISTANCE (a tilt from -90 to 90, a distance above 0), not '1,2,3,4,5'"},
+      {"--model m.toml --snapshot s.png --camera 1,2,3,4,5,0",
+       "--camera needs X,Y,Z,TURN,TILT,DISTANCE (a tilt from -90 to 90, a distance above 0), not '1,2,3,4,5,0'"},
+      {"--model m.toml --snapshot s.png --camera 1,2,3,4,91,5",
+       "--camera needs X,Y,Z,TURN,TILT,DISTANCE (a tilt from -90 to 90, a distance above 0), not '1,2,3,4,91,5'"},
+      {"--model m.toml --snapshot s.png --camera 1,2,3,4,nan,5",
+       "--camera needs X,Y,Z,TURN,TILT,DISTANCE (a tilt from -90 to 90, a distance above 0), not '1,2,3,4,nan,5'"},
+      {"--model m.toml --snapshot s.png --storey 101", "--storey needs a whole number from -100 to 100, not '101'"},
+      {"--model m.toml --snapshot s.png --plan=yes", "--plan takes no value"},
   };
   for (const auto& c : cases) {
     scene::Options o;

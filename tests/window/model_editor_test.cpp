@@ -922,7 +922,8 @@ TEST_F(ModelEditor, AWallDrawnInThePlanViewIsWhereThePointerIs) {
   const auto grid = [&](int32_t x, int32_t y) {
     return model::GridPoint{
         static_cast<int32_t>(std::lround(plan.orbit.pivot[0] + (x + 0.5 - window::WIDTH / 2.0) / plan.pixels_per_unit)),
-        static_cast<int32_t>(std::lround(plan.orbit.pivot[2] + (y + 0.5 - window::HEIGHT / 2.0) / plan.pixels_per_unit))};
+        static_cast<int32_t>(
+            std::lround(plan.orbit.pivot[2] + (y + 0.5 - window::HEIGHT / 2.0) / plan.pixels_per_unit))};
   };
   const auto [a, b] = drag(x0, y0, x1, y1);
   EXPECT_EQ(a, grid(x0, y0));

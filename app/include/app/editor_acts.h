@@ -56,12 +56,12 @@ struct Act {
   int32_t key, last_key;  // a key, or a run of keys ('1' to '9'); 0 for a gesture of the pointer
   uint8_t held;           // Held values
   Scope scope;
-  model::Tool tool;    // the tool it chooses (no command), or that it holds with (Scope::TOOL)
-  Command run;         // the command, or null: the act chooses `tool`
+  model::Tool tool;        // the tool it chooses (no command), or that it holds with (Scope::TOOL)
+  Command run;             // the command, or null: the act chooses `tool`
   const EditorTool* does;  // for an act that chooses a tool: what the tool does
-  const char* button;  // its toolbar button's pictures, PREFIX "N.BMP", "H.BMP", "P.BMP"; or null
-  int help_line;       // its line of F1's help, from 0
-  const char* help;    // its words there; acts that share words are said once
+  const char* button;      // its toolbar button's pictures, PREFIX "N.BMP", "H.BMP", "P.BMP"; or null
+  int help_line;           // its line of F1's help, from 0
+  const char* help;        // its words there; acts that share words are said once
 };
 
 // The commands, by what they act on. The history (history_commands.cpp).
@@ -122,15 +122,18 @@ inline constexpr Act ACTS[] = {
     {platform::VK_PRIOR, platform::VK_NEXT, SHIFT, EVERYWHERE, Tool::LOOK, move_storeys, nullptr, nullptr, 3,
      "Shift+Page Up, Page Down: a storey"},
     {0, 0, PLAIN, POINTER, Tool::MOVE, nullptr, nullptr, nullptr, 3, "M: drag it"},
-    {'Q', 'Q', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_left, nullptr, nullptr, 4, "Q, E: turn it a quarter left, right"},
-    {'E', 'E', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_right, nullptr, nullptr, 4, "Q, E: turn it a quarter left, right"},
+    {'Q', 'Q', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_left, nullptr, nullptr, 4,
+     "Q, E: turn it a quarter left, right"},
+    {'E', 'E', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_right, nullptr, nullptr, 4,
+     "Q, E: turn it a quarter left, right"},
     {'C', 'C', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, copy_selection, nullptr, nullptr, 4,
      "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
     {'V', 'V', CTRL, EVERYWHERE, Tool::LOOK, paste, nullptr, nullptr, 4, "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
     {'1', '9', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, choose_texture, nullptr, nullptr, 4, "1 to 9: a texture"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 5,
      "Click: the tool's edit, or T's texture, where the pointer is"},
-    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 5, "C: cut the view at the storey's ceiling"},
+    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 5,
+     "C: cut the view at the storey's ceiling"},
     {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, lower_rise, nullptr, nullptr, 6,
      "[ and ]: a stair step's rise"},
     {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, raise_rise, nullptr, nullptr, 6,
@@ -138,12 +141,14 @@ inline constexpr Act ACTS[] = {
     {'Z', 'Z', CTRL, EVERYWHERE, Tool::LOOK, undo, nullptr, nullptr, 6, "Ctrl+Z: undo"},
     {'Y', 'Y', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
     {'Z', 'Z', CTRL_SHIFT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 6, "Ctrl+Y, Ctrl+Shift+Z: redo"},
-    {'S', 'S', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, write_file_back, nullptr, nullptr, 6, "Ctrl+S: a deleted file back"},
+    {'S', 'S', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, write_file_back, nullptr, nullptr, 6,
+     "Ctrl+S: a deleted file back"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Left or middle drag: turn about the point"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Shift+drag: pan"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7, "Wheel: nearer the pointer; right drag: nearer"},
     {'P', 'P', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, plan_view, nullptr, nullptr, 8, "P: the storey's plan"},
-    {'Z', 'Z', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_chosen, nullptr, nullptr, 8, "Z: frame the selection, or all"},
+    {'Z', 'Z', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_chosen, nullptr, nullptr, 8,
+     "Z: frame the selection, or all"},
     {platform::VK_HOME, platform::VK_HOME, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, starting_view, nullptr, nullptr, 8,
      "Home: the starting view"},
     {platform::VK_F5, platform::VK_F5, ANY_HELD, EVERYWHERE, Tool::LOOK, read_again, nullptr, nullptr, 9,
@@ -152,8 +157,10 @@ inline constexpr Act ACTS[] = {
      "F12: save the picture"},
     {platform::VK_F3, platform::VK_F3, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_times, nullptr, nullptr, 9,
      "F3: frame times"},
-    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 9, "F1: this help"},
-    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 9, "Esc, then: quit"},
+    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 9,
+     "F1: this help"},
+    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 9,
+     "Esc, then: quit"},
 };
 
 // Whether an act chooses a tool rather than runs a command.

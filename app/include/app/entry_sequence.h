@@ -43,6 +43,12 @@ struct Snapshot {
   int frames = 2;
   bool set_view = false;
   float xrot = 0, yrot = 0, depth = 0;  // the camera, when set_view
+  // A model window's camera, headless: --camera's pivot, turn, tilt and
+  // distance when set_camera, --plan, --storey.
+  bool set_camera = false;
+  double camera[6] = {};
+  bool plan = false;
+  int storey = 0;
 };
 
 // Renders the frames at 800 x 600 without a display and writes the last one

@@ -78,6 +78,11 @@ bool toggle_plan(const Model& m, ViewCamera& camera, double plane_y, int32_t hei
 bool frame_box(const Model& m, ViewCamera& camera, const double (&low)[3], const double (&high)[3], int32_t width,
                int32_t height, double plane_y);
 
+// The camera a snapshot takes: the orbit given, else the rest lifted to
+// the storey as Page Up would; then, for a plan, the storey's plan at the
+// orbit's scale.
+ViewCamera camera_for(const Model& m, const Orbit* orbit, bool plan, int32_t storey, int32_t height);
+
 // The plan shown as an orbit looking straight down at its middle, which
 // shows the plane at the same scale in a window of that height.
 Orbit plan_as_orbit(const ViewCamera& camera, int32_t height);

@@ -15,6 +15,10 @@
 
 namespace model {
 
+// The storeys the window works on, either way from 0: far enough for any
+// building, near enough that the plane's numbers stay plain.
+constexpr int32_t MAX_STOREY = 100;
+
 // Where storey k's floor lies in y; exact, as the file writes the storeys.
 double storey_y(const Model& m, int32_t storey);
 Decimal storey_level(const Model& m, int32_t storey);
