@@ -2,7 +2,8 @@
 // drawn cell by cell, with the real Mesa (offscreen, 800 x 600), each frame
 // waited for: frames of one and of sixteen houses with the camera turning a
 // little each frame, in turn (the median of the pairwise ratios, and each
-// path's median); a door cut into the street, from the click to the picture
+// path's median); the street through the window's orbiting camera against
+// the mouse camera, in turn; a door cut into the street, from the click to the picture
 // that shows it; the street's first frame, every mesh made; the memory the
 // meshes hold; an export of the street and of a whole-lattice slab, merged
 // against cell by cell.
@@ -21,6 +22,7 @@
 #include "houses.h"
 #include "model/document.h"
 #include "model/model_text.h"
+#include "model/view_camera.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "modelli/window/mouse_camera.h"
@@ -67,6 +69,41 @@ void frames(int n, int pairs) {
       n, n > 1 ? "s" : " ", median(merged_ms), renderer.triangles(), median(exact_ms),
       scene::cell_by_cell_triangles(houses), median(ratios));
   if (n > 1) std::printf("   the meshes hold %.1f MiB\n", static_cast<double>(renderer.mesh_bytes()) / (1 << 20));
+  scene::drop_model_textures(houses);
+}
+
+// The street's merged frames through the window's camera against the mouse
+// camera, both turning the same picture about the model's vertical, in
+// turn: what the window's camera costs a frame (its matrices made and
+// loaded).
+void orbit_frames(int n, int pairs) {
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, n);
+  scene::load_model_textures(houses);
+  scene::ModelRenderer renderer;
+  model::ViewCamera rest;
+  model::leave_rest(houses.model(), rest, 1.0);
+  const auto mouse = [&] { renderer.draw(houses); };
+  // The same picture: turned as far as the mouse camera, about the same axis.
+  const auto orbit = [&] {
+    model::ViewCamera camera = rest;
+    const double origin[3] = {0, 0, 0};
+    model::orbit_about(houses.model(), camera, origin, window::YROT, 0, 1.0, window::HEIGHT);
+    const model::Eye eye = model::eye_of(houses.model(), camera, window::WIDTH, window::HEIGHT);
+    renderer.draw(houses, nullptr, &eye);
+  };
+  window::YROT = 0;
+  for (int i = 0; i < 3; ++i) frame_ms(mouse), frame_ms(orbit);
+  std::vector<double> ratios, mouse_ms, orbit_ms;
+  for (int i = 0; i < pairs; ++i) {
+    mouse_ms.push_back(frame_ms(mouse));
+    orbit_ms.push_back(frame_ms(orbit));
+    ratios.push_back(orbit_ms.back() / mouse_ms.back());
+  }
+  std::printf(
+      "%2d houses, merged: the window's camera orbiting %.1f ms a frame, the mouse camera turning %.1f ms; "
+      "median of the pairwise ratios %.3f\n",
+      n, median(orbit_ms), median(mouse_ms), median(ratios));
   scene::drop_model_textures(houses);
 }
 
@@ -141,6 +178,12 @@ void exports(const model::Model& m, const char* what) {
 int main(int argc, char** argv) {
   bench::open_headless_window();
   if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
+  // "orbit": the street through the window's camera against the mouse
+  // camera, alone.
+  if (argc > 1 && std::string(argv[1]) == "orbit") {
+    orbit_frames(16, 60);
+    return 0;
+  }
   // "street": the street's merged frames alone, for a profiler.
   if (argc > 1 && std::string(argv[1]) == "street") {
     model::Document houses("houses.toml");
@@ -154,6 +197,7 @@ int main(int argc, char** argv) {
   }
   frames(1, 30);
   frames(16, 15);
+  orbit_frames(16, 30);
   first_frames(16);
   door_on_the_street(16);
   model::Document street("street.toml");
