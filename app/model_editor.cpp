@@ -90,6 +90,8 @@ struct ModelEditor::State : Editor {
         return 0;
       }
       case platform::WM_LBUTTONDOWN: {
+        // No tool's press while another button moves the camera.
+        if (camera_drag_.kind != CameraDrag::NONE) return 0;
         const Gesture g = gestures_.take(message, wparam, lparam, shift_down(), control_down());
         switch (tool_of(tool_).press(*this, g.press)) {
           case EditorTool::NOTHING: gestures_.drop(); break;

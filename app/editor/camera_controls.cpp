@@ -29,11 +29,12 @@ model::Ray Editor::ray_at(int32_t x, int32_t y) {
   return model::pointer_ray(eye(), window::WIDTH, window::HEIGHT, x, y);
 }
 
-void Editor::point_under(int32_t x, int32_t y, double (&point)[3]) {
+bool Editor::point_under(int32_t x, int32_t y, double (&point)[3]) {
   const model::Ray ray = ray_at(x, y);
   const model::Pick p = pick_at(x, y);
   double t = p.hit ? p.distance : (plane_y() - ray.origin[1]) / ray.direction[1];
-  if (!p.hit && !(t > 0 && t <= 1)) {
+  const bool met = p.hit || (t > 0 && t <= 1);
+  if (!met) {
     // Off the model and the plane: as deep as the pivot.
     model::leave_rest(session_.model(), camera_, plane_y());
     const double* c = camera_.orbit.pivot;
@@ -44,15 +45,18 @@ void Editor::point_under(int32_t x, int32_t y, double (&point)[3]) {
     t = length > 0 ? along / length : 0;
   }
   for (int k = 0; k < 3; ++k) point[k] = ray.origin[k] + t * ray.direction[k];
+  return met;
 }
 
 void Editor::start_camera_drag(CameraDrag::Kind kind, int32_t button, int32_t x, int32_t y) {
   camera_drag_ = {kind, button, x, y, {}};
-  if (kind == CameraDrag::ZOOM) {
+  // A turn off the model and the plane goes on about the pivot it had; a
+  // nearer comes to the middle of the picture.
+  const bool about_pivot =
+      kind == CameraDrag::ZOOM || (!point_under(x, y, camera_drag_.point) && kind == CameraDrag::ORBIT);
+  if (about_pivot) {
     model::leave_rest(session_.model(), camera_, plane_y());
     for (int k = 0; k < 3; ++k) camera_drag_.point[k] = camera_.orbit.pivot[k];
-  } else {
-    point_under(x, y, camera_drag_.point);
   }
   hold_pointer();
 }

@@ -241,8 +241,9 @@ struct Editor {
   model::Eye eye();
   model::Ray ray_at(int32_t x, int32_t y);
   // The model's point under the pixel: the pick's, else the working
-  // plane's, else the nearest to the camera's pivot along the pointer's ray.
-  void point_under(int32_t x, int32_t y, double (&point)[3]);
+  // plane's (true), else the nearest to the camera's pivot along the
+  // pointer's ray (false).
+  bool point_under(int32_t x, int32_t y, double (&point)[3]);
   void start_camera_drag(CameraDrag::Kind kind, int32_t button, int32_t x, int32_t y);
   void camera_drag_to(int32_t x, int32_t y);
   // The button came up, or the window lost the mouse.

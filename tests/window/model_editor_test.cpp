@@ -865,7 +865,7 @@ TEST_F(ModelEditor, TheWorkingStoreyStaysInView) {
   std::string error;
   ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
   key('L');
-  const int32_t mx = window::WIDTH / 2, my = window::HEIGHT / 2 + 40;
+  const int32_t mx = window::WIDTH / 2, my = window::HEIGHT / 2;
   move(mx, my);
   const model::GridPoint at_ground = plane_point_said();
   for (int i = 0; i < 8; ++i) key(VK_PRIOR);
