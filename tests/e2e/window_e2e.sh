@@ -79,15 +79,25 @@ echo "ok: a right drag moves it"
 
 # A drag whose button goes up while the window is away (unmapped, as on
 # another desktop) ends with it: moving the mouse afterwards turns nothing.
+# The picture the press turned to is the one to come back: a window just
+# mapped again shows whatever was behind it until the program has drawn
+# into it, which on a loaded machine may take a while.
 settled_screenshot "$win" "$E2E_DIR/before.png" || fail "the picture changes by itself"
 xdotool mousemove 400 300 mousedown 1 mousemove 400 310
+shows() {
+  import -window "$win" "$E2E_DIR/now.png" 2>/dev/null || return 1
+  changed=$(compare -metric AE -fuzz 2% "$1" "$E2E_DIR/now.png" null: 2>&1)
+  [[ "$changed" -lt 100 ]]
+}
+wait_until 30 eval '! shows "$E2E_DIR/before.png"' || fail "the press and the move did not turn the house"
+settled_screenshot "$win" "$E2E_DIR/turned.png" || fail "the picture does not settle while the button is held"
 xdotool windowunmap --sync "$win"
 xdotool mouseup 1
 xdotool windowmap --sync "$win"
-settled_screenshot "$win" "$E2E_DIR/back.png" || fail "the picture does not settle after the window is back"
+wait_until 30 shows "$E2E_DIR/turned.png" || fail "the window came back without its picture ($changed pixels apart)"
 for step in 1 2 3 4 5; do xdotool mousemove $((400 + step * 20)) $((310 + step * 20)); done
 settled_screenshot "$win" "$E2E_DIR/moved.png" || fail "the picture does not settle after moving the mouse"
-changed=$(compare -metric AE -fuzz 2% "$E2E_DIR/back.png" "$E2E_DIR/moved.png" null: 2>&1)
+changed=$(compare -metric AE -fuzz 2% "$E2E_DIR/turned.png" "$E2E_DIR/moved.png" null: 2>&1)
 [[ "$changed" -lt 100 ]] || fail "moving the mouse with no button held still turns the house ($changed pixels)"
 echo "ok: a drag ends when its button goes up while the window is away"
 drag_changes_picture 1
