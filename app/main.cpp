@@ -21,6 +21,7 @@
 #include "model/model_session.h"
 #include "model/new_model.h"
 #include "model/view_camera.h"
+#include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 
 namespace {
@@ -107,10 +108,12 @@ int run(int argc, char** argv) {
                                                      shot.storey, window::HEIGHT),
                                    window::WIDTH, window::HEIGHT);
                  const model::Eye* seen = moved ? &eye : nullptr;
+                 const double section = model::section_y(document->model(), shot.storey);
+                 const double* cut = shot.section ? &section : nullptr;
                  if (exact || ++*frames == 1)
-                   scene::draw_cell_by_cell(*document, nullptr, seen);
+                   scene::draw_cell_by_cell(*document, cut, seen);
                  else
-                   renderer->draw(*document, nullptr, seen);
+                   renderer->draw(*document, cut, seen);
                },
                nullptr, "", [renderer] { renderer->release(); }};
   }

@@ -179,7 +179,7 @@ struct ModelEditor::State : Editor {
 
   void draw() {
     const auto start = std::chrono::steady_clock::now();
-    const double cut = ceiling();
+    const double cut = section_y();
     // At rest the frame makes the calls it always has.
     const model::Eye moved = eye();
     const model::Eye* seen = camera_.mode == model::ViewCamera::REST ? nullptr : &moved;

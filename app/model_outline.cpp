@@ -151,4 +151,32 @@ void draw_placement_outline(const Placement& p, const int32_t (&by)[3]) {
   glPopAttrib();
 }
 
+void draw_screen_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  begin_lines(1.0f);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CLIP_PLANE0);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, viewport[2], viewport[3], 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glColor3f(1.0f, 0.85f, 0.1f);
+  // Through the pixels' middles, so that each edge lies on its pixels.
+  glBegin(GL_LINE_LOOP);
+  glVertex3d(x0 + 0.5, y0 + 0.5, 0);
+  glVertex3d(x1 + 0.5, y0 + 0.5, 0);
+  glVertex3d(x1 + 0.5, y1 + 0.5, 0);
+  glVertex3d(x0 + 0.5, y1 + 0.5, 0);
+  glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
 }  // namespace scene

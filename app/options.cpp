@@ -16,7 +16,7 @@ const char* const USAGE =
     "       modelli --new FILE.toml [--windowed | --fullscreen]\n"
     "       modelli [--model FILE.toml] --snapshot FILE.png [--frames N] [--view XROT,YROT,DEPTH] [--exact]\n"
     "       modelli --model FILE.toml --snapshot FILE.png [--camera X,Y,Z,TURN,TILT,DISTANCE] [--plan]\n"
-    "               [--storey K]\n"
+    "               [--storey K] [--section]\n"
     "       modelli [--model FILE.toml] --export FILE.glb|FILE.obj [--frames N] [--exact]\n"
     "       modelli --check FILE.toml...\n"
     "\n"
@@ -49,7 +49,9 @@ const char* const USAGE =
     "  --plan            the plan of the storey seen from straight above, north up, at the\n"
     "                    scale --camera's distance shows its point\n"
     "  --storey K        the working storey, -100 to 100: the starting view carried up to\n"
-    "                    it as Page Up carries it, and the storey of --plan\n"
+    "                    it as Page Up carries it, and the storey of --plan and --section\n"
+    "  --section         the storey cut open as C cuts it in the window: nothing above\n"
+    "                    1.2 m over its plane (the model's cut_height, if it gives one)\n"
     "  --check FILE...   list every error and warning of each model, as FILE:LINE:COL\n"
     "  -h, --help        show this text\n"
     "  --version         show the version\n"
@@ -114,7 +116,8 @@ bool takes_value(std::string_view name) {
 
 bool known(std::string_view name) {
   return takes_value(name) || name == "--windowed" || name == "--fullscreen" || name == "--check" ||
-         name == "--exact" || name == "--help" || name == "-h" || name == "--version" || name == "--plan";
+         name == "--exact" || name == "--help" || name == "-h" || name == "--version" || name == "--plan" ||
+         name == "--section";
 }
 
 }  // namespace
@@ -194,6 +197,8 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
                     value + "'");
     } else if (name == "--plan") {
       o.snapshot.plan = true;
+    } else if (name == "--section") {
+      o.snapshot.section = true;
     } else if (name == "--storey") {
       if (!parse_int(value, o.snapshot.storey) || o.snapshot.storey < -model::MAX_STOREY ||
           o.snapshot.storey > model::MAX_STOREY)
@@ -236,7 +241,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
                   " go one at a time" + c.why);
     }
   const bool headless = has("--snapshot") || has("--export");
-  for (const char* camera : {"--view", "--camera", "--plan", "--storey"})
+  for (const char* camera : {"--view", "--camera", "--plan", "--storey", "--section"})
     if (has(camera) && !has("--snapshot")) return fail(std::string(camera) + " goes with --snapshot only");
   if (!headless && has("--frames")) return fail("--frames goes with --snapshot or --export");
   if (has("--check")) {
@@ -255,6 +260,7 @@ bool parse_options(int argc, const char* const* argv, Options& o, std::string& e
   for (const char* camera : {"--camera", "--plan", "--storey"})
     if (has(camera) && o.model.empty())
       return fail(std::string(camera) + " goes with a model: the house's camera is --view's");
+  if (has("--section") && o.model.empty()) return fail("--section goes with a model: the house has no working storey");
   o.mode = has("--snapshot") ? Mode::SNAPSHOT : has("--export") ? Mode::EXPORT : Mode::WINDOW;
   return true;
 }

@@ -34,7 +34,9 @@ struct Broken {
   bool limit = false;  // a count past the format's limit: every later entry would say so again
 };
 
-[[noreturn]] void broken(const toml::node& node, std::string what) { throw Broken{node.source().begin, std::move(what)}; }
+[[noreturn]] void broken(const toml::node& node, std::string what) {
+  throw Broken{node.source().begin, std::move(what)};
+}
 [[noreturn]] void broken(const toml::key& key, std::string what) { throw Broken{key.source().begin, std::move(what)}; }
 [[noreturn]] void past_limit(const toml::node& node, std::string what) {
   throw Broken{node.source().begin, std::move(what), true};
@@ -110,8 +112,9 @@ std::string_view identifier(const toml::node& node, std::string_view what) {
   const auto* s = node.as_string();
   if (s == nullptr) broken(node, quoted(what) + " must be a string");
   const std::string& v = s->get();
-  const bool ok = !v.empty() && v.size() <= 64 && (std::isalpha(static_cast<unsigned char>(v[0])) || v[0] == '_') &&
-                  std::all_of(v.begin(), v.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  const bool ok =
+      !v.empty() && v.size() <= 64 && (std::isalpha(static_cast<unsigned char>(v[0])) || v[0] == '_') &&
+      std::all_of(v.begin(), v.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
   if (!ok) broken(node, quoted(what) + " must be an identifier (letters, digits and _, at most 64)");
   return v;
 }
@@ -128,7 +131,8 @@ Reach reach_of(EditKind kind) {
     case EditKind::DOOR: return {0, 1, -5, 0};
     case EditKind::WINDOW: return {0, 1, -5, -3};
     case EditKind::STAIR: return {-2, 2, -1, 0};
-    case EditKind::REMOVE: case EditKind::MOVE: return {0, 0, 0, 0};
+    case EditKind::REMOVE:
+    case EditKind::MOVE: return {0, 0, 0, 0};
   }
   return {0, 0, 0, 0};
 }
@@ -151,7 +155,9 @@ struct Reader {
   toml::source_position view_at{1, 1}, scale_at{1, 1};
   uint64_t quads = 0;  // the most a frame of the placements so far could draw
 
-  void error(const Broken& b) { found.errors.push_back({at(file, b.at.line, b.at.column), b.what, b.at.line, b.at.column}); }
+  void error(const Broken& b) {
+    found.errors.push_back({at(file, b.at.line, b.at.column), b.what, b.at.line, b.at.column});
+  }
   void warn(toml::source_position where, std::string what) {
     found.warnings.push_back({at(file, where.line, where.column), std::move(what), where.line, where.column});
   }
@@ -195,7 +201,8 @@ void read_view(Reader& r, const toml::table& view) {
 void read_textures(Reader& r, const toml::node& node, const std::string& folder) {
   Model& m = r.m;
   const toml::array* list = node.as_array();
-  if (list == nullptr || !list->is_array_of_tables()) broken(node, "'texture' must be an array of tables ([[texture]])");
+  if (list == nullptr || !list->is_array_of_tables())
+    broken(node, "'texture' must be an array of tables ([[texture]])");
   for (const toml::node& entry : *list) {
     if (m.textures.size() == MAX_TEXTURES) past_limit(entry, "more than " + std::to_string(MAX_TEXTURES) + " textures");
     r.part([&] {
@@ -356,7 +363,8 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
   const std::string_view name = identifier(element, "element");
   const auto known = std::find(m.elements.begin(), m.elements.end(), name);
   if (known == m.elements.end()) {
-    if (m.elements.size() == MAX_ELEMENTS) past_limit(element, "more than " + std::to_string(MAX_ELEMENTS) + " elements");
+    if (m.elements.size() == MAX_ELEMENTS)
+      past_limit(element, "more than " + std::to_string(MAX_ELEMENTS) + " elements");
     m.elements.emplace_back(name);
   }
   p.element = static_cast<size_t>(std::find(m.elements.begin(), m.elements.end(), name) - m.elements.begin());
@@ -379,8 +387,8 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
     const uint64_t h = p.maxy > p.miny ? static_cast<uint64_t>(p.maxy - p.miny) : 0;
     r.quads += 2 * w * h + w * (h + 1) + (w + 1) * h;
     if (r.quads > MAX_FRAME_QUADS)
-      broken(bounds_node, "the model could draw " + std::to_string(r.quads) + " quads a frame with this placement, more than " +
-                              std::to_string(MAX_FRAME_QUADS));
+      broken(bounds_node, "the model could draw " + std::to_string(r.quads) +
+                              " quads a frame with this placement, more than " + std::to_string(MAX_FRAME_QUADS));
   });
   if (const toml::node* n = t.get("textures"))
     r.part([&] {
@@ -438,8 +446,8 @@ void check_edits(Reader& r) {
         inside = true;
     if (!inside)
       r.warn(site.at, quoted(edit_key(e.kind)) + " at (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
-                          ") lies outside the bounds of every placement of " +
-                          quoted(m.elements[owner.element]) + ": it changes nothing");
+                          ") lies outside the bounds of every placement of " + quoted(m.elements[owner.element]) +
+                          ": it changes nothing");
   }
 }
 
@@ -532,7 +540,9 @@ Decimal written_decimal(const Reader& r, const toml::node& n, double value) {
 
 void read_document(Reader& r, const toml::table& doc) {
   r.part([&] {
-    only(doc, {"format", "metres_per_step", "storey_base", "storey_height", "view", "light", "texture", "placement"},
+    only(doc,
+         {"format", "metres_per_step", "storey_base", "storey_height", "cut_height", "view", "light", "texture",
+          "placement"},
          "the model");
   });
   const toml::node& format = required(doc, "format", "the model");
@@ -559,6 +569,12 @@ void read_document(Reader& r, const toml::table& doc) {
         broken(*n, "'storey_height' must be a whole number of steps from 1 to 250");
       r.m.storey_height = height;
       r.m.storey_height_written = written_decimal(r, *n, height);
+    });
+  if (const toml::node* n = doc.get("cut_height"))
+    r.part([&] {
+      const double height = number(*n, "cut_height");
+      if (!(height > 0 && height <= 250)) broken(*n, "'cut_height' must be above 0 and at most 250 steps");
+      r.m.cut_height = height;
     });
   if (const toml::node* n = doc.get("view")) r.part([&] { read_view(r, table_in(*n, "[view]")); });
   if (const toml::node* n = doc.get("light"))
@@ -647,7 +663,8 @@ bool read_model_bytes(const std::string& path, std::string& text, std::string& e
   text.clear();
   FILE* f = platform::open_regular_file(path.c_str());
   if (f == nullptr) {
-    error = at(path, 1, 1) + ": cannot read the model: " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    error =
+        at(path, 1, 1) + ": cannot read the model: " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return false;
   }
   struct stat info;

@@ -18,7 +18,8 @@ constexpr int64_t STEPS_A_REPEAT = 7;
 // Texture scale for a run of cells: the scale counts one more than the
 // repeats across it; two decimals are plenty.
 std::string repeats(int32_t cells) {
-  const int64_t hundredths = (static_cast<int64_t>(STEPS_A_REPEAT + cells) * 200 + STEPS_A_REPEAT) / (2 * STEPS_A_REPEAT);
+  const int64_t hundredths =
+      (static_cast<int64_t>(STEPS_A_REPEAT + cells) * 200 + STEPS_A_REPEAT) / (2 * STEPS_A_REPEAT);
   return written({hundredths, 2}, true);
 }
 
@@ -63,6 +64,12 @@ double storey_y(const Model& m, int32_t storey) { return m.storey_base + storey 
 
 Decimal storey_level(const Model& m, int32_t storey) {
   return m.storey_base_written + m.storey_height_written * storey;
+}
+
+double section_y(const Model& m, int32_t storey) {
+  if (m.cut_height > 0) return storey_y(m, storey) + m.cut_height;
+  const double steps = std::max(1.0, std::round(1.2 / m.metres_per_step));
+  return storey_y(m, storey) + steps + 0.5;
 }
 
 int32_t WallLine::length() const { return std::abs(to.x - from.x) + std::abs(to.z - from.z); }
@@ -197,8 +204,8 @@ bool room_for(const Model& m, size_t elements, size_t placements, const std::str
     why = what + " would make " + std::to_string(e) + " elements; a model holds " + std::to_string(MAX_ELEMENTS) +
           ": nothing made";
   else if (p > MAX_PLACEMENTS)
-    why = what + " would make " + std::to_string(p) + " placements; a model holds " +
-          std::to_string(MAX_PLACEMENTS) + ": nothing made";
+    why = what + " would make " + std::to_string(p) + " placements; a model holds " + std::to_string(MAX_PLACEMENTS) +
+          ": nothing made";
   else
     return true;
   return false;

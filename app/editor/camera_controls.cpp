@@ -99,13 +99,20 @@ void Editor::wheel(double notches) {
 void Editor::camera_moved() { pointer_moved_ = redraw_ = true; }
 
 std::string Editor::camera_options() {
-  if (camera_.mode == model::ViewCamera::REST) return "";
-  const bool plan = camera_.mode == model::ViewCamera::PLAN;
-  const model::Orbit o = plan ? model::plan_as_orbit(camera_, window::HEIGHT) : camera_.orbit;
-  char text[256];
-  std::snprintf(text, sizeof text, "--camera %.9g,%.9g,%.9g,%.9g,%.9g,%.9g", o.pivot[0], o.pivot[1], o.pivot[2], o.turn,
-                o.tilt, o.distance);
-  return plan ? text + std::string(" --plan --storey ") + std::to_string(storey_) : text;
+  std::string options;
+  if (camera_.mode != model::ViewCamera::REST) {
+    const model::Orbit o =
+        camera_.mode == model::ViewCamera::PLAN ? model::plan_as_orbit(camera_, window::HEIGHT) : camera_.orbit;
+    char text[256];
+    std::snprintf(text, sizeof text, "--camera %.9g,%.9g,%.9g,%.9g,%.9g,%.9g", o.pivot[0], o.pivot[1], o.pivot[2],
+                  o.turn, o.tilt, o.distance);
+    options = text;
+  }
+  if (camera_.mode == model::ViewCamera::PLAN) options += " --plan";
+  if (storey_ != 0 && (camera_.mode == model::ViewCamera::PLAN || cut_))
+    options += " --storey " + std::to_string(storey_);
+  if (cut_) options += " --section";
+  return options.starts_with(' ') ? options.substr(1) : options;
 }
 
 // The commands that set the camera (Home, P, Z), and the storey that

@@ -56,15 +56,15 @@ bool Editor::over_picture(int32_t x, int32_t y) {
 model::Pick Editor::pick_at(int32_t x, int32_t y) {
   if (!over_picture(x, y)) return {};
   return picker_.pick(session_.model(), session_.document().records(), ray_at(x, y),
-                      cut_ ? ceiling() : std::numeric_limits<double>::infinity());
+                      cut_ ? section_y() : std::numeric_limits<double>::infinity());
 }
 
-bool Editor::plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured) {
+bool Editor::plane_point_on(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured) {
   plane_miss_ = PlaneMiss::OFF_PICTURE;
   if (!captured && !over_picture(x, y)) return false;
   const model::Ray ray = ray_at(x, y);
   // The ray runs from the near plane (t = 0) to the far one (t = 1).
-  const double t = (plane_y() - ray.origin[1]) / ray.direction[1];
+  const double t = (plane - ray.origin[1]) / ray.direction[1];
   const double px = ray.origin[0] + t * ray.direction[0], pz = ray.origin[2] + t * ray.direction[2];
   // Behind the eye or along the plane; beyond what is drawn; farther out
   // than any element reaches.
@@ -108,7 +108,7 @@ bool Editor::pointer_on_status_bar() {
 
 std::string Editor::pointer_text() {
   const std::string text = timing_text_ + pointer_and_tool();
-  return cut_ ? text + "  cut at y = " + shown(ceiling()) : text;
+  return cut_ ? text + "  cut at y = " + shown(section_y()) : text;
 }
 
 std::string Editor::texture_name() {

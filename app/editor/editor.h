@@ -113,14 +113,20 @@ struct Editor {
   model::WallLine last_wall_;
   model::WallLine chain_first_;  // the first wall of the chain last_wall_ ends
   uint64_t last_wall_revision_ = 0;
-  // Whether the view is cut at the working storey's ceiling.
+  // Whether the view is cut at the working storey's section.
   bool cut_ = false;
   // The placements selected with the look and move tools, by id, in the
   // order chosen.
   std::vector<uint64_t> selected_;
-  // A drag of the selection with the move tool: the points of the working
-  // plane's grid where it was pressed and where the pointer is.
+  // A drag of the selection with the move tool: the points of the grid
+  // where it was pressed and where the pointer is, on the level plane
+  // through the point of the placement pressed, so that it follows the
+  // pointer.
   model::GridPoint move_from_, move_to_;
+  double move_y_ = 0;
+  // A box drawn with the look tool and Ctrl, in window pixels: where the
+  // press was and where the pointer is.
+  int32_t box_from_[2] = {}, box_to_[2] = {};
   // The point the last turn was about, kept while neither the file nor the
   // selection changed since, so that four turns come back where they began.
   model::GridPoint turn_centre_;
@@ -170,6 +176,7 @@ struct Editor {
   // A wall or a floor being drawn; the selection being dragged.
   bool drawing() const { return gestures_.held() && model::draws_on_plane(tool_); }
   bool moving() const { return gestures_.held() && tool_ == model::Tool::MOVE; }
+  bool boxing() const { return gestures_.held() && tool_ == model::Tool::LOOK; }
   // The window holds the pointer while a press lasts, wherever it goes.
   void hold_pointer() { platform::set_capture(window_); }
   void let_pointer_go() { platform::release_capture(); }
@@ -188,13 +195,18 @@ struct Editor {
   // window; else only the picture counts. A point beyond the far plane or
   // more than MAX_REACH steps from the model's origin is never taken:
   // plane_miss_ says why.
-  bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured = false);
+  bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured = false) {
+    return plane_point_on(plane_y(), x, y, point, captured);
+  }
+  // The same on the level plane y = plane, for a move measured where its
+  // placement was pressed.
+  bool plane_point_on(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured);
   // Why the plane was missed, for "nothing drawn" and the like.
   std::string plane_miss_text();
   // The working storey's plane.
   double plane_y() { return model::storey_y(session_.model(), storey_); }
-  // The working storey's ceiling: the next storey's floor.
-  double ceiling() { return model::storey_y(session_.model(), storey_ + 1); }
+  // Where the section cuts the working storey.
+  double section_y() { return model::section_y(session_.model(), storey_); }
   std::string storey_text();
   // "12 steps, 3.6 m".
   std::string steps_text(int32_t steps);
@@ -251,7 +263,8 @@ struct Editor {
   void wheel(double notches);
   // After any change of the camera: the pointer's point and the picture again.
   void camera_moved();
-  // The snapshot's options that show what the window shows; "" at rest.
+  // The snapshot's options that show what the window shows; "" at rest
+  // with no section.
   std::string camera_options();
 
   // The tools' (draw_tool.cpp, move_tool.cpp, look_tool.cpp, edit_tool.cpp,
@@ -264,6 +277,11 @@ struct Editor {
   bool start_moving(int32_t x, int32_t y);
   void stop_moving(bool write_it);
   void select(int32_t x, int32_t y, bool toggle);
+  // The placements whose boxes lie wholly inside the box drawn, the
+  // selection, or added to it.
+  void select_in_box(bool add);
+  // "selected 3 placements: ..." with how they were chosen.
+  void say_chosen(const std::string& how);
   void click(int32_t x, int32_t y);
   void choose_texture(int32_t index);
   void paint(int32_t x, int32_t y);
@@ -273,6 +291,7 @@ struct Editor {
                     bool undoing);
   void write_back();
   void select_all();
+  void select_storey();
   void copy_selection();
   void paste();
   void move_selection(const int32_t (&by)[3], const std::string& how);

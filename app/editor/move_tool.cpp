@@ -1,6 +1,6 @@
-// The move tool: a press on a placement drags the selection over the
-// working storey's plane, the release moves it there; a click selects, as
-// the look tool's does.
+// The move tool: a press on a placement drags the selection over the level
+// plane through the point pressed, so that it follows the pointer; the
+// release moves it there; a click selects, as the look tool's does.
 #include <algorithm>
 #include <string>
 
@@ -13,8 +13,12 @@ namespace scene {
 // selection, the placement made the selection first when it is not in it.
 bool Editor::start_moving(int32_t x, int32_t y) {
   const model::Pick p = pick_at(x, y);
+  if (!p.hit) return false;
+  const model::Ray ray = ray_at(x, y);
+  const double pressed_y = ray.origin[1] + p.distance * ray.direction[1];
   model::GridPoint from;
-  if (!p.hit || !plane_point_at(x, y, from)) return false;
+  if (!plane_point_on(pressed_y, x, y, from, false)) return false;
+  move_y_ = pressed_y;
   const uint64_t id = session_.document().placement_id(p.placement);
   if (std::find(selected_.begin(), selected_.end(), id) == selected_.end()) {
     selected_ = {id};
@@ -54,16 +58,16 @@ void click(Editor& e, const Press& p) { e.select(p.x, p.y, p.shift); }
 
 bool drag(Editor& e, int32_t x, int32_t y) {
   model::GridPoint to;
-  if (e.plane_point_at(x, y, to, true) && !(to == e.move_to_)) e.move_to_ = to, e.redraw_ = true;
+  if (e.plane_point_on(e.move_y_, x, y, to, true) && !(to == e.move_to_)) e.move_to_ = to, e.redraw_ = true;
   return true;
 }
 
 void release(Editor& e, int32_t x, int32_t y) {
   model::GridPoint up;
-  const bool met = e.plane_point_at(x, y, up, true);
+  const bool met = e.plane_point_on(e.move_y_, x, y, up, true);
   if (met) e.move_to_ = up;
   e.stop_moving(true);
-  if (!met) e.say(e.session_.state() + "; the release missed the storey's plane: its last point there kept");
+  if (!met) e.say(e.session_.state() + "; the release missed the plane of the move: its last point there kept");
 }
 
 void cancel(Editor& e, const std::string& why) {
@@ -82,7 +86,7 @@ std::string describe(Editor& e) {
 // Where the selection goes, on the plane's grid; else what a click selects.
 void draw(Editor& e) {
   if (e.moving())
-    draw_plane_grid(model::storey_y(e.session_.model(), e.storey_), e.move_to_);
+    draw_plane_grid(e.move_y_, e.move_to_);
   else
     draw_outline(e.session_.document(), e.pick_, nullptr);
 }

@@ -19,6 +19,17 @@ void Editor::select_all() {
   say_selection();
 }
 
+// Every placement standing on the working storey's plane: its box's bottom
+// within half a step of it.
+void Editor::select_storey() {
+  const model::Model& m = session_.model();
+  selected_.clear();
+  for (size_t n = 0; n < m.placements.size(); ++n)
+    if (std::fabs(model::placement_box(m.placements[n]).low[1] - plane_y()) <= 0.5)
+      selected_.push_back(session_.document().placement_id(n));
+  say_chosen("on " + storey_text());
+}
+
 // Removes the selected placements from the file, as one step. A removed
 // placement's edits also showed on the other placements of its element:
 // the status bar says where they no longer do.
@@ -174,6 +185,11 @@ void Editor::paste() {
 
 bool select_all(Editor& e, const KeyPress&) {
   e.select_all();
+  return false;
+}
+
+bool select_storey(Editor& e, const KeyPress&) {
+  e.select_storey();
   return false;
 }
 

@@ -21,8 +21,8 @@ bool change_storey(Editor& e, const KeyPress& k) {
 
 bool cut_view(Editor& e, const KeyPress&) {
   e.cut_ = !e.cut_;
-  e.say(e.cut_ ? "the view is cut at y = " + shown(e.ceiling()) + ", the ceiling of storey " +
-                     std::to_string(e.storey_) + ": C shows all"
+  e.say(e.cut_ ? "the view is cut at y = " + shown(e.section_y()) + ", " + shown(e.section_y() - e.plane_y()) +
+                     " steps above storey " + std::to_string(e.storey_) + "'s plane: C shows all"
                : "the whole model is shown");
   return false;
 }

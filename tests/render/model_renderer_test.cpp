@@ -16,6 +16,7 @@
 #include "model/model_text.h"
 #include "model/shaping.h"
 #include "model/view_camera.h"
+#include "model/walls_floors.h"
 #include "modelli/platform/platform.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
@@ -293,6 +294,64 @@ TEST(ModelRenderer, AMovedCameraDrawsTheMeshesAsTheCellsAndMakesNoneAgain) {
     EXPECT_LE(differing(merged, exact) * 100, pixels) << c->mode << ": " << differing(merged, exact) << " pixels";
     EXPECT_GT(differing(merged, rest) * 10, pixels) << c->mode << ": the camera moved the picture";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A ground, a wall on storey 0 and a floor on storey 1 over it reaching out
+// in front, or the same without the floor.
+std::string storey_under_a_floor(bool with_floor) {
+  std::string text =
+      "format = 1\nmetres_per_step = 0.3\n\n[[texture]]\nname = \"grass\"\nfile = \"gras.bmp\"\n\n"
+      "[[texture]]\nname = \"bricks\"\nfile = \"muro01.bmp\"\n\n"
+      "[[placement]]\nelement = \"BASE\"\nbounds = [-20, -15, 20, 15]\ntextures = [\"grass\", \"grass\", \"grass\"]\n"
+      "depth = 1.0\n\n"
+      "[[placement]]\nelement = \"WALL1\"\ntransform = [{ translate = [-8.0, 1.0, 5.0] }, { rotate = [90.0, 1.0, 0.0, "
+      "0.0] }]\nbounds = [0, -9, 16, 0]\ntextures = [\"bricks\", \"bricks\", \"bricks\"]\ndepth = 1.0\n";
+  if (with_floor)
+    text +=
+        "\n[[placement]]\nelement = \"FLOOR1\"\ntransform = [{ translate = [0.0, 10.0, 0.0] }]\n"
+        "bounds = [-10, -6, 10, 14]\ntextures = [\"bricks\", \"bricks\", \"bricks\"]\ndepth = 1.0\n";
+  return text;
+}
+
+// The section at the storey's plan height: the floor above is neither drawn
+// (the picture cut is the one without the floor, cut) nor picked (the ray
+// through it finds the wall), merged and cell by cell.
+TEST(ModelRenderer, TheSectionOpensTheStoreyUnderTheFloorAbove) {
+  open_window();
+  model::Document with(std::string(ASSETS_DIR) + "/storey.toml"), without(std::string(ASSETS_DIR) + "/storey.toml");
+  model::Draft draft;
+  std::string error;
+  ASSERT_TRUE(with.read(storey_under_a_floor(true), draft, error) && with.take(std::move(draft))) << error;
+  ASSERT_TRUE(without.read(storey_under_a_floor(false), draft, error) && without.take(std::move(draft))) << error;
+  scene::load_model_textures(with);
+  scene::load_model_textures(without);
+  const double cut = model::section_y(with.model(), 0);
+  EXPECT_EQ(cut, 5.5);
+  scene::ModelRenderer renderer;
+  const size_t pixels = static_cast<size_t>(W) * H;
+  const auto cut_open = picture([&] { renderer.draw(with, &cut); });
+  ASSERT_TRUE(renderer.retained());
+  const auto floorless = picture([&] { renderer.draw(without, &cut); });
+  const auto exact = picture([&] { scene::draw_cell_by_cell(with, &cut); });
+  const auto whole = picture([&] { renderer.draw(with); });
+  EXPECT_LE(differing(cut_open, floorless) * 1000, pixels) << differing(cut_open, floorless) << " pixels";
+  EXPECT_LE(differing(exact, floorless) * 100, pixels) << differing(exact, floorless) << " pixels";
+  EXPECT_GT(differing(whole, cut_open) * 20, pixels) << "the floor hid the storey";
+
+  model::Picker picker;
+  picker.refresh(with.model(), with.records());
+  // Through the floor at z = 13, onto the wall's front face at y = 3.
+  const model::Ray down = {{0, 30, 30}, {0, -54, -48}};
+  EXPECT_EQ(picker.pick(with.model(), with.records(), down).placement, 2u);
+  const model::Pick p = picker.pick(with.model(), with.records(), down, cut);
+  ASSERT_TRUE(p.hit);
+  EXPECT_EQ(p.placement, 1u) << "the pick passes through where the floor was";
+  scene::drop_model_textures(with);
+  scene::drop_model_textures(without);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(ModelFindings, WarningsSayWhereAndWhy) {
 TEST(ModelFindings, EveryBrokenEntryIsAnErrorInTheFilesOrder) {
   const std::string text =
       "format = 1\n"
-      "storey_height = 2.5\nstorey_base = 1e9\n"
+      "storey_height = 2.5\nstorey_base = 1e9\ncut_height = 0\n"
       "[[placement]]\nelement = \"E\"\nbounds = [0, 0, 300, 1]\n"
       "[[texture]]\nname = \"a\"\nfile = 4\n"
       "[view]\ntranslate = 3\n"
@@ -98,11 +98,12 @@ TEST(ModelFindings, EveryBrokenEntryIsAnErrorInTheFilesOrder) {
   const std::vector<std::string> expected = {
       "m.toml:2:17: 'storey_height' must be a whole number of steps from 1 to 250",
       "m.toml:3:15: 'storey_base' must lie between -10000 and 10000",
-      "m.toml:6:17: 'bounds' reaches off the lattice: it must lie in -250..250",
-      "m.toml:9:8: 'file' must be a file name",
-      "m.toml:11:13: 'translate' must be an array of 3 numbers",
-      "m.toml:15:23: 'door' reaches off the lattice: it must lie in -245..250",
-      "m.toml:15:54: unknown key 'nope' in an edit",
+      "m.toml:4:14: 'cut_height' must be above 0 and at most 250 steps",
+      "m.toml:7:17: 'bounds' reaches off the lattice: it must lie in -250..250",
+      "m.toml:10:8: 'file' must be a file name",
+      "m.toml:12:13: 'translate' must be an array of 3 numbers",
+      "m.toml:16:23: 'door' reaches off the lattice: it must lie in -245..250",
+      "m.toml:16:54: unknown key 'nope' in an edit",
   };
   EXPECT_EQ(lines, expected);
   // A syntax error is the one error: nothing after it can be trusted.

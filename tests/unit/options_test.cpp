@@ -68,8 +68,10 @@ TEST(Options, WhatACommandLineMeans) {
   EXPECT_EQ(o.mode, Mode::CHECK);
   EXPECT_EQ(o.checked, (std::vector<std::string>{"a.toml", "b.toml", "--c.toml"}));
 
-  ASSERT_TRUE(parse("--model m.toml --snapshot s.png --camera=-1.5,2,3e1,-30,45,60 --plan --storey -2", o, error))
+  ASSERT_TRUE(
+      parse("--model m.toml --snapshot s.png --camera=-1.5,2,3e1,-30,45,60 --plan --storey -2 --section", o, error))
       << error;
+  EXPECT_TRUE(o.snapshot.section);
   EXPECT_TRUE(o.snapshot.set_camera);
   const double camera[6] = {-1.5, 2, 30, -30, 45, 60};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(o.snapshot.camera[i], camera[i]) << i;
@@ -132,6 +134,8 @@ TEST(Options, UsageErrorsNameWhatIsWrong) {
        "--camera needs X,Y,Z,TURN,TILT,DISTANCE (a tilt from -90 to 90, a distance above 0), not '1,2,3,4,nan,5'"},
       {"--model m.toml --snapshot s.png --storey 101", "--storey needs a whole number from -100 to 100, not '101'"},
       {"--model m.toml --snapshot s.png --plan=yes", "--plan takes no value"},
+      {"--model m.toml --section", "--section goes with --snapshot only"},
+      {"--snapshot s.png --section", "--section goes with a model: the house has no working storey"},
   };
   for (const auto& c : cases) {
     scene::Options o;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -163,7 +164,8 @@ TEST(WallsFloors, ALoopOfWallsClosesExactly) {
     SCOPED_TRACE(side < 0 ? "turning left" : "turning right");
     const GridPoint corners[] = {{0, 0}, {10, 0}, {10, side}, {0, side}, {0, 0}};
     std::vector<WallLine> walls = {model::wall_line(corners[0], corners[1])};
-    for (int k = 1; k < 4; ++k) walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
+    for (int k = 1; k < 4; ++k)
+      walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
     walls.back() = model::closing(walls.back(), walls.front());
     std::vector<model::NewPlacement> keys;
     for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
@@ -195,7 +197,8 @@ TEST(WallsFloors, AFloorOverARoomLiesOnItsWalls) {
   model::Model m;
   const GridPoint corners[] = {{0, 0}, {10, 0}, {10, -8}, {0, -8}, {0, 0}};
   std::vector<WallLine> walls = {model::wall_line(corners[0], corners[1])};
-  for (int k = 1; k < 4; ++k) walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
+  for (int k = 1; k < 4; ++k)
+    walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
   walls.back() = model::closing(walls.back(), walls.front());
   std::vector<model::NewPlacement> keys;
   for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
@@ -372,8 +375,9 @@ TEST(WallsFloors, RefusalsSayWhatTheActWouldHaveMade) {
   ASSERT_TRUE(d.read(text, draft, why) && d.take(std::move(draft))) << why;
   const size_t four = text.find("4, 4]");
   EXPECT_FALSE(d.check({{{four, "4", "400"}}}, draft, why));
-  EXPECT_EQ(why, "the change would break a rule of the file ('bounds' reaches off the lattice: it must lie in "
-                 "-250..250)");
+  EXPECT_EQ(why,
+            "the change would break a rule of the file ('bounds' reaches off the lattice: it must lie in "
+            "-250..250)");
 }
 
 }  // namespace
@@ -383,8 +387,9 @@ namespace {
 // A file whose last line has no line end keeps it so, whatever is removed:
 // every placement, or only the last, with LF or CRLF line ends.
 TEST(WallsFloors, AnUnendedLastLineStaysUnended) {
-  const std::string two = "format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]\n\n[[placement]]\n"
-                          "element = \"B\"\nbounds = [0, 0, 2, 2]";
+  const std::string two =
+      "format = 1\n\n[[placement]]\nelement = \"A\"\nbounds = [0, 0, 1, 1]\n\n[[placement]]\n"
+      "element = \"B\"\nbounds = [0, 0, 2, 2]";
   const auto crlf = [](const std::string& t) {
     std::string out;
     for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -416,3 +421,27 @@ TEST(WallsFloors, AnUnendedLastLineStaysUnended) {
 }
 
 }  // namespace
+
+// The section cuts a storey at the whole steps nearest 1.2 m and half a
+// step, never on a grid level where sills, heads and slab tops lie; or
+// cut_height above its plane where the model gives one.
+TEST(WallsFloors, TheSectionCutsHalfAStepOffTheGrid) {
+  const struct {
+    double metres_per_step, cut_height;
+    int32_t storey;
+    double y;
+  } cases[] = {
+      {0.3, 0, 0, 1 + 4.5},   {0.3, 0, 3, 31 + 4.5}, {1, 0, 0, 1 + 1.5},    {1, 0, 3, 31 + 1.5}, {0.25, 0, 0, 1 + 5.5},
+      {0.25, 0, 3, 31 + 5.5}, {0.3, 2.25, 0, 3.25},  {0.3, 2.25, 3, 33.25}, {5, 0, 0, 1 + 1.5},
+  };
+  for (const auto& c : cases) {
+    model::Model m;
+    m.metres_per_step = c.metres_per_step;
+    m.cut_height = c.cut_height;
+    const double y = model::section_y(m, c.storey);
+    EXPECT_EQ(y, c.y) << c.metres_per_step << " m, storey " << c.storey;
+    if (c.cut_height == 0) {
+      EXPECT_NE(y, std::floor(y)) << "on a grid level";
+    }
+  }
+}

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -467,17 +468,19 @@ TEST_F(ModelEditor, ThePaintToolAndNewWallsTakeTheChosenTexture) {
   EXPECT_NE(added().find("textures = [\"floor\", \"floor\", \"floor\"]"), std::string::npos) << added();
 }
 
-// C cuts the view at the working storey's ceiling, in model space, for the
+// C cuts the view 1.2 m and half a step above the working storey's plane
+// (the house's steps are 0.3 m: 4.5 steps), in model space, for the
 // placements and nothing after them; C again shows all.
 TEST_F(ModelEditor, TheCutFollowsTheStorey) {
   key('C');
+  EXPECT_EQ(session_->state(), "the view is cut at y = 5.5, 4.5 steps above storey 0's plane: C shows all");
   key(VK_PRIOR);
-  EXPECT_NE(editor_->pointer_text().find("cut at y = 21"), std::string::npos) << editor_->pointer_text();
+  EXPECT_NE(editor_->pointer_text().find("cut at y = 15.5"), std::string::npos) << editor_->pointer_text();
   gl_fake::reset();
   editor_->draw();
   const std::vector<gl_fake::Call> planes = gl_fake::calls_named("glClipPlane");
   ASSERT_EQ(planes.size(), 1u);
-  EXPECT_EQ(planes[0].args, (std::vector<double>{GL_CLIP_PLANE0, 0, -1, 0, 21}));
+  EXPECT_EQ(planes[0].args, (std::vector<double>{GL_CLIP_PLANE0, 0, -1, 0, 15.5}));
   const std::string calls = gl_fake::dump();
   const size_t enable = calls.find("glEnable(" + std::to_string(GL_CLIP_PLANE0) + ")");
   const size_t first_placement = calls.find("glBegin");
@@ -1011,4 +1014,144 @@ TEST_F(ModelEditor, OrbitPanAndZoomFollowThePointer) {
   EXPECT_NEAR(editor_->camera().orbit.turn, turn + 10, 1e-9);
   EXPECT_EQ(read(file_), original_);
   EXPECT_EQ(editor_->undo_steps(), 0u);
+}
+
+// A ground, a wall on storey 0 and one on storey 1, and a floor on storey
+// 1 over the lower wall reaching out in front of it, as the window draws
+// them.
+class StoreysOfAModel : public ModelEditor {
+ protected:
+  void SetUp() override {
+    ModelEditor::SetUp();
+    std::string text =
+        "format = 1\nmetres_per_step = 0.3\n\n[[texture]]\nname = \"grass\"\nfile = \"gras.bmp\"\n\n"
+        "[[placement]]\nelement = \"BASE\"\nbounds = [-20, -15, 20, 15]\ndepth = 1.0\n";
+    const auto add = [&](const std::function<model::NewPlacement(const model::Model&)>& keys) {
+      model::Model m;
+      std::string why;
+      ASSERT_TRUE(model::read_model_text(text, "m.toml", m, why)) << why;
+      text = with_placement(text, keys(m));
+    };
+    add([](const model::Model& m) { return model::wall_keys(m, 0, model::wall_line({-8, 4}, {8, 4})); });
+    add([](const model::Model& m) { return model::wall_keys(m, 1, model::wall_line({-8, 4}, {8, 4})); });
+    add([](const model::Model& m) { return model::floor_keys(m, 1, {-10, -6}, {10, 14}); });
+    std::ofstream(file_) << text;
+    key(VK_F5);
+    ASSERT_EQ(session_->model().placements.size(), 4u) << session_->state();
+    original_ = text;
+  }
+  // The placement a pick finds under a pixel, cut at y = cut; -1 for none.
+  int pick(int32_t x, int32_t y, double cut) const {
+    model::Picker picker;
+    picker.refresh(session_->model(), session_->document().records());
+    const model::Pick p = picker.pick(session_->model(), session_->document().records(),
+                                      model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, x, y), cut);
+    return p.hit ? static_cast<int>(p.placement) : -1;
+  }
+  // The window's pixels a placement's box covers, one pixel wider each way.
+  std::array<int32_t, 4> box_on_screen(size_t n) const {
+    const model::Block b = model::placement_box(session_->model().placements[n]);
+    std::array<int32_t, 4> r = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int corner = 0; corner < 8; ++corner) {
+      const double p[3] = {(corner & 1) != 0 ? b.high[0] : b.low[0], (corner & 2) != 0 ? b.high[1] : b.low[1],
+                           (corner & 4) != 0 ? b.high[2] : b.low[2]};
+      double x, y;
+      EXPECT_TRUE(pixel(p, x, y));
+      r[0] = std::min(r[0], static_cast<int32_t>(std::floor(x)) - 1);
+      r[1] = std::min(r[1], static_cast<int32_t>(std::floor(y)) - 1);
+      r[2] = std::max(r[2], static_cast<int32_t>(std::floor(x)) + 1);
+      r[3] = std::max(r[3], static_cast<int32_t>(std::floor(y)) + 1);
+    }
+    return r;
+  }
+  void box_drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool shift) {
+    window::SETKEY[VK_CONTROL] = -1;
+    window::SETKEY[VK_SHIFT] = shift ? -1 : 0;
+    move(x0, y0);
+    button(true, x0, y0);
+    move((x0 + x1) / 2, (y0 + y1) / 2, MK_LBUTTON);
+    move(x1, y1, MK_LBUTTON);
+    button(false, x1, y1);
+    window::SETKEY[VK_CONTROL] = window::SETKEY[VK_SHIFT] = 0;
+  }
+};
+
+// C opens the storey under the floor above: a pixel where the floor hides
+// the lower wall shows the wall once cut, and a door clicked there goes
+// into the wall.
+TEST_F(StoreysOfAModel, TheSectionOpensTheStoreyUnderTheFloorAbove) {
+  const double cut = model::section_y(session_->model(), 0);
+  int32_t at_x = -1, at_y = -1;
+  for (int32_t y = 60; y < window::HEIGHT - 30 && at_x < 0; y += 2)
+    for (int32_t x = 20; x < window::WIDTH - 20 && at_x < 0; x += 2)
+      if (pick(x, y, INFINITY) == 3 && pick(x, y, cut) == 1) at_x = x, at_y = y;
+  ASSERT_GE(at_x, 0) << "no pixel where the floor hides the lower wall";
+  key('C');
+  EXPECT_EQ(session_->state(), "the view is cut at y = 5.5, 4.5 steps above storey 0's plane: C shows all");
+  key('D');
+  click(at_x, at_y);
+  EXPECT_NE(session_->state().find("to 2 WALL1"), std::string::npos) << session_->state();
+}
+
+// Ctrl and a drag select what lies wholly inside the box, Shift adds; A
+// selects the working storey's placements.
+TEST_F(StoreysOfAModel, ABoxAndAStoreyAreSelectedAtOnce) {
+  const std::array<int32_t, 4> upper = box_on_screen(2), lower = box_on_screen(1);
+  const struct {
+    const char* what;
+    std::array<int32_t, 4> box;
+    bool shift;
+    const char* said;
+  } cases[] = {
+      {"nothing", {2, 60, 12, 70}, false, "nothing selected (0 placements inside the box)"},
+      {"half the upper wall",
+       {upper[0], upper[1], (upper[0] + upper[2]) / 2, upper[3]},
+       false,
+       "nothing selected (0 placements inside the box)"},
+      {"round the upper wall", upper, false, "selected 3 WALL2 (1 placement inside the box)"},
+      {"the lower wall too, with Shift", lower, true,
+       "selected 2 placements: WALL1 WALL2 (1 placement inside the box)"},
+  };
+  for (const auto& c : cases) {
+    box_drag(c.box[0], c.box[1], c.box[2], c.box[3], c.shift);
+    EXPECT_EQ(session_->state(), c.said) << c.what;
+  }
+  key(VK_PRIOR);
+  key('A');
+  EXPECT_EQ(session_->state(), "selected 3 WALL2 (on storey 1  y = 11)");
+  key(VK_NEXT);
+  key('A');
+  EXPECT_EQ(session_->state(), "selected 2 WALL1 (on storey 0  y = 1)");
+  EXPECT_EQ(read(file_), original_);
+}
+
+// The move tool measures its drag on the level plane through the point of
+// the placement pressed: a wall of storey 1 dragged while storey 0 works
+// moves by the steps the pointer went on that plane.
+TEST_F(StoreysOfAModel, AMoveFollowsThePointerAtThePlacementsHeight) {
+  const std::array<int32_t, 4> upper = box_on_screen(2);
+  const int32_t x0 = (upper[0] + upper[2]) / 2, y0 = (upper[1] + upper[3]) / 2, x1 = x0 + 40, y1 = y0 + 20;
+  const model::Ray pressed = model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, x0, y0);
+  model::Picker picker;
+  picker.refresh(session_->model(), session_->document().records());
+  const model::Pick p = picker.pick(session_->model(), session_->document().records(), pressed);
+  ASSERT_TRUE(p.hit && p.placement == 2);
+  const double level = pressed.origin[1] + p.distance * pressed.direction[1];
+  const auto on = [&](int32_t x, int32_t y, double plane) {
+    const model::Ray r = model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, x, y);
+    const double t = (plane - r.origin[1]) / r.direction[1];
+    return model::GridPoint{static_cast<int32_t>(std::lround(r.origin[0] + t * r.direction[0])),
+                            static_cast<int32_t>(std::lround(r.origin[2] + t * r.direction[2]))};
+  };
+  const model::GridPoint a = on(x0, y0, level), b = on(x1, y1, level);
+  const model::GridPoint ground_a = on(x0, y0, 1), ground_b = on(x1, y1, 1);
+  ASSERT_FALSE(b.x - a.x == ground_b.x - ground_a.x && b.z - a.z == ground_b.z - ground_a.z)
+      << "the storey's plane would give the same move";
+  key('M');
+  move(x0, y0);
+  button(true, x0, y0);
+  move((x0 + x1) / 2, (y0 + y1) / 2, MK_LBUTTON);
+  move(x1, y1, MK_LBUTTON);
+  button(false, x1, y1);
+  EXPECT_EQ(read(file_), moved_by(original_, {2}, b.x - a.x, 0, b.z - a.z)) << session_->state();
 }

@@ -70,6 +70,7 @@ bool redo(Editor&, const KeyPress&);
 bool write_file_back(Editor&, const KeyPress&);
 // The selection (selection_commands.cpp).
 bool select_all(Editor&, const KeyPress&);
+bool select_storey(Editor&, const KeyPress&);
 bool copy_selection(Editor&, const KeyPress&);
 bool paste(Editor&, const KeyPress&);
 bool delete_chosen(Editor&, const KeyPress&);
@@ -115,6 +116,8 @@ inline constexpr Act ACTS[] = {
      "Esc: drop it, else the selection"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 2, "Look, move: click selects, Shift+click adds"},
     {'A', 'A', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, select_all, nullptr, nullptr, 2, "Ctrl+A: all"},
+    {'A', 'A', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, select_storey, nullptr, nullptr, 2, "A: the storey's"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 2, "Ctrl+drag: a box"},
     {platform::VK_DELETE, platform::VK_DELETE, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, delete_chosen, nullptr, nullptr, 2,
      "Delete: the selection, else the edit there"},
     {platform::VK_LEFT, platform::VK_DOWN, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, move_by_arrow, nullptr, nullptr, 3,
@@ -132,8 +135,7 @@ inline constexpr Act ACTS[] = {
     {'1', '9', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, choose_texture, nullptr, nullptr, 4, "1 to 9: a texture"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 5,
      "Click: the tool's edit, or T's texture, where the pointer is"},
-    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 5,
-     "C: cut the view at the storey's ceiling"},
+    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 5, "C: cut the storey open at 1.2 m"},
     {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, lower_rise, nullptr, nullptr, 6,
      "[ and ]: a stair step's rise"},
     {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, raise_rise, nullptr, nullptr, 6,

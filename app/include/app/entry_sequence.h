@@ -44,11 +44,12 @@ struct Snapshot {
   bool set_view = false;
   float xrot = 0, yrot = 0, depth = 0;  // the camera, when set_view
   // A model window's camera, headless: --camera's pivot, turn, tilt and
-  // distance when set_camera, --plan, --storey.
+  // distance when set_camera, --plan, --storey; and its section.
   bool set_camera = false;
   double camera[6] = {};
   bool plan = false;
   int storey = 0;
+  bool section = false;
 };
 
 // Renders the frames at 800 x 600 without a display and writes the last one

@@ -25,5 +25,8 @@ void draw_block(const model::Block& block);
 // to its offset surface, where its transform puts it, moved by whole steps
 // (x, y, z): a selected placement, or where a drag will move it.
 void draw_placement_outline(const model::Placement& placement, const int32_t (&by)[3]);
+// A rectangle over the picture between two window pixels (y from the top):
+// a box being drawn to select what lies inside it.
+void draw_screen_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 }  // namespace scene

@@ -16,9 +16,9 @@ constexpr int MAX_FRAMES = 1000000;
 struct Options {
   Mode mode = Mode::WINDOW;
   ScreenChoice choice = ScreenChoice::ASK;
-  std::string model;                // "" for the house
-  bool create = false;              // --new: write the model first
-  Snapshot snapshot;                // the snapshot's file, frames and view; its frames for an export too
+  std::string model;    // "" for the house
+  bool create = false;  // --new: write the model first
+  Snapshot snapshot;    // the snapshot's file, frames and view; its frames for an export too
   std::string export_file;
   bool exact = false;                // --exact: a model drawn and exported cell by cell
   std::vector<std::string> checked;  // --check's files

@@ -116,6 +116,9 @@ struct Model {
   // The same as the file writes them, for the numbers an act works out
   // from them.
   Decimal storey_base_written = whole(1), storey_height_written = whole(10);
+  // How far above a storey's plane the window's section cuts, in steps;
+  // 0: at about 1.2 m, half a step off the grid's levels.
+  double cut_height = 0;
   std::vector<Texture> textures;
   std::vector<std::string> elements;
   std::vector<Placement> placements;

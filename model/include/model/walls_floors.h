@@ -22,6 +22,11 @@ constexpr int32_t MAX_STOREY = 100;
 // Where storey k's floor lies in y; exact, as the file writes the storeys.
 double storey_y(const Model& m, int32_t storey);
 Decimal storey_level(const Model& m, int32_t storey);
+// Where the section of a storey cuts, in y: its plane plus the model's
+// cut_height, else plus the whole steps nearest 1.2 m (one at least) and
+// half a step, so that the cut lies on no level of the grid where sills,
+// heads and slab tops lie.
+double section_y(const Model& m, int32_t storey);
 
 // A wall's drawn line, along x or along z.
 struct WallLine {
