@@ -27,9 +27,6 @@ bool control_down() { return window::SETKEY[platform::VK_CONTROL] != 0; }
 
 bool shift_down() { return window::SETKEY[platform::VK_SHIFT] != 0; }
 
-int32_t x_of(int32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
-int32_t y_of(int32_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF); }
-
 // The window's procedure is a plain function: it reaches the editor that
 // took the window over through the window's user data.
 int32_t procedure(WindowHandle window, uint32_t message, int32_t wparam, int32_t lparam);

@@ -6,13 +6,9 @@
 
 namespace scene {
 
-namespace {
-
 int32_t x_of(int32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
 
 int32_t y_of(int32_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF); }
-
-}  // namespace
 
 Gesture PointerGestures::take(uint32_t message, int32_t wparam, int32_t lparam, bool shift, bool control) {
   Gesture g;

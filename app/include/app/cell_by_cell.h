@@ -1,5 +1,6 @@
 // A model's frame drawn cell by cell, as the house's is: the same clear and
-// projection, the model's view, the mouse camera, the model's light, then
+// projection, the model's view, the mouse camera (or a moved camera's
+// matrices), the model's light, then
 // each placement generated quad by quad and edited.
 #pragma once
 

@@ -11,6 +11,11 @@
 
 namespace scene {
 
+// The client point of a mouse message, signed: a captured drag past the
+// left or top edge gives small negative numbers.
+int32_t x_of(int32_t lparam);
+int32_t y_of(int32_t lparam);
+
 // The button of a press, and the modifier keys held as it went down.
 struct Press {
   enum Button { NONE, LEFT } button = NONE;
