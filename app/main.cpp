@@ -51,17 +51,21 @@ int run(int argc, char** argv) {
   // the window the model is followed from its first read on.
   const bool in_window = o.mode == scene::Mode::WINDOW;
   std::shared_ptr<model::ModelSession> session;
-  // A snapshot's first frame of a model is the house's own first frame.
+  // A snapshot's first frame of a model is the house's own first frame
+  // where a frame cell by cell can draw it.
   const auto document = std::make_shared<model::Document>(o.model.empty() ? "house.toml" : o.model,
                                                           model::Openings::BY_FRAMES, scene::data_folder());
   model::Draft draft;
   if (!o.model.empty() || o.mode == scene::Mode::EXPORT) {
     std::string text = exporter::HOUSE_MODEL;
-    if (in_window) session = std::make_shared<model::ModelSession>(o.model, scene::data_folder());
+    if (in_window) {
+      session = std::make_shared<model::ModelSession>(o.model, scene::data_folder());
+      session->document().set_cell_by_cell(o.exact);
+    }
     const bool read = in_window ? session->open(error)
                                 : (o.model.empty() || model::read_model_bytes(o.model, text, error)) &&
                                       document->read(std::move(text), draft, error);
-    if (!read) {
+    if (!read || (!in_window && o.exact && !model::fits_cell_by_cell(draft.model, error))) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
@@ -84,13 +88,18 @@ int run(int argc, char** argv) {
     content = scene::model_editor(session, o.exact);
   } else {
     const size_t elements = draft.model.elements.size();
+    // A model too large for a frame cell by cell has every edit made at
+    // once and its first frame drawn merged too.
+    std::string past;
+    const bool first_by_cells = o.exact || model::fits_cell_by_cell(draft.model, past);
+    if (!first_by_cells) document->set_openings(model::Openings::AT_ONCE);
     if (!document->take(std::move(draft))) {
       std::fprintf(stderr, "modelli: no memory for the model's %zu elements\n", elements);
       return 1;
     }
-    // The first frame is drawn cell by cell: it is the house's own first
-    // frame, each placement before its own edits. Every later one shows
-    // every edit, and is drawn from meshes unless --exact.
+    // The first frame is drawn cell by cell where it can be: it is the
+    // house's own first frame, each placement before its own edits. Every
+    // later one shows every edit, and is drawn from meshes unless --exact.
     const auto renderer = std::make_shared<scene::ModelRenderer>();
     const auto frames = std::make_shared<int>(0);
     const bool exact = o.exact;
@@ -99,7 +108,7 @@ int run(int argc, char** argv) {
     const scene::Snapshot shot = o.snapshot;
     const bool moved = shot.set_camera || shot.plan || shot.storey != 0;
     content = {[document] { scene::load_model_textures(*document); },
-               [document, renderer, frames, exact, shot, moved] {
+               [document, renderer, frames, exact, first_by_cells, shot, moved] {
                  const double* c = shot.camera;
                  const model::Orbit orbit{{c[0], c[1], c[2]}, c[3], c[4], c[5]};
                  const model::Eye eye =
@@ -110,7 +119,7 @@ int run(int argc, char** argv) {
                  const model::Eye* seen = moved ? &eye : nullptr;
                  const double section = model::section_y(document->model(), shot.storey);
                  const double* cut = shot.section ? &section : nullptr;
-                 if (exact || ++*frames == 1)
+                 if (exact || (++*frames == 1 && first_by_cells))
                    scene::draw_cell_by_cell(*document, cut, seen);
                  else
                    renderer->draw(*document, cut, seen);

@@ -98,6 +98,10 @@ bool Document::read_text(Draft& draft, std::string& error) const {
                               : found.errors[0].text();
     return false;
   }
+  if (cell_by_cell_ && !fits_cell_by_cell(draft.model, error)) {
+    if (draft.patch_known) error = "the change would make " + draft.model.cell_by_cell_limit.what;
+    return false;
+  }
   for (const Finding& w : found.warnings) draft.warnings.push_back(w.warning());
   look_for_textures(draft.model, textures_folder_);
   return true;

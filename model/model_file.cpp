@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,7 +155,14 @@ struct Reader {
   std::vector<Site> edits;
   std::vector<bool> texture_used;
   toml::source_position view_at{1, 1}, scale_at{1, 1};
-  uint64_t quads = 0;  // the most a frame of the placements so far could draw
+  std::unordered_map<std::string, size_t> element_index;
+  // The two figures a model's work is bounded by: the most quads a frame
+  // drawn cell by cell could draw, and the most the meshes of a frame drawn
+  // merged could be made from (placements alike in element, bounds, depth
+  // and scales share one). Where the first passed its limit.
+  std::unordered_set<std::string> meshes;
+  bool past_frame_quads = false;
+  toml::source_position frame_quads_at{1, 1};
 
   void error(const Broken& b) {
     found.errors.push_back({at(file, b.at.line, b.at.column), b.what, b.at.line, b.at.column});
@@ -352,6 +361,31 @@ PlacementSource source_of(const Lines& lines, const toml::table& t) {
       s.entries.push_back({lines.offset(e.source().begin), lines.offset(e.source().end)});
   return s;
 }
+// Cells of both surfaces and the side faces between all their points: what
+// a placement could draw at most, however it is edited, counted for a frame
+// cell by cell and, when no placement before it makes the same mesh, for a
+// frame's meshes. Only the meshes' limit refuses the model here; a frame
+// cell by cell is refused by what draws one (quads_past_cell_by_cell).
+void count_quads(Reader& r, const Placement& p, const toml::node& bounds) {
+  Model& m = r.m;
+  const uint64_t w = p.maxx > p.minx ? static_cast<uint64_t>(p.maxx - p.minx) : 0;
+  const uint64_t h = p.maxy > p.miny ? static_cast<uint64_t>(p.maxy - p.miny) : 0;
+  const uint64_t quads = 2 * w * h + w * (h + 1) + (w + 1) * h;
+  m.frame_quads += quads;
+  if (m.frame_quads > MAX_FRAME_QUADS && !r.past_frame_quads) {
+    r.past_frame_quads = true;
+    r.frame_quads_at = bounds.source().begin;
+  }
+  std::string key(reinterpret_cast<const char*>(&p.element), sizeof p.element);
+  for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  key.append(reinterpret_cast<const char*>(&p.depth), sizeof p.depth);
+  key.append(reinterpret_cast<const char*>(p.scales), sizeof p.scales);
+  if (!r.meshes.insert(std::move(key)).second) return;
+  m.mesh_quads += quads;
+  if (m.mesh_quads > MAX_MESH_QUADS)
+    broken(bounds, "the model's meshes could hold " + std::to_string(m.mesh_quads) +
+                       " quads with this placement, more than " + std::to_string(MAX_MESH_QUADS));
+}
 
 void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
   Model& m = r.m;
@@ -361,15 +395,16 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
   p.source = source_of(r.lines, t);
   const toml::node& element = required(t, "element", "[[placement]]");
   const std::string_view name = identifier(element, "element");
-  const auto known = std::find(m.elements.begin(), m.elements.end(), name);
-  if (known == m.elements.end()) {
-    if (m.elements.size() == MAX_ELEMENTS)
-      past_limit(element, "more than " + std::to_string(MAX_ELEMENTS) + " elements");
+  const auto known = r.element_index.find(std::string(name));
+  // Every element has a placement: the placements' limit is the elements'.
+  if (known == r.element_index.end()) {
+    r.element_index.emplace(name, m.elements.size());
     m.elements.emplace_back(name);
   }
-  p.element = static_cast<size_t>(std::find(m.elements.begin(), m.elements.end(), name) - m.elements.begin());
+  p.element = known == r.element_index.end() ? m.elements.size() - 1 : known->second;
   // Each key on its own: a broken one hides none of the others' errors.
   if (const toml::node* n = t.get("transform")) r.part([&] { read_transform(r, *n, p); });
+  const toml::node* bounds_at = nullptr;
   r.part([&] {
     const toml::node& bounds_node = required(t, "bounds", "[[placement]]");
     const toml::array& bounds = array_in(bounds_node, 4, "bounds", "integers");
@@ -381,14 +416,7 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
       r.warn(bounds_node.source().begin, std::string("'bounds' are inverted (") +
                                              (p.minx > p.maxx ? "MINX above MAXX" : "MINY above MAXY") +
                                              "): nothing of this placement is drawn");
-    // Cells of both surfaces and the side faces between all their points:
-    // what the placement could draw at most, however it is edited.
-    const uint64_t w = p.maxx > p.minx ? static_cast<uint64_t>(p.maxx - p.minx) : 0;
-    const uint64_t h = p.maxy > p.miny ? static_cast<uint64_t>(p.maxy - p.miny) : 0;
-    r.quads += 2 * w * h + w * (h + 1) + (w + 1) * h;
-    if (r.quads > MAX_FRAME_QUADS)
-      broken(bounds_node, "the model could draw " + std::to_string(r.quads) +
-                              " quads a frame with this placement, more than " + std::to_string(MAX_FRAME_QUADS));
+    bounds_at = &bounds_node;
   });
   if (const toml::node* n = t.get("textures"))
     r.part([&] {
@@ -397,6 +425,7 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
     });
   if (const toml::node* n = t.get("depth")) r.part([&] { p.depth = single(*n, "depth"); });
   if (const toml::node* n = t.get("scale")) r.part([&] { singles(*n, "scale", p.scales); });
+  if (bounds_at != nullptr) r.part([&] { count_quads(r, p, *bounds_at); });
   if (const toml::node* n = t.get("edits")) {
     const toml::array* list_of_edits = n->as_array();
     if (list_of_edits == nullptr) broken(*n, "'edits' must be an array of edits");
@@ -586,6 +615,13 @@ void read_document(Reader& r, const toml::table& doc) {
   if (const toml::node* n = doc.get("texture")) r.part([&] { read_textures(r, *n, io::beside(r.file)); });
   if (const toml::node* n = doc.get("placement")) r.part([&] { read_placements(r, *n); });
   if (!r.found.errors.empty()) return;
+  if (r.past_frame_quads) {
+    r.m.cell_by_cell_limit = {at(r.file, r.frame_quads_at.line, r.frame_quads_at.column),
+                              "the model could draw " + std::to_string(r.m.frame_quads) +
+                                  " quads a frame cell by cell, more than " + std::to_string(MAX_FRAME_QUADS),
+                              r.frame_quads_at.line, r.frame_quads_at.column};
+    r.warn(r.frame_quads_at, r.m.cell_by_cell_limit.what + ": --exact refuses it");
+  }
   check_edits(r);
   check_unused_textures(r);
   check_view(r);
@@ -630,7 +666,7 @@ bool check_model_text(const std::string& text, const std::string& file, Model& m
   model = Model();
   found = Findings();
   const Lines lines(text);
-  Reader r{file, model, found, lines, {}, {}, {1, 1}};
+  Reader r{file, model, found, lines, {}, {}, {1, 1}, {1, 1}, {}, {}, false, {1, 1}};
   try {
     const toml::table doc = toml::parse(text, file);
     read_document(r, doc);
@@ -657,6 +693,12 @@ bool read_model_text(const std::string& text, const std::string& file, Model& mo
   if (warnings != nullptr)
     for (const Finding& w : found.warnings) warnings->push_back(w.warning());
   return good;
+}
+
+bool fits_cell_by_cell(const Model& m, std::string& error) {
+  if (m.cell_by_cell_limit.at.empty()) return true;
+  error = m.cell_by_cell_limit.text();
+  return false;
 }
 
 bool read_model_bytes(const std::string& path, std::string& text, std::string& error) {

@@ -317,7 +317,7 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
       names.push_back(free_element_name(named, piece.kind));
       named.elements.push_back(names.back());
     }
-  if (!room_for(m, names.size(), copy.pieces.size(), "the paste", why)) return false;
+  if (!room_for(m, copy.pieces.size(), "the paste", why)) return false;
   std::vector<NewPlacement> placements;
   for (const Copy::Piece& piece : copy.pieces) {
     std::vector<std::string> steps;

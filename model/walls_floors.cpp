@@ -198,16 +198,11 @@ bool floor_fits(GridPoint a, GridPoint b, std::string& why) {
   return false;
 }
 
-bool room_for(const Model& m, size_t elements, size_t placements, const std::string& what, std::string& why) {
-  const size_t e = m.elements.size() + elements, p = m.placements.size() + placements;
-  if (e > MAX_ELEMENTS)
-    why = what + " would make " + std::to_string(e) + " elements; a model holds " + std::to_string(MAX_ELEMENTS) +
-          ": nothing made";
-  else if (p > MAX_PLACEMENTS)
-    why = what + " would make " + std::to_string(p) + " placements; a model holds " + std::to_string(MAX_PLACEMENTS) +
-          ": nothing made";
-  else
-    return true;
+bool room_for(const Model& m, size_t placements, const std::string& what, std::string& why) {
+  const size_t p = m.placements.size() + placements;
+  if (p <= MAX_PLACEMENTS) return true;
+  why = what + " would make " + std::to_string(p) + " placements; a model holds " + std::to_string(MAX_PLACEMENTS) +
+        ": nothing made";
   return false;
 }
 

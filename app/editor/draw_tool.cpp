@@ -45,7 +45,7 @@ void Editor::finish_drawing() {
       say("a wall needs one step at least: nothing made");
       return;
     }
-    if (!model::wall_fits(line, why) || !model::room_for(m, 1, 1, "the wall", why)) {
+    if (!model::wall_fits(line, why) || !model::room_for(m, 1, "the wall", why)) {
       say(why);
       return;
     }
@@ -62,7 +62,7 @@ void Editor::finish_drawing() {
       say("a floor needs one step each way at least: nothing made");
       return;
     }
-    if (!model::floor_fits(a, b, why) || !model::room_for(m, 1, 1, "the floor", why)) {
+    if (!model::floor_fits(a, b, why) || !model::room_for(m, 1, "the floor", why)) {
       say(why);
       return;
     }

@@ -359,13 +359,9 @@ TEST(WallsFloors, RefusalsSayWhatTheActWouldHaveMade) {
   EXPECT_EQ(why, "the floor would be 300 by 10 steps; a floor is at most 250 each way: nothing made");
 
   model::Model m;
-  m.elements.assign(255, "E");
-  EXPECT_TRUE(model::room_for(m, 1, 1, "the wall", why));
-  EXPECT_FALSE(model::room_for(m, 2, 2, "the paste", why));
-  EXPECT_EQ(why, "the paste would make 257 elements; a model holds 256: nothing made");
-  m.elements.clear();
-  m.placements.resize(4090, m.placements.empty() ? model::Placement{} : m.placements[0]);
-  EXPECT_FALSE(model::room_for(m, 1, 7, "the paste", why));
+  m.placements.resize(4090);
+  EXPECT_TRUE(model::room_for(m, 6, "the paste", why));
+  EXPECT_FALSE(model::room_for(m, 7, "the paste", why));
   EXPECT_EQ(why, "the paste would make 4097 placements; a model holds 4096: nothing made");
 
   // Whatever else the reader refuses in a changed text: what, not where.

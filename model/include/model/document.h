@@ -44,6 +44,13 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
+  // Set for a document drawn only cell by cell (--exact): it then refuses a
+  // text whose frame would draw more than that limits, as it refuses any
+  // broken rule.
+  void set_cell_by_cell(bool only) { cell_by_cell_ = only; }
+  // Set before the first take: when records get their edits.
+  void set_openings(Openings openings) { openings_ = openings; }
+
   // Reads a whole text: the first, or another program's save. False, with
   // the reader's first error.
   bool read(std::string text, Draft& draft, std::string& error) const;
@@ -99,6 +106,7 @@ class Document {
 
   std::string file_;
   Openings openings_;
+  bool cell_by_cell_ = false;
   std::string textures_folder_;
   std::string text_;
   Model model_;

@@ -15,10 +15,17 @@ namespace model {
 
 constexpr int FORMAT = 1;
 constexpr uint64_t MAX_FILE_BYTES = 16u << 20;
-constexpr size_t MAX_TEXTURES = 64, MAX_ELEMENTS = 256, MAX_PLACEMENTS = 4096, MAX_EDITS = 65536;
-// The most quads a frame may draw, counted from the placements' bounds: a
-// frame of a whole-lattice element is about a million.
+// As many elements as placements: each element is named by a placement.
+constexpr size_t MAX_TEXTURES = 64, MAX_PLACEMENTS = 4096, MAX_ELEMENTS = MAX_PLACEMENTS, MAX_EDITS = 65536;
+// The most quads a frame drawn cell by cell may draw (the house's frame,
+// --exact), counted from the placements' bounds: a frame of a whole-lattice
+// element is about a million.
 constexpr uint64_t MAX_FRAME_QUADS = 2000000;
+// The most quads the meshes of a frame drawn merged may be made from,
+// counted the same way over the distinct meshes: made once a revision, at
+// about two million a second here, and at most about 200 bytes of buffer a
+// quad.
+constexpr uint64_t MAX_MESH_QUADS = 4000000;
 
 // One step of a placement's transform: a translation by (x, y, z), or a
 // rotation by angle degrees about it.
@@ -102,6 +109,16 @@ struct Placement {
 // Whether two placements draw the same, wherever their texts lie.
 bool same_placement(const Placement& a, const Placement& b);
 
+// Something a reading found: where ("FILE:LINE:COLUMN", the position of the
+// value concerned) and what.
+struct Finding {
+  std::string at;
+  std::string what;
+  uint32_t line = 0, column = 0;
+  std::string text() const { return at + ": " + what; }
+  std::string warning() const { return at + ": warning: " + what; }
+};
+
 struct Model {
   // The fixed view and the light, the house's unless the file says otherwise.
   float translate[3] = {0.0f, -2.5f, -32.5f};
@@ -122,18 +139,14 @@ struct Model {
   std::vector<Texture> textures;
   std::vector<std::string> elements;
   std::vector<Placement> placements;
+  // The quads a frame cell by cell could draw, and those its meshes could
+  // be made from (see MAX_FRAME_QUADS, MAX_MESH_QUADS); where the first
+  // passed its limit ("at" empty while it has not): what draws cell by cell
+  // refuses the model with it.
+  uint64_t frame_quads = 0, mesh_quads = 0;
+  Finding cell_by_cell_limit;
   // How its text is written, for what an act writes into it.
   TextStyle style;
-};
-
-// Something a reading found: where ("FILE:LINE:COLUMN", the position of the
-// value concerned) and what.
-struct Finding {
-  std::string at;
-  std::string what;
-  uint32_t line = 0, column = 0;
-  std::string text() const { return at + ": " + what; }
-  std::string warning() const { return at + ": warning: " + what; }
 };
 
 // In the file's order, as an editor lists them.
@@ -162,6 +175,10 @@ bool read_model_file(const std::string& path, Model& model, std::string& error,
 // Each texture whose file is not where the model says, but is in folder
 // (the program's data folder: its own textures), taken from there.
 void look_for_textures(Model& m, const std::string& folder);
+
+// Whether a frame of the model may be drawn cell by cell; when not, why,
+// with where ("FILE:LINE:COLUMN: the model could draw ...").
+bool fits_cell_by_cell(const Model& m, std::string& error);
 
 // Only the bytes of a model file, with read_model_file's errors.
 bool read_model_bytes(const std::string& path, std::string& text, std::string& error);

@@ -78,8 +78,8 @@ NewPlacement floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b
 bool wall_fits(const WallLine& line, std::string& why);
 bool floor_fits(GridPoint a, GridPoint b, std::string& why);
 // Whether the model has room for an act (`what`: "the wall", "the paste")
-// that adds these elements and placements; else why.
-bool room_for(const Model& m, size_t elements, size_t placements, const std::string& what, std::string& why);
+// that adds these placements (and at most as many elements); else why.
+bool room_for(const Model& m, size_t placements, const std::string& what, std::string& why);
 
 // "WALL1", "WALL2" ...: the first name of the kind the model does not use.
 std::string free_element_name(const Model& m, const std::string& kind);
