@@ -60,6 +60,7 @@ struct Gl {
   void(APIENTRY* GetIntegerv)(GLenum, GLint*);
   void(APIENTRY* GetFloatv)(GLenum, GLfloat*);
   void(APIENTRY* CullFace)(GLenum);
+  void(APIENTRY* LoadMatrixf)(const GLfloat*);
   void(APIENTRY* Finish)();
 };
 
@@ -85,7 +86,8 @@ bool look_up_all(Gl& g) {
          look_up(g.DrawArrays, "glDrawArrays") && look_up(g.IsEnabled, "glIsEnabled") &&
          look_up(g.GetLightfv, "glGetLightfv") && look_up(g.GetMaterialfv, "glGetMaterialfv") &&
          look_up(g.GetIntegerv, "glGetIntegerv") && look_up(g.GetFloatv, "glGetFloatv") &&
-         look_up(g.CullFace, "glCullFace") && look_up(g.Finish, "glFinish");
+         look_up(g.CullFace, "glCullFace") && look_up(g.LoadMatrixf, "glLoadMatrixf") &&
+         look_up(g.Finish, "glFinish");
 }
 
 // The position as the fixed pipeline transforms it (ftransform), so that
@@ -180,14 +182,49 @@ struct Group {
   GLsizei count;
 };
 
+// A mesh is kept by what it was made from, shared by every placement that
+// makes the same one: whatever element, its record's edits, its bounds,
+// depth and texture scales (the textures are bound as it is drawn).
 struct Mesh {
-  uint64_t placement_revision = 0, record_revision = 0;
   GLuint buffer = 0;
   std::vector<Group> groups;
   size_t triangles = 0, bytes = 0;
   float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};  // the box its faces fill, in element space
-  uint64_t seen = 0;                              // the frame that last drew it
+  uint64_t seen = 0;                              // the last frame a placement used it
 };
+
+// The most a generation can begin: one group for each kind of face.
+constexpr size_t MOST_GROUPS = 4;
+
+// What a placement used last: its mesh, while its drawing and its record
+// have not changed since.
+struct Use {
+  uint64_t placement_revision = 0, record_revision = 0;
+  Mesh* mesh = nullptr;
+  uint64_t seen = 0;
+};
+
+// One placement of a frame, drawn once the walk has placed them all: its
+// mesh, where it is (its model-view matrix), the textures its groups show
+// (those the walk's order leaves bound), the faces left out, and how near
+// its nearest corner comes.
+struct Drawn {
+  const Mesh* mesh;
+  GLfloat matrix[16];
+  GLuint textures[MOST_GROUPS];
+  GLenum cull;
+  float nearest;
+};
+
+// Meshes no placement uses any longer are kept up to this many bytes, the
+// last used first: what undo and redo of the last few acts need again.
+constexpr size_t KEPT_BYTES = size_t{64} << 20;
+
+// Appends a value's bytes to a key.
+template <class T>
+void append(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
 
 constexpr int FLOATS_PER_VERTEX = 9;
 
@@ -265,24 +302,34 @@ struct ModelRenderer::State {
   // could not be made is not tried again.
   GLuint programs[ALL_TERMS] = {};
   bool failed[ALL_TERMS] = {};
-  unsigned terms = 0;                         // the frame's, but TEXTURED
-  std::unordered_map<uint64_t, Mesh> meshes;  // by placement id
-  std::vector<float> vertices;                // reused while meshes are made
+  unsigned terms = 0;                          // the frame's, but TEXTURED
+  std::unordered_map<std::string, Mesh> meshes;  // by what they were made from
+  std::unordered_map<uint64_t, Use> uses;        // by placement id
+  std::string key;                               // reused while keys are made
+  std::vector<float> vertices;                   // reused while meshes are made
+  // Each element's edits in the order a frame makes them, as of a revision.
+  std::vector<std::vector<const model::Edit*>> edits;
+  uint64_t edits_revision = UINT64_MAX;
+  // The frame's placements in view, then their order of drawing.
+  std::vector<Drawn> drawn;
+  std::vector<uint32_t> order;
   uint64_t frame = 0;
   size_t triangles = 0, made = 0;
   uint64_t swept = UINT64_MAX;  // the document revision meshes were last swept at
   // The texture bound, and whether texturing is on: no texture object
   // bound (name 0, never complete) textures nothing, as the fixed
-  // pipeline does.
+  // pipeline does. The program in use.
   GLint bound = 0;
   bool texturing = false;
+  GLuint in_use = 0;
   GLint cull_mode = GL_BACK;  // the frame's
+  GLfloat projection[16];     // the frame's
 
-  void bind(uint32_t texture) {
-    if (texture == 0 || static_cast<GLint>(texture) == bound) return;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    if (bound == 0 && texturing) use(terms | TEXTURED);
+  // Shows a texture, or none, with the program that textures or not.
+  void show(GLuint texture) {
+    if (static_cast<GLint>(texture) != bound) glBindTexture(GL_TEXTURE_2D, texture);
     bound = static_cast<GLint>(texture);
+    use(terms | (texturing && bound != 0 ? unsigned{TEXTURED} : 0u));
   }
 
   GLuint shader(GLenum kind, const std::string& source) {
@@ -342,11 +389,11 @@ struct ModelRenderer::State {
       return 0;
     }
     // A uniform is set on the program in use: the one in use is put back.
-    GLint in_use = 0;
-    gl.GetIntegerv(GL_CURRENT_PROGRAM, &in_use);
+    GLint current = 0;
+    gl.GetIntegerv(GL_CURRENT_PROGRAM, &current);
     gl.UseProgram(program);
     gl.Uniform1i(gl.GetUniformLocation(program, "picture"), 0);
-    gl.UseProgram(static_cast<GLuint>(in_use));
+    gl.UseProgram(static_cast<GLuint>(current));
     failed[t] = false;
     programs[t] = program;
     return program;
@@ -354,18 +401,52 @@ struct ModelRenderer::State {
 
   // A program that cannot be made leaves the fixed pipeline drawing the
   // meshes, lit per vertex.
-  void use(unsigned t) { gl.UseProgram(program_for(t)); }
+  void use(unsigned t) {
+    const GLuint program = program_for(t);
+    if (program != in_use) gl.UseProgram(program);
+    in_use = program;
+  }
 
-  // The mesh of placement i as it is now: made again when the placement or
-  // its element changed since it was made.
+  // What placement i's mesh is made from, into key: its element's edits,
+  // its bounds, depth and scales.
+  void key_of(const model::Document& d, size_t i) {
+    const model::Model& m = d.model();
+    if (edits_revision != d.revision()) {
+      edits.assign(m.elements.size(), {});
+      for (const model::Placement& p : m.placements)
+        for (const model::Edit& e : p.edits) edits[p.element].push_back(&e);
+      edits_revision = d.revision();
+    }
+    const model::Placement& p = m.placements[i];
+    key.clear();
+    for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(key, v);
+    append(key, p.depth);
+    append(key, p.scales);
+    for (const model::Edit* e : edits[p.element]) {
+      append(key, e->kind), append(key, e->x), append(key, e->y), append(key, e->h), append(key, e->d);
+      append(key, e->offset), append(key, e->height);
+    }
+  }
+
+  // The mesh of placement i as it is now: looked up again when the
+  // placement or its element changed, made when no mesh kept is made from
+  // the same.
   Mesh& mesh_of(const model::Document& d, size_t i, const model::FramePlacement& p) {
     const model::Placement& placement = d.model().placements[i];
-    Mesh& mesh = meshes[d.placement_id(i)];
-    mesh.seen = frame;
+    Use& use = uses[d.placement_id(i)];
+    use.seen = frame;
     const uint64_t placement_revision = d.placement_revision(i), record_revision = d.record_revision(placement.element);
-    if (mesh.buffer != 0 && mesh.placement_revision == placement_revision && mesh.record_revision == record_revision)
-      return mesh;
-    mesh.placement_revision = placement_revision, mesh.record_revision = record_revision;
+    if (use.mesh != nullptr && use.placement_revision == placement_revision &&
+        use.record_revision == record_revision) {
+      use.mesh->seen = frame;
+      return *use.mesh;
+    }
+    use.placement_revision = placement_revision, use.record_revision = record_revision;
+    key_of(d, i);
+    Mesh& mesh = meshes[key];
+    use.mesh = &mesh;
+    mesh.seen = frame;
+    if (mesh.buffer != 0) return mesh;
     ++made;
     vertices.clear();
     mesh.groups.clear();
@@ -401,9 +482,11 @@ struct ModelRenderer::State {
   Saved set_up_render_state() {
     Saved saved;
     gl.GetIntegerv(GL_CURRENT_PROGRAM, &saved.program);
+    in_use = static_cast<GLuint>(saved.program);
     gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &saved.array_buffer);
     for (size_t k = 0; k < std::size(ARRAYS); ++k) saved.arrays[k] = gl.IsEnabled(ARRAYS[k]);
     gl.GetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
+    gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
     gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     texturing = gl.IsEnabled(GL_TEXTURE_2D);
     terms = light_terms();
@@ -476,92 +559,155 @@ struct ModelRenderer::State {
     return t;
   }
 
-  // Which faces of a placement to leave out, if any: the backs of its
-  // faces are hidden behind their fronts, but not when a section opens the
-  // slabs, nor when its box comes near enough to the eye for the near plane
-  // to cut into a slab, or the eye to be inside one (near: within twice the
-  // distance to the near plane's corners, the box taken in the eye's space),
-  // nor when the view's scale flattens the model. A view that mirrors it
-  // turns every face's winding on the screen: the backs are then the faces
-  // GL takes for fronts (and lights as backs, as it lights generation's).
-  GLenum culled(const Mesh& mesh, const double* cut) const {
+  // Which faces of a placement to leave out, if any, from its model-view
+  // matrix m and its box in the eye's space: the backs of its faces are
+  // hidden behind their fronts, but not when a section opens the slabs, nor
+  // when its box comes near enough to the eye for the near plane to cut
+  // into a slab, or the eye to be inside one (near: within twice the
+  // distance to the near plane's corners), nor when the view's scale
+  // flattens the model. A view that mirrors it turns every face's winding
+  // on the screen: the backs are then the faces GL takes for fronts (and
+  // lights as backs, as it lights generation's).
+  GLenum culled(const GLfloat* m, const float* low, const float* high, const double* cut) const {
     if (cut != nullptr) return 0;
-    GLfloat m[16], projection[16];
-    gl.GetFloatv(GL_MODELVIEW_MATRIX, m);
-    gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
     const double turn = double{m[0]} * (double{m[5]} * m[10] - double{m[9]} * m[6]) -
                         double{m[4]} * (double{m[1]} * m[10] - double{m[9]} * m[2]) +
                         double{m[8]} * (double{m[1]} * m[6] - double{m[5]} * m[2]);
     if (turn == 0) return 0;
-    float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (int corner = 0; corner < 8; ++corner) {
-      const float p[3] = {(corner & 1) != 0 ? mesh.high[0] : mesh.low[0],
-                          (corner & 2) != 0 ? mesh.high[1] : mesh.low[1],
-                          (corner & 4) != 0 ? mesh.high[2] : mesh.low[2]};
-      for (int k = 0; k < 3; ++k) {
-        const float eye = m[k] * p[0] + m[4 + k] * p[1] + m[8 + k] * p[2] + m[12 + k];
-        low[k] = std::min(low[k], eye), high[k] = std::max(high[k], eye);
-      }
-    }
     const GLenum backs = turn > 0 ? GL_BACK : GL_FRONT;
+    const GLfloat* p = projection;
     // A plan sees along -z from no point: only a box that reaches its near
     // plane shows its inside.
-    if (projection[11] == 0) return high[2] < (-1 - projection[14]) / projection[10] ? backs : 0;
-    const float near = projection[14] / (projection[10] - 1);
-    const float half_width = near / projection[0], half_height = near / projection[5];
+    if (p[11] == 0) return high[2] < (-1 - p[14]) / p[10] ? backs : 0;
+    const float near = p[14] / (p[10] - 1);
+    const float half_width = near / p[0], half_height = near / p[5];
     const float reach = 2 * std::sqrt(near * near + half_width * half_width + half_height * half_height);
     for (int k = 0; k < 3; ++k)
       if (low[k] - reach > 0 || high[k] + reach < 0) return backs;
     return 0;
   }
 
-  // Meshes of placements no longer in the model.
-  void drop_unseen() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-      if (it->second.seen == frame) {
-        ++it;
-        continue;
+  // Whether a box, its corners taken through the model-view matrix m and
+  // the projection, lies wholly beyond one side of the view.
+  bool outside_view(const GLfloat* m, const Mesh& mesh) const {
+    unsigned inside[6] = {};
+    for (int corner = 0; corner < 8; ++corner) {
+      const float v[3] = {(corner & 1) != 0 ? mesh.high[0] : mesh.low[0],
+                          (corner & 2) != 0 ? mesh.high[1] : mesh.low[1],
+                          (corner & 4) != 0 ? mesh.high[2] : mesh.low[2]};
+      float eye[4], clip[4];
+      for (int k = 0; k < 4; ++k) eye[k] = m[k] * v[0] + m[4 + k] * v[1] + m[8 + k] * v[2] + m[12 + k];
+      for (int k = 0; k < 4; ++k)
+        clip[k] = projection[k] * eye[0] + projection[4 + k] * eye[1] + projection[8 + k] * eye[2] +
+                  projection[12 + k] * eye[3];
+      for (int k = 0; k < 3; ++k) {
+        inside[2 * k] += clip[k] >= -clip[3];
+        inside[2 * k + 1] += clip[k] <= clip[3];
       }
-      gl.DeleteBuffers(1, &it->second.buffer);
-      it = meshes.erase(it);
     }
+    for (const unsigned n : inside)
+      if (n == 0) return true;
+    return false;
+  }
+
+  // Draws the frame's placements nearest first, so that the depth test
+  // keeps llvmpipe from shading what a nearer one hides; each group with
+  // the texture the walk's order gave it, and the texture the walk left
+  // bound bound again after them.
+  void draw_placements() {
+    order.resize(drawn.size());
+    for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return drawn[a].nearest > drawn[b].nearest; });
+    const GLint left_bound = bound;
+    glPushMatrix();
+    for (const uint32_t k : order) {
+      const Drawn& d = drawn[k];
+      const Mesh& mesh = *d.mesh;
+      gl.LoadMatrixf(d.matrix);
+      set_up_placement(d.cull);
+      gl.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+      constexpr GLsizei STRIDE = FLOATS_PER_VERTEX * sizeof(float);
+      gl.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
+      gl.NormalPointer(GL_FLOAT, STRIDE, reinterpret_cast<const void*>(3 * sizeof(float)));
+      gl.TexCoordPointer(3, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
+      for (size_t g = 0; g < mesh.groups.size(); ++g) {
+        if (mesh.groups[g].count == 0) continue;
+        show(d.textures[g]);
+        gl.DrawArrays(GL_TRIANGLES, mesh.groups[g].first, mesh.groups[g].count);
+      }
+      triangles += mesh.triangles;
+      restore_placement(d.cull);
+    }
+    glPopMatrix();
+    if (bound != left_bound) show(static_cast<GLuint>(left_bound));
+  }
+
+  // After a change: placements no longer in the model forgotten, and meshes
+  // no placement uses kept while they fit in KEPT_BYTES, the last used
+  // first.
+  void sweep() {
+    std::erase_if(uses, [&](const auto& use) { return use.second.seen != frame; });
+    std::vector<std::pair<uint64_t, Mesh*>> unused;
+    for (auto& [key_, mesh] : meshes)
+      if (mesh.seen != frame) unused.emplace_back(mesh.seen, &mesh);
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    size_t kept = 0;
+    for (const auto& [seen, mesh] : unused) {
+      kept += mesh->bytes;
+      if (kept > KEPT_BYTES) mesh->seen = 0;
+    }
+    std::erase_if(meshes, [&](auto& entry) {
+      if (entry.second.seen != 0) return false;
+      gl.DeleteBuffers(1, &entry.second.buffer);
+      return true;
+    });
   }
 };
 
 // The frame walk's third output: the cell-by-cell frame around the
-// placements, each placement drawn from its mesh.
+// placements, each placement given its mesh and set down for drawing once
+// all are placed.
 struct ModelRenderer::State::Frame {
   GlFrame frame;
   State& s;
   const model::Document& document;
   const double* cut;
   size_t next = 0;
+  GLint walked = s.bound;  // the texture the walk's order leaves bound so far
 
   void begin() const { frame.begin(); }
   void view(const model::FrameView& v) const { frame.view(v); }
   void camera() const { frame.camera(); }
   void light(const model::FrameView& v) const { frame.light(v); }
   void placement(const model::FramePlacement& p) {
-    Mesh& mesh = s.mesh_of(document, next++, p);
-    const Gl& calls = s.gl;
+    const Mesh& mesh = s.mesh_of(document, next++, p);
+    Drawn d;
+    d.mesh = &mesh;
     push_placement(p);
+    s.gl.GetFloatv(GL_MODELVIEW_MATRIX, d.matrix);
+    pop_placement(p);
+    // A slot without a texture keeps the one bound, as generation does.
+    for (size_t g = 0; g < mesh.groups.size() && g < MOST_GROUPS; ++g) {
+      const uint32_t texture = p.textures[model::texture_index(mesh.groups[g].group)];
+      if (texture != 0) walked = static_cast<GLint>(texture);
+      d.textures[g] = static_cast<GLuint>(walked);
+    }
+    if (s.outside_view(d.matrix, mesh)) return;
+    float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (int corner = 0; corner < 8; ++corner) {
+      const float v[3] = {(corner & 1) != 0 ? mesh.high[0] : mesh.low[0],
+                          (corner & 2) != 0 ? mesh.high[1] : mesh.low[1],
+                          (corner & 4) != 0 ? mesh.high[2] : mesh.low[2]};
+      for (int k = 0; k < 3; ++k) {
+        const float eye = d.matrix[k] * v[0] + d.matrix[4 + k] * v[1] + d.matrix[8 + k] * v[2] + d.matrix[12 + k];
+        low[k] = std::min(low[k], eye), high[k] = std::max(high[k], eye);
+      }
+    }
     // Its faces look out of their slabs, so the backs of closed slabs are
     // left out where none can show.
-    const GLenum cull = s.culled(mesh, cut);
-    s.set_up_placement(cull);
-    calls.BindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
-    constexpr GLsizei STRIDE = FLOATS_PER_VERTEX * sizeof(float);
-    calls.VertexPointer(3, GL_FLOAT, STRIDE, nullptr);
-    calls.NormalPointer(GL_FLOAT, STRIDE, reinterpret_cast<const void*>(3 * sizeof(float)));
-    calls.TexCoordPointer(3, GL_FLOAT, STRIDE, reinterpret_cast<const void*>(6 * sizeof(float)));
-    for (const Group& g : mesh.groups) {
-      // A slot without a texture keeps the one bound, as generation does.
-      s.bind(p.textures[model::texture_index(g.group)]);
-      if (g.count > 0) calls.DrawArrays(GL_TRIANGLES, g.first, g.count);
-    }
-    s.triangles += mesh.triangles;
-    s.restore_placement(cull);
-    pop_placement(p);
+    d.cull = s.culled(d.matrix, low, high, cut);
+    d.nearest = high[2];
+    s.drawn.push_back(d);
   }
 };
 
@@ -572,11 +718,12 @@ ModelRenderer::~ModelRenderer() { release(); }
 void ModelRenderer::release() {
   State& s = *state_;
   if (s.ready) {
-    for (auto& [id, mesh] : s.meshes) s.gl.DeleteBuffers(1, &mesh.buffer);
+    for (auto& [key, mesh] : s.meshes) s.gl.DeleteBuffers(1, &mesh.buffer);
     for (GLuint& program : s.programs)
       if (program != 0) s.gl.DeleteProgram(program), program = 0;
   }
   s.meshes.clear();
+  s.uses.clear();
   s.ready = false;
 }
 
@@ -592,14 +739,23 @@ void ModelRenderer::draw(model::Document& document, const double* cut, const mod
   const auto texture = [&](int index) { return document.texture(index); };
   ++s.frame;
   s.triangles = 0, s.made = 0;
+  s.drawn.clear();
   const State::Saved saved = s.set_up_render_state();
   State::Frame out{{model_projection, cut, eye}, s, document, cut};
-  model::walk_model_frame(out, m, records, texture);
+  // The records hold every edit already: made when the document took the
+  // text, or by a first frame drawn cell by cell. Made again after each
+  // placement they would change nothing, at a cost that grows with the town.
+  model::walk_frame(
+      out, model::frame_view(m), m.placements.size(),
+      [&](size_t i) { return model::frame_placement(m, records[m.placements[i].element], i, texture); },
+      [](size_t, const model::FramePlacement&) {});
+  s.draw_placements();
+  if (s.bound != out.walked) s.show(static_cast<GLuint>(out.walked));
   s.restore_render_state(saved);
   // As a frame cell by cell ends.
   if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
   if (document.revision() != s.swept) {
-    s.drop_unseen();
+    s.sweep();
     s.swept = document.revision();
   }
 }
@@ -617,7 +773,7 @@ size_t ModelRenderer::meshes_made() const { return state_->made; }
 
 size_t ModelRenderer::mesh_bytes() const {
   size_t bytes = 0;
-  for (const auto& [id, mesh] : state_->meshes) bytes += mesh.bytes;
+  for (const auto& [key, mesh] : state_->meshes) bytes += mesh.bytes;
   return bytes;
 }
 

@@ -12,9 +12,9 @@
 namespace bench {
 
 // The house's own file with its placements written n times, each copy's
-// elements renamed and its transform starting with the copy's move, the way
-// a person would write it.
-inline std::string houses_text(const std::string& house_file, int n) {
+// transform starting with the copy's move, the way a person would write
+// it; each copy's elements renamed, its own, unless shared.
+inline std::string houses_text(const std::string& house_file, int n, bool shared = false) {
   std::ifstream in(house_file, std::ios::binary);
   std::stringstream read;
   read << in.rdbuf();
@@ -34,7 +34,10 @@ inline std::string houses_text(const std::string& house_file, int n) {
       if (next == std::string::npos) next = text.size();
       std::string block = text.substr(at, next - at);
       const size_t name_end = block.find('"', block.find("element = \"") + 11);
-      block.insert(name_end, suffix);
+      if (!shared) block.insert(name_end, suffix);
+      // Copies of shared elements leave their edits to the first house's.
+      const size_t edits = block.find("edits = [");
+      if (shared && k > 0 && edits != std::string::npos) block.erase(edits) += "\n";
       const size_t transform = block.find("transform = [");
       if (transform != std::string::npos)
         block.insert(transform + 13, move + ", ");
@@ -48,10 +51,10 @@ inline std::string houses_text(const std::string& house_file, int n) {
 }
 
 // The n houses read into a document named file, its records made.
-inline void load_houses(model::Document& document, const std::string& house_file, int n) {
+inline void load_houses(model::Document& document, const std::string& house_file, int n, bool shared = false) {
   model::Draft draft;
   std::string error;
-  if (!document.read(houses_text(house_file, n), draft, error) || !document.take(std::move(draft)))
+  if (!document.read(houses_text(house_file, n, shared), draft, error) || !document.take(std::move(draft)))
     std::fprintf(stderr, "%d houses: %s\n", n, error.c_str());
 }
 

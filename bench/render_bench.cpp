@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "houses.h"
 #include "model/document.h"
 #include "model/model_text.h"
+#include "model/shaping.h"
 #include "model/view_camera.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -173,6 +175,53 @@ void exports(const model::Model& m, const char* what) {
       what, merged_triangles, median(merged_ms), exact_triangles, median(exact_ms), median(ratios));
 }
 
+// A town: n houses, each with its own elements or sharing the first
+// one's: the first picture (the model read, its records and meshes made,
+// the frame drawn), then frames turning, merged.
+void town(int n, bool shared, int frames_turning) {
+  const auto start = Clock::now();
+  model::Document houses("town.toml");
+  bench::load_houses(houses, HOUSE, n, shared);
+  scene::load_model_textures(houses);
+  scene::ModelRenderer renderer;
+  window::YROT = 0;
+  frame_ms([&] { renderer.draw(houses); });
+  const double first = ms_since(start);
+  // Turning from the model's view, then from above the town's middle as
+  // far off as lets the far plane show the most of it. The first turns
+  // have llvmpipe compile its shaders for each state they meet: a second
+  // round is timed.
+  std::vector<size_t> all(houses.model().placements.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+  const model::Block box = model::box_of(houses.model(), all);
+  model::ViewCamera camera;
+  model::leave_rest(houses.model(), camera, 1.0);
+  camera.mode = model::ViewCamera::ORBIT;
+  std::vector<double> ms, above_ms;
+  size_t triangles = 0, above_triangles = 0;
+  for (int round = 0; round < 2; ++round) {
+    ms.clear(), above_ms.clear();
+    window::YROT = 0;
+    camera.orbit = {{(box.low[0] + box.high[0]) / 2, 1.0, (box.low[2] + box.high[2]) / 2}, 0, 35, 110};
+    for (int i = 0; i < frames_turning; ++i) {
+      ms.push_back(frame_ms([&] { renderer.draw(houses); }));
+      triangles = std::max(triangles, renderer.triangles());
+    }
+    for (int i = 0; i < frames_turning; ++i) {
+      camera.orbit.turn += 1;
+      const model::Eye eye = model::eye_of(houses.model(), camera, window::WIDTH, window::HEIGHT);
+      above_ms.push_back(frame_ms([&] { renderer.draw(houses, nullptr, &eye); }));
+      above_triangles = std::max(above_triangles, renderer.triangles());
+    }
+  }
+  std::printf(
+      "%3d houses, %s: the first picture in %.0f ms; turning %.1f ms a frame (median, at most %zu triangles "
+      "drawn), from above %.1f ms (at most %zu triangles); the meshes hold %.1f MiB\n",
+      n, shared ? "sharing their elements" : "each with its own elements", first, median(ms), triangles,
+      median(above_ms), above_triangles, static_cast<double>(renderer.mesh_bytes()) / (1 << 20));
+  scene::drop_model_textures(houses);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +231,12 @@ int main(int argc, char** argv) {
   // camera, alone.
   if (argc > 1 && std::string(argv[1]) == "orbit") {
     orbit_frames(16, 60);
+    return 0;
+  }
+  // "town": 64 houses with their own elements, 256 sharing theirs.
+  if (argc > 1 && std::string(argv[1]) == "town") {
+    town(64, false, 60);
+    town(256, true, 60);
     return 0;
   }
   // "street": the street's merged frames alone, for a profiler.

@@ -83,42 +83,41 @@ TEST(ModelRenderer, ASectionCutsTheMeshesWhereItCutsTheCells) {
   EXPECT_GT(differing(merged, whole) * 20, pixels) << "the cut shows what the whole house hides";
 }
 
-// A change to the file makes again the meshes of the placements it changes
-// and no other: an edit those of its element's placements, a move the moved
-// one's.
-TEST(ModelRenderer, AChangeMakesAgainOnlyTheMeshesItTouches) {
+// Meshes are kept by what they are made from: the house's two placements
+// of the stairs share one; an edit makes the one mesh they share again, a
+// move none, and undoing both finds the meshes they had.
+TEST(ModelRenderer, AMeshIsMadeOnceForWhatItIsMadeFrom) {
   open_window();
   House house;
   model::Document& d = house.document;
   scene::ModelRenderer renderer;
   renderer.draw(d);
   ASSERT_TRUE(renderer.retained());
-  EXPECT_EQ(renderer.meshes_made(), d.model().placements.size());
+  const model::Model& m = d.model();
+  EXPECT_EQ(renderer.meshes_made(), m.placements.size() - 1) << "the stairs' two placements share a mesh";
   renderer.draw(d);
   EXPECT_EQ(renderer.meshes_made(), 0u);
 
-  // The stairs: one element, drawn twice.
-  const model::Model& m = d.model();
   size_t stairs = 0;
   while (stairs < m.placements.size() && m.elements[m.placements[stairs].element] != "STAIRS") ++stairs;
   ASSERT_LT(stairs, m.placements.size());
-  size_t sharing = 0;
-  for (const model::Placement& p : m.placements) sharing += p.element == m.placements[stairs].element;
-  ASSERT_EQ(sharing, 2u);
-  model::TextPatch patch;
+  model::TextPatch door, move;
   std::string why;
-  ASSERT_TRUE(model::edit_insertion(d.text(), m, stairs, {model::EditKind::DOOR, 0, -2}, patch, why)) << why;
-  ASSERT_TRUE(d.apply(patch, why)) << why;
-  renderer.draw(d);
-  EXPECT_EQ(renderer.meshes_made(), 2u);
-
-  const int32_t by[3] = {1, 0, 0};
-  ASSERT_TRUE(model::move_patch(d.text(), d.model(), {stairs}, by, patch, why)) << why;
-  ASSERT_TRUE(d.apply(patch, why)) << why;
+  ASSERT_TRUE(model::edit_insertion(d.text(), m, stairs, {model::EditKind::DOOR, 0, -2}, door, why)) << why;
+  ASSERT_TRUE(d.apply(door, why)) << why;
   renderer.draw(d);
   EXPECT_EQ(renderer.meshes_made(), 1u);
+
+  const int32_t by[3] = {1, 0, 0};
+  ASSERT_TRUE(model::move_patch(d.text(), d.model(), {stairs}, by, move, why)) << why;
+  ASSERT_TRUE(d.apply(move, why)) << why;
   renderer.draw(d);
-  EXPECT_EQ(renderer.meshes_made(), 0u);
+  EXPECT_EQ(renderer.meshes_made(), 0u) << "a move draws the same mesh elsewhere";
+  for (const model::TextPatch* undone : {&move, &door}) {
+    ASSERT_TRUE(d.apply(model::reversed(*undone), why)) << why;
+    renderer.draw(d);
+    EXPECT_EQ(renderer.meshes_made(), 0u) << "an undo finds the mesh it had";
+  }
 }
 
 // The meshes and the export's merged faces follow one rule for the faces
