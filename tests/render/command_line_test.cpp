@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "houses.h"
 #include "support/png_image.h"
 #include "support/temp_dir.h"
 
@@ -343,27 +344,40 @@ TEST(CommandLine, TheExampleModelsRender) {
 // A model drawn from merged meshes lit per pixel is the picture drawn cell
 // by cell: at most 1 % of the pixels differ by more than 16 in a channel,
 // from three camera positions; also where the view mirrors the model, which
-// turns which faces GL takes for fronts.
+// turns which faces GL takes for fronts, and for a town of nine houses
+// sharing their elements, seen from above (placements out of view skipped,
+// the rest drawn nearest first, one mesh drawn for many).
 TEST(CommandLine, MergedFacesDrawTheCellByCellPicture) {
   std::string house = contents(fs::path(ASSETS_DIR) / "house.toml");
   const std::string scale = "scale = [0.5, 0.5, 0.5]";
   ASSERT_NE(house.find(scale), std::string::npos);
-  const fs::path mirrored = out() / "mirrored.toml";
+  const fs::path mirrored = out() / "mirrored.toml", town = out() / "town.toml";
   std::ofstream(mirrored) << house.replace(house.find(scale), scale.size(), "scale = [-0.5, 0.5, 0.5]");
-  for (const std::string& model : std::vector<std::string>{"house.toml", "arcade.toml", mirrored.string()})
-    for (const char* view : {"0,0,0", "30,40,0", "-20,120,5"}) {
+  std::ofstream(town) << bench::houses_text((fs::path(ASSETS_DIR) / "house.toml").string(), 9, true);
+  const std::vector<std::string> views = {"--view 0,0,0", "--view 30,40,0", "--view -20,120,5"};
+  const struct {
+    std::string model;
+    std::vector<std::string> views;
+  } cases[] = {
+      {"house.toml", views},
+      {"arcade.toml", views},
+      {mirrored.string(), views},
+      {town.string(), {"--camera 70,1,-50,0,35,110", "--camera 70,1,-50,130,20,80", "--view 0,200,0"}},
+  };
+  for (const auto& c : cases)
+    for (const std::string& view : c.views) {
       const fs::path merged = out() / "merged.png", exact = out() / "exact.png";
-      const std::string common = "PROGRAM --model " + model + " --view " + view + " --snapshot ";
+      const std::string common = "PROGRAM --model " + c.model + " " + view + " --snapshot ";
       const Outcome o = run(common + merged.string());
-      ASSERT_EQ(o.status, 0) << model << ": " << o.output;
-      ASSERT_EQ(run(common + exact.string() + " --exact").status, 0) << model;
+      ASSERT_EQ(o.status, 0) << c.model << ": " << o.output;
+      ASSERT_EQ(run(common + exact.string() + " --exact").status, 0) << c.model;
       const PngImage a = read_png(merged.string()), b = read_png(exact.string());
       ASSERT_EQ(a.rgb.size(), b.rgb.size());
       size_t differing = 0;
       for (size_t i = 0; i < a.rgb.size(); i += 3)
         differing += std::abs(a.rgb[i] - b.rgb[i]) > 16 || std::abs(a.rgb[i + 1] - b.rgb[i + 1]) > 16 ||
                      std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 16;
-      EXPECT_LE(differing * 100, a.rgb.size() / 3) << model << " from " << view << ": " << differing << " pixels";
+      EXPECT_LE(differing * 100, a.rgb.size() / 3) << c.model << " from " << view << ": " << differing << " pixels";
     }
 }
 

@@ -295,6 +295,47 @@ TEST(ModelRenderer, AMovedCameraDrawsTheMeshesAsTheCellsAndMakesNoneAgain) {
   }
 }
 
+// A placement whose box lies outside the view is not drawn, and is drawn
+// once the view turns to it: two placements of one slab, one at the
+// model's origin and one 80 steps to the east, out of the model's view.
+TEST(ModelRenderer, APlacementOutOfViewIsSkippedUntilTheViewTurnsToIt) {
+  open_window();
+  model::Document d("two.toml");
+  model::Draft draft;
+  std::string error;
+  const std::string slab = "[[placement]]\nelement = \"S\"\nbounds = [-5, -5, 5, 5]\n";
+  ASSERT_TRUE(d.read("format = 1\n" + slab + slab + "transform = [{ translate = [80.0, 0.0, 0.0] }]\n", draft, error))
+      << error;
+  ASSERT_TRUE(d.take(std::move(draft)));
+  const model::Model& m = d.model();
+  scene::ModelRenderer renderer;
+  model::ViewCamera camera;
+  ASSERT_TRUE(model::leave_rest(m, camera, 0.0));
+  camera.mode = model::ViewCamera::ORBIT;
+  const auto seen_from = [&](double x, double distance) {
+    camera.orbit = {{x, 0, 0}, 0, 40, distance};
+    const model::Eye eye = model::eye_of(m, camera, W, H);
+    return picture([&] { renderer.draw(d, nullptr, &eye); });
+  };
+  seen_from(40, 150);
+  ASSERT_TRUE(renderer.retained());
+  const size_t both = renderer.triangles();
+  ASSERT_GT(both, 0u);
+  EXPECT_EQ(renderer.meshes_made(), 1u) << "one mesh for the two placements";
+
+  const auto rest = picture([&] { renderer.draw(d); });
+  EXPECT_EQ(renderer.triangles() * 2, both) << "the placement to the east is out of the model's view";
+  const auto east = seen_from(80, 30);
+  EXPECT_EQ(renderer.triangles() * 2, both) << "turned to the east, the one at the origin is out of view";
+  EXPECT_EQ(renderer.meshes_made(), 0u);
+  // Each time, the slab in view is drawn.
+  for (const auto* rgb : {&rest, &east}) {
+    size_t lit = 0;
+    for (const unsigned char c : *rgb) lit += c > 0;
+    EXPECT_GT(lit * 100, rgb->size()) << (rgb == &rest ? "at rest" : "to the east");
+  }
+}
+
 }  // namespace
 
 namespace {
