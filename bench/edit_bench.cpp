@@ -199,7 +199,7 @@ void moves_and_pastes(int n) {
     std::vector<size_t> house(11);
     for (size_t k = 0; k < house.size(); ++k) house[k] = k;
     const model::Copy copy = model::copy_of(s.text(), s.model(), house);
-    return model::paste_patch(s.text(), s.model(), copy, {-100, 10 * (i % 3)}, 0, patch, why);
+    return model::paste_patch(s.text(), s.model(), copy, {-100, 10 * (i % 3)}, 0, model::Pasting::COPIES, patch, why);
   });
   std::printf("paste, one house (11 placements) into %2d houses, key to the records ready: median %.3f ms\n", n, paste);
 }

@@ -262,7 +262,8 @@ Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>&
     Copy::Piece piece;
     const bool first_of_group = groups.emplace(p.element, groups.size()).second;
     piece.group = groups[p.element];
-    piece.kind = m.elements[p.element];
+    piece.element = m.elements[p.element];
+    piece.kind = piece.element;
     while (piece.kind.size() > 1 && piece.kind.back() >= '0' && piece.kind.back() <= '9') piece.kind.pop_back();
     for (size_t i = 0; i < p.transform.size(); ++i) {
       const Step& step = p.transform[i];
@@ -298,7 +299,7 @@ Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>&
 }
 
 bool paste_patch(const std::string& text, const Model& m, const Copy& copy, GridPoint to, int32_t storey,
-                 TextPatch& patch, std::string& why) {
+                 Pasting pasting, TextPatch& patch, std::string& why, Pasted* pasted) {
   if (copy.pieces.empty()) {
     why = "nothing copied: select placements and press Ctrl+C";
     return false;
@@ -308,14 +309,20 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
                          static_cast<int32_t>(std::lround((storey - from_storey) * m.storey_height)),
                          to.z - static_cast<int32_t>(std::lround(copy.low[2]))};
   const bool reals = m.style.reals;
-  // Each copied element a new one, named after its kind.
+  // Each copied element a new one, named after its kind, unless shared and
+  // still there.
   Model named;
   named.elements = m.elements;
   std::vector<std::string> names;
+  std::vector<bool> shared;
+  Pasted count;
   for (const Copy::Piece& piece : copy.pieces)
     if (piece.group == names.size()) {
-      names.push_back(free_element_name(named, piece.kind));
-      named.elements.push_back(names.back());
+      shared.push_back(pasting == Pasting::SHARING &&
+                       std::find(m.elements.begin(), m.elements.end(), piece.element) != m.elements.end());
+      names.push_back(shared.back() ? piece.element : free_element_name(named, piece.kind));
+      if (!shared.back()) named.elements.push_back(names.back());
+      ++(shared.back() ? count.shared : count.made);
     }
   if (!room_for(m, copy.pieces.size(), "the paste", why)) return false;
   std::vector<NewPlacement> placements;
@@ -340,10 +347,12 @@ bool paste_patch(const std::string& text, const Model& m, const Copy& copy, Grid
         }
       steps.push_back(step_text(piece.steps[i].rotate ? "rotate" : "translate", numbers));
     }
-    placements.push_back(
-        {names[piece.group], std::move(steps), piece.bounds, piece.textures, piece.depth, piece.scale, piece.edits});
+    placements.push_back({names[piece.group], std::move(steps), piece.bounds, piece.textures, piece.depth,
+                          piece.scale, shared[piece.group] ? std::vector<Edit>() : piece.edits});
   }
-  return placement_insertion(text, m, placements, patch, why);
+  if (!placement_insertion(text, m, placements, patch, why)) return false;
+  if (pasted != nullptr) *pasted = count;
+  return true;
 }
 
 bool paint_patch(const std::string& text, const Model& m, size_t placement, FaceGroup group, size_t texture,

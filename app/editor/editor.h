@@ -293,7 +293,7 @@ struct Editor {
   void select_all();
   void select_storey();
   void copy_selection();
-  void paste();
+  void paste(model::Pasting pasting);
   void move_selection(const int32_t (&by)[3], const std::string& how);
   void delete_selected();
   void delete_pointed();

@@ -150,12 +150,14 @@ void Editor::copy_selection() {
   if (chosen.empty()) return;
   copied_ = model::copy_of(session_.text(), session_.model(), chosen);
   pointer_moved_ = true;
-  say("copied " + selection_name(chosen) + ": Ctrl+V pastes at the pointer's point of the storey's plane");
+  say("copied " + selection_name(chosen) +
+      ": Ctrl+V pastes copies at the pointer's point of the storey's plane, Ctrl+Shift+V placements sharing "
+      "their elements");
 }
 
 // Pastes what was copied with its lowest corner at the pointer's point of
 // the working storey's plane; the pasted placements become the selection.
-void Editor::paste() {
+void Editor::paste(model::Pasting pasting) {
   model::GridPoint at;
   if (copied_.pieces.empty()) {
     say("nothing copied: select placements and press Ctrl+C");
@@ -169,13 +171,21 @@ void Editor::paste() {
   const size_t before = session_.model().placements.size();
   model::TextPatch patch;
   std::string why;
-  if (!model::paste_patch(session_.text(), session_.model(), copied_, at, storey_, patch, why)) {
+  model::Pasted pasted;
+  if (!model::paste_patch(session_.text(), session_.model(), copied_, at, storey_, pasting, patch, why, &pasted)) {
     say(why);
     return;
   }
-  const std::string count = std::to_string(copied_.pieces.size());
-  const std::string done = "pasted " + (copied_.pieces.size() == 1 ? "1 placement" : count + " placements") + " at (" +
-                           std::to_string(at.x) + ", " + std::to_string(at.z) + ") on " + storey_text();
+  const auto counted = [](size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string done = "pasted " + counted(copied_.pieces.size(), "placement", "placements");
+  if (pasting == model::Pasting::SHARING) {
+    done += " sharing " + counted(pasted.shared, "element", "elements");
+    if (pasted.made > 0)
+      done += ", " + counted(pasted.made, "element", "elements") + " gone from the model since the copy made anew";
+  }
+  done += " at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ") on " + storey_text();
   if (!act(std::move(patch), done)) return;
   selected_.clear();
   for (size_t n = before; n < session_.model().placements.size(); ++n)
@@ -199,7 +209,12 @@ bool copy_selection(Editor& e, const KeyPress&) {
 }
 
 bool paste(Editor& e, const KeyPress&) {
-  e.paste();
+  e.paste(model::Pasting::COPIES);
+  return false;
+}
+
+bool paste_sharing(Editor& e, const KeyPress&) {
+  e.paste(model::Pasting::SHARING);
   return false;
 }
 

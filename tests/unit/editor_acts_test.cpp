@@ -47,7 +47,7 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
       {'V', false, false, nullptr, true, model::Tool::LOOK},
       {'V', true, false, nullptr, true, model::Tool::LOOK},
       {'V', false, true, paste, true, model::Tool::LOOK},
-      {'V', true, true, nullptr, false, model::Tool::LOOK},  // kept free
+      {'V', true, true, paste_sharing, true, model::Tool::LOOK},
       {'5', false, false, choose_texture, true, model::Tool::LOOK},
       {'5', false, true, nullptr, false, model::Tool::LOOK},
       {'C', false, false, cut_view, true, model::Tool::LOOK},

@@ -207,7 +207,9 @@ TEST(Shaping, NoRecordIsMadeAgainButForAPaste) {
   same_records("paint");
   drawn_again("paint");
   const model::Copy copy = model::copy_of(d.text(), d.model(), {2, 3});
-  ASSERT_TRUE(model::paste_patch(d.text(), d.model(), copy, {40, 0}, 0, patch, why) && d.apply(patch, why)) << why;
+  ASSERT_TRUE(model::paste_patch(d.text(), d.model(), copy, {40, 0}, 0, model::Pasting::COPIES, patch, why) &&
+              d.apply(patch, why))
+      << why;
   same_records("paste");
   EXPECT_EQ(d.model().elements.size(), elements + 2);
 }
@@ -291,7 +293,7 @@ TEST(Shaping, APastedCopyIsANewElementWithTheOriginalsOpenings) {
   const int32_t from_storey = static_cast<int32_t>(std::lround((box.low[1] - m.storey_base) / m.storey_height));
   model::TextPatch patch;
   std::string why;
-  ASSERT_TRUE(model::paste_patch(text, m, copy, to, from_storey + 2, patch, why)) << why;
+  ASSERT_TRUE(model::paste_patch(text, m, copy, to, from_storey + 2, model::Pasting::COPIES, patch, why)) << why;
   Read after(applied(text, patch));
   const model::Model& pasted = after.model();
   ASSERT_EQ(pasted.placements.size(), m.placements.size() + 3);
@@ -312,10 +314,71 @@ TEST(Shaping, APastedCopyIsANewElementWithTheOriginalsOpenings) {
   }
   // A second paste takes the next free names.
   model::TextPatch again;
-  ASSERT_TRUE(model::paste_patch(after.document.text(), pasted, copy, to, 0, again, why)) << why;
+  ASSERT_TRUE(model::paste_patch(after.document.text(), pasted, copy, to, 0, model::Pasting::COPIES, again, why))
+      << why;
   const model::Model twice = read(applied(after.document.text(), again));
   EXPECT_EQ(twice.elements[twice.placements[first + 3].element], "PARETE9");
   EXPECT_EQ(twice.elements[twice.placements[first + 4].element], "STAIRS2");
+}
+
+// Pasted sharing, the whole house is placed again of its own elements, no
+// edit written: each copy draws its original's faces, moved; a door cut
+// into a pasted wall opens the original too. An element gone since the
+// copy was made is made anew, with its edits, as a copy is.
+TEST(Shaping, APasteSharingPlacesTheCopiedElementsAgain) {
+  const std::string text = house();
+  Read before(text);
+  const model::Model& m = before.model();
+  std::vector<size_t> all(m.placements.size());
+  for (size_t n = 0; n < all.size(); ++n) all[n] = n;
+  const model::Copy copy = model::copy_of(text, m, all);
+  const model::Block box = model::box_of(m, all);
+  const model::GridPoint to = {static_cast<int32_t>(std::lround(box.low[0])) + 80,
+                               static_cast<int32_t>(std::lround(box.low[2]))};
+  model::TextPatch patch;
+  std::string why;
+  model::Pasted pasted;
+  ASSERT_TRUE(model::paste_patch(text, m, copy, to, 0, model::Pasting::SHARING, patch, why, &pasted)) << why;
+  EXPECT_EQ(pasted.shared, m.elements.size());
+  EXPECT_EQ(pasted.made, 0u);
+  ASSERT_EQ(patch.runs.size(), 1u);
+  EXPECT_EQ(patch.runs[0].inserted.find("edits"), std::string::npos) << "no edit is written again";
+  Read after(applied(text, patch));
+  const model::Model& twice = after.model();
+  ASSERT_EQ(twice.placements.size(), 2 * m.placements.size());
+  EXPECT_EQ(twice.elements, m.elements);
+  const size_t first = m.placements.size();
+  for (size_t n = 0; n < first; ++n) {
+    EXPECT_EQ(twice.placements[first + n].element, m.placements[n].element);
+    const std::vector<Vertex> a = before.faces(n), b = after.faces(first + n);
+    ASSERT_EQ(a.size(), b.size()) << "the copy of placement " << n << " shows other openings";
+    for (size_t v = 0; v < a.size(); ++v) ASSERT_NEAR(b[v].p[0], a[v].p[0] + 80, 1e-4);
+  }
+
+  // A door into the pasted front wall opens the original's too.
+  model::TextPatch door;
+  ASSERT_TRUE(model::edit_insertion(after.document.text(), twice, first + 2, {model::EditKind::DOOR, 15, 0}, door, why))
+      << why;
+  const size_t faces_before = after.faces(2).size();
+  Read opened(applied(after.document.text(), door));
+  EXPECT_NE(opened.faces(2).size(), faces_before) << "the original wall shows no door";
+  EXPECT_EQ(opened.faces(2).size(), opened.faces(first + 2).size());
+
+  // Another program's save took the stairs' element away meanwhile.
+  std::string renamed = text;
+  for (size_t at; (at = renamed.find("\"STAIRS\"")) != std::string::npos;) renamed.replace(at, 8, "\"SCALA\"");
+  Read changed(renamed);
+  ASSERT_TRUE(model::paste_patch(renamed, changed.model(), copy, to, 0, model::Pasting::SHARING, patch, why, &pasted))
+      << why;
+  EXPECT_EQ(pasted.shared, m.elements.size() - 1);
+  EXPECT_EQ(pasted.made, 1u);
+  const model::Model remade = read(applied(renamed, patch));
+  size_t stairs = 0;
+  while (m.elements[m.placements[stairs].element] != "STAIRS") ++stairs;
+  EXPECT_EQ(remade.elements[remade.placements[first + stairs].element], "STAIRS1");
+  EXPECT_EQ(remade.placements[first + stairs].edits.size() + remade.placements[first + stairs + 1].edits.size(),
+            m.placements[stairs].edits.size() + m.placements[stairs + 1].edits.size())
+      << "the stairs made anew carry their edits";
 }
 
 TEST(Shaping, PastedEditsAreWrittenAsTheFileWritesEdits) {
@@ -348,7 +411,7 @@ TEST(Shaping, PastedEditsAreWrittenAsTheFileWritesEdits) {
     const model::Block box = model::box_of(m, {0});
     ASSERT_TRUE(model::paste_patch(
         c.text, m, copy, {static_cast<int32_t>(box.low[0]) + 20, static_cast<int32_t>(std::lround(box.low[2]))}, 0,
-        patch, why))
+        model::Pasting::COPIES, patch, why))
         << why;
     const std::string out = applied(c.text, patch);
     EXPECT_EQ(out, c.text.substr(0, c.text.size() - 1) + c.added + "\n");
@@ -390,7 +453,9 @@ TEST(Shaping, PastedEditsTakeTheWayMostOfTheFilesEditsAreWritten) {
     const model::Model m = read(c.text);
     model::TextPatch patch;
     std::string why;
-    ASSERT_TRUE(model::paste_patch(c.text, m, model::copy_of(c.text, m, {0}), {20, 0}, 0, patch, why)) << why;
+    ASSERT_TRUE(
+        model::paste_patch(c.text, m, model::copy_of(c.text, m, {0}), {20, 0}, 0, model::Pasting::COPIES, patch, why))
+        << why;
     ASSERT_EQ(patch.runs.size(), 1u);
     const std::string& added = patch.runs[0].inserted;
     EXPECT_TRUE(added.ends_with(c.edits)) << added;
@@ -490,7 +555,9 @@ TEST(Shaping, EveryActWritesNumbersTheNextOneReads) {
         text = act(text, model::move_patch(text, read(text), {0}, arrow, patch, why), patch, why);
         text = act(text, model::turn_patch(text, read(text), {0}, {3, 3}, true, patch, why), patch, why);
         const model::Copy copy = model::copy_of(text, read(text), {0});
-        text = act(text, model::paste_patch(text, read(text), copy, {-5, 4}, storey + 1, patch, why), patch, why);
+        text = act(text,
+                   model::paste_patch(text, read(text), copy, {-5, 4}, storey + 1, model::Pasting::COPIES, patch, why),
+                   patch, why);
         ASSERT_EQ(read(text).placements.size(), 2u);
         const model::Block pasted = model::placement_box(read(text).placements[1]);
         EXPECT_NEAR(wall ? pasted.low[1] : pasted.high[1], model::storey_y(read(text), storey + 1), 1e-4);
@@ -521,7 +588,7 @@ TEST(Shaping, AnActReadsOnlyTheNumbersItChanges) {
   EXPECT_EQ(why, "the translation's 1e1 is not a plain number: turn it in a text editor");
   // A paste on the same storey changes x and z only.
   const model::Copy copy = model::copy_of(text, read(text), {0});
-  EXPECT_FALSE(model::paste_patch(text, read(text), copy, {3, 3}, 0, patch, why));
+  EXPECT_FALSE(model::paste_patch(text, read(text), copy, {3, 3}, 0, model::Pasting::COPIES, patch, why));
   EXPECT_EQ(why, "the translation's 1e1 is not a plain number: copy it in a text editor");
 }
 

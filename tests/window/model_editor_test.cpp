@@ -400,14 +400,15 @@ TEST_F(ModelEditor, TheMoveToolDragsTheSelection) {
 
 // Ctrl+C and Ctrl+V onto another storey: a new element at the pointer, the
 // pasted placement selected; Delete takes it, undo brings all back.
+// Ctrl+Shift+V there places the wall's own element again.
 TEST_F(ModelEditor, CopiesArePastedAtThePointerOnTheWorkingStorey) {
   control_key('V', 1);
   EXPECT_EQ(session_->state(), "nothing copied: select placements and press Ctrl+C");
   click(WALL_X, WALL_Y);
   control_key('C', 1);
-  EXPECT_EQ(session_->state(), "copied 3 PARETE1: Ctrl+V pastes at the pointer's point of the storey's plane");
-  control_key('V', 1, true);
-  EXPECT_EQ(read(file_), original_) << "Ctrl+Shift+V is kept free";
+  EXPECT_EQ(session_->state(),
+            "copied 3 PARETE1: Ctrl+V pastes copies at the pointer's point of the storey's plane, Ctrl+Shift+V "
+            "placements sharing their elements");
   key(VK_PRIOR);
   key('L');  // only to read the pointer's grid point
   move(100, 200);
@@ -422,15 +423,27 @@ TEST_F(ModelEditor, CopiesArePastedAtThePointerOnTheWorkingStorey) {
   std::string error;
   ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
   const model::Copy copy = model::copy_of(original_, house, {2});
-  EXPECT_EQ(read(file_),
-            house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
-                                      std::string& why) { return model::paste_patch(t, m, copy, at, 1, p, why); }));
+  EXPECT_EQ(read(file_), house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
+                                                   std::string& why) {
+              return model::paste_patch(t, m, copy, at, 1, model::Pasting::COPIES, p, why);
+            }));
   const std::string pasted = read(file_);
   EXPECT_NE(pasted.find("element = \"PARETE8\""), std::string::npos);
   key(VK_DELETE);
   EXPECT_EQ(session_->state(), "removed 12 PARETE8") << "the pasted placement is the selection";
   control_key('Z', 1);
   EXPECT_EQ(read(file_), pasted);
+  control_key('Z', 1);
+  EXPECT_EQ(read(file_), original_);
+
+  control_key('V', 1, true);
+  EXPECT_EQ(session_->state(), "pasted 1 placement sharing 1 element at (" + std::to_string(at.x) + ", " +
+                                   std::to_string(at.z) + ") on storey 1  y = 11");
+  EXPECT_EQ(read(file_), house_with(original_, [&](const std::string& t, const model::Model& m, model::TextPatch& p,
+                                                   std::string& why) {
+              return model::paste_patch(t, m, copy, at, 1, model::Pasting::SHARING, p, why);
+            }));
+  EXPECT_EQ(read(file_).find("PARETE8"), std::string::npos) << "no new element";
   control_key('Z', 1);
   EXPECT_EQ(read(file_), original_);
 }

@@ -73,6 +73,7 @@ bool select_all(Editor&, const KeyPress&);
 bool select_storey(Editor&, const KeyPress&);
 bool copy_selection(Editor&, const KeyPress&);
 bool paste(Editor&, const KeyPress&);
+bool paste_sharing(Editor&, const KeyPress&);
 bool delete_chosen(Editor&, const KeyPress&);
 bool move_by_arrow(Editor&, const KeyPress&);
 bool move_storeys(Editor&, const KeyPress&);
@@ -130,8 +131,11 @@ inline constexpr Act ACTS[] = {
     {'E', 'E', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, turn_right, nullptr, nullptr, 5,
      "Q, E: turn it a quarter left, right"},
     {'C', 'C', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, copy_selection, nullptr, nullptr, 5,
-     "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
-    {'V', 'V', CTRL, EVERYWHERE, Tool::LOOK, paste, nullptr, nullptr, 5, "Ctrl+C, Ctrl+V: copy, paste at the pointer"},
+     "Ctrl+C, Ctrl+V: copy, paste (Shift: sharing)"},
+    {'V', 'V', CTRL, EVERYWHERE, Tool::LOOK, paste, nullptr, nullptr, 5,
+     "Ctrl+C, Ctrl+V: copy, paste (Shift: sharing)"},
+    {'V', 'V', CTRL_SHIFT, EVERYWHERE, Tool::LOOK, paste_sharing, nullptr, nullptr, 5,
+     "Ctrl+C, Ctrl+V: copy, paste (Shift: sharing)"},
     {'1', '9', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, choose_texture, nullptr, nullptr, 5, "1 to 9: a texture"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 6,
      "Click: the tool's edit, or T's texture, where the pointer is"},

@@ -46,8 +46,9 @@ bool turn_patch(const std::string& text, const Model& m, const std::vector<size_
 // was. Independent of the text it was made from.
 struct Copy {
   struct Piece {
-    size_t group;      // copies of one element become one new element
-    std::string kind;  // the element's name without its number: "WALL" for "WALL1"
+    size_t group;         // copies of one element become one new element
+    std::string element;  // the element's name: "WALL1"
+    std::string kind;     // the element's name without its number: "WALL" for "WALL1"
     // Its transform's steps, each with its numbers as written.
     struct Step {
       bool rotate;
@@ -63,12 +64,23 @@ struct Copy {
 };
 Copy copy_of(const std::string& text, const Model& m, const std::vector<size_t>& placements);
 
-// The patch that pastes a copy as new placements after the last one, each
-// copied element a new one ("WALL3" ...), moved by whole steps and storeys so
-// that the copied box's lowest corner, its point on its storey, goes to a
-// grid point of a storey.
+// How a paste makes its placements: of new elements, each copied element a
+// new one ("WALL3" ...) with every edit of the original; or of the copied
+// elements themselves, no edit written (an element gone from the model
+// since the copy is made anew, as a copy is).
+enum class Pasting { COPIES, SHARING };
+
+// What a paste placed: its placements' elements, those shared and those
+// made new.
+struct Pasted {
+  size_t shared = 0, made = 0;
+};
+
+// The patch that pastes a copy as new placements after the last one,
+// moved by whole steps and storeys so that the copied box's lowest corner,
+// its point on its storey, goes to a grid point of a storey.
 bool paste_patch(const std::string& text, const Model& m, const Copy& copy, GridPoint to, int32_t storey,
-                 TextPatch& patch, std::string& why);
+                 Pasting pasting, TextPatch& patch, std::string& why, Pasted* pasted = nullptr);
 
 // The patch that gives a placement's face group one of the model's
 // textures: one string of its textures changed, or the key put in.
