@@ -261,15 +261,21 @@ void outline_frames() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   bench::open_headless_window();
   if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
+  // "town": acts on a town of 64 houses alone, for a profiler.
+  if (argc > 1 && std::string(argv[1]) == "town") {
+    moves_and_pastes(64);
+    return 0;
+  }
   picks(1);
   picks(16);
   edits(1);
   edits(16);
   walls(16);
   moves_and_pastes(16);
+  moves_and_pastes(64);
   outline_frames();
   window::DELETEOGLWINDOW();
   return 0;

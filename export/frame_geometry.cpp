@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "model/element_store.h"
@@ -107,6 +109,25 @@ struct SinkFrame {
   bool collect;
   bool exact;
   size_t next = 0;  // the placement walked next
+  // The placements collected so far by what their faces are made from
+  // (within one frame, an element's record is the same for all of its
+  // placements), with the texture each left bound and its triangles.
+  struct Made {
+    size_t placement;
+    int bound_after;
+    size_t triangles, degenerate;
+  };
+  std::unordered_map<std::string, Made> made = {};
+
+  // What placement i's faces are made from, in this frame.
+  std::string key_of(const model::FramePlacement& p, size_t i) const {
+    std::string key;
+    const auto append = [&](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    append(m.placements[i].element);
+    for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(v);
+    append(p.depth), append(p.scales), append(p.textures), append(bound);
+    return key;
+  }
 
   void begin() const {}
   void view(const model::FrameView&) const {}
@@ -125,6 +146,17 @@ struct SinkFrame {
       elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], binding);
       return;
     }
+    const std::string key = key_of(p, i);
+    if (const auto known = made.find(key); known != made.end()) {
+      const Made& same = known->second;
+      placed.groups = out.placements[same.placement].groups;
+      placed.same_as = same.placement;
+      bound = same.bound_after;
+      out.triangles += same.triangles, out.degenerate_triangles += same.degenerate;
+      out.placements.push_back(std::move(placed));
+      return;
+    }
+    const size_t triangles = out.triangles, degenerate = out.degenerate_triangles;
     Collector collector(*p.element, p, placed, out, bound, !exact);
     if (exact) {
       elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], collector);
@@ -134,6 +166,8 @@ struct SinkFrame {
       merger.finish();
     }
     std::erase_if(placed.groups, [](const FaceGroup& g) { return g.triangles.empty(); });
+    made.emplace(key, Made{out.placements.size(), bound, out.triangles - triangles,
+                           out.degenerate_triangles - degenerate});
     out.placements.push_back(std::move(placed));
   }
 };

@@ -6,6 +6,7 @@
 // two-sided lighting never needed to know.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct PlacedGeometry {
   std::string name;   // "NUMBER ELEMENT", numbered from 1
   double matrix[16];  // the placement's transform, column by column
   std::vector<FaceGroup> groups;  // groups that have triangles
+  // An earlier placement made from the same element, bounds, depth, scales
+  // and textures, whose groups these are again (SIZE_MAX: none): a file
+  // may write them once for both.
+  size_t same_as = SIZE_MAX;
 };
 
 struct FrameGeometry {

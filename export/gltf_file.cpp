@@ -33,18 +33,23 @@ class Builder {
     gltf_.nodes.push_back(std::move(root));
   }
 
+  // A placement's node, its mesh shared with the placement it is the same
+  // as.
   void add(const PlacedGeometry& placed) {
     tinygltf::Node node;
     node.name = placed.name;
     const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     if (!std::equal(placed.matrix, placed.matrix + 16, identity)) node.matrix.assign(placed.matrix, placed.matrix + 16);
-    if (!placed.groups.empty()) {
+    if (placed.same_as != SIZE_MAX) {
+      node.mesh = meshes_[placed.same_as];
+    } else if (!placed.groups.empty()) {
       tinygltf::Mesh mesh;
       mesh.name = placed.name;
       for (const FaceGroup& g : placed.groups) mesh.primitives.push_back(primitive(g));
       node.mesh = static_cast<int>(gltf_.meshes.size());
       gltf_.meshes.push_back(std::move(mesh));
     }
+    meshes_.push_back(node.mesh);
     gltf_.nodes[0].children.push_back(static_cast<int>(gltf_.nodes.size()));
     gltf_.nodes.push_back(std::move(node));
   }
@@ -157,6 +162,7 @@ class Builder {
   const TexturePictures& textures_;
   tinygltf::Model gltf_;
   std::map<int, int> materials_;
+  std::vector<int> meshes_;  // each placement's mesh so far; -1: none
 };
 
 }  // namespace

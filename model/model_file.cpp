@@ -365,7 +365,7 @@ PlacementSource source_of(const Lines& lines, const toml::table& t) {
 // a placement could draw at most, however it is edited, counted for a frame
 // cell by cell and, when no placement before it makes the same mesh, for a
 // frame's meshes. Only the meshes' limit refuses the model here; a frame
-// cell by cell is refused by what draws one (quads_past_cell_by_cell).
+// cell by cell is refused by what draws one (fits_cell_by_cell).
 void count_quads(Reader& r, const Placement& p, const toml::node& bounds) {
   Model& m = r.m;
   const uint64_t w = p.maxx > p.minx ? static_cast<uint64_t>(p.maxx - p.minx) : 0;

@@ -12,8 +12,26 @@ source "$(dirname "$0")/../e2e/lib.sh"
 VALIDATE=$(dirname "$(realpath "$0")")/validate_gltf.cjs
 [[ -d "$MODULES/gltf-validator" ]] || fail "the glTF validator is not installed in $MODULES (scripts/deps installs it)"
 
+# The triangles a viewer draws: each mesh's faces once for every node that
+# draws it (placements alike share one mesh in a .glb).
 triangles_imported() {
-  assimp info "$1" --raw 2>/dev/null | awk '/^Faces:/ {print $2}'
+  assimp info "$1" --raw 2>/dev/null | awk '
+    /^Meshes:  \(name\)/ { in_meshes = 1; next }
+    in_meshes && /^ +[0-9]+ \(.*\): \[/ {
+      split($0, parts, "[")
+      split(parts[2], counts, "/")
+      faces[$1] = counts[3] + 0
+      next
+    }
+    in_meshes { in_meshes = 0 }
+    /\(mesh [0-9, ]+\)$/ {
+      list = $0
+      sub(/.*\(mesh /, "", list)
+      sub(/\)$/, "", list)
+      n = split(list, ids, ", ")
+      for (k = 1; k <= n; ++k) total += faces[ids[k]]
+    }
+    END { print total + 0 }'
 }
 
 # Faces drawn with no texture bound: a model without textures, and one whose

@@ -381,6 +381,42 @@ TEST(CommandLine, MergedFacesDrawTheCellByCellPicture) {
     }
 }
 
+// A town of 256 houses sharing their elements opens, shows and exports
+// merged, though a frame cell by cell would draw too much: --exact refuses
+// it before any work, with where; a model whose meshes would be too large
+// is refused before any work, merged or not.
+TEST(CommandLine, ATownIsShownMergedAndLimitsAreAppliedBeforeAnyWork) {
+  const fs::path town = out() / "town256.toml", picture = out() / "town.png", file = out() / "town.glb";
+  std::ofstream(town) << bench::houses_text((fs::path(ASSETS_DIR) / "house.toml").string(), 256, true);
+  const std::string model = "PROGRAM --model " + town.string();
+  Outcome o = run(model + " --camera 100,1,-100,30,35,110 --snapshot " + picture.string());
+  ASSERT_EQ(o.status, 0) << o.output;
+  const std::string past = "quads a frame cell by cell, more than 2000000";
+  EXPECT_NE(o.output.find(past + ": --exact refuses it"), std::string::npos) << o.output;
+  EXPECT_GT(read_png(picture.string()).brightness(400, 300), 30);
+  o = run(model + " --export " + file.string());
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find("2816 placements, 621568 triangles"), std::string::npos) << o.output;
+  for (const std::string exact : {" --snapshot x.png --exact", " --export x.glb --exact"}) {
+    o = run("timeout 5 " + model + exact);
+    EXPECT_EQ(o.status, 2) << exact << ": " << o.output;
+    EXPECT_EQ(o.output.rfind(town.string() + ":", 0), 0u) << o.output;
+    EXPECT_NE(o.output.find(past), std::string::npos) << o.output;
+  }
+
+  const fs::path large = out() / "large.toml";
+  std::ofstream text(large);
+  text << "format = 1\n";
+  for (int k = 0; k < 5; ++k) text << "[[placement]]\nelement = \"E" << k << "\"\nbounds = [-250, -250, 250, 250]\n";
+  text.close();
+  o = run("timeout 5 PROGRAM --model " + large.string() + " --snapshot x.png");
+  EXPECT_EQ(o.status, 2) << o.output;
+  EXPECT_EQ(o.output, large.string() +
+                          ":13:10: the model's meshes could hold 4004000 quads with this placement, more than 4000000\n");
+  EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "x.png"));
+  EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "x.glb"));
+}
+
 // Where merged faces meet smaller ones round an opening, nothing of the
 // black behind shows through: no pixel is dark, with lit pixels on either
 // side of it, that is lit cell by cell. (Along an outline a pixel whose
