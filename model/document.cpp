@@ -1,6 +1,8 @@
 #include "model/document.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -74,6 +76,24 @@ std::vector<size_t> matched_by_content(const std::string& old_text, const Model&
   return old_of;
 }
 
+// The placement whose table holds every run of a patch that moves no
+// line; SIZE_MAX when there is none.
+size_t table_changed(const Model& m, const TextPatch& patch) {
+  size_t touched = SIZE_MAX;
+  for (const TextRun& run : patch.runs) {
+    if (run.erased.find('\n') != std::string::npos || run.inserted.find('\n') != std::string::npos) return SIZE_MAX;
+    const auto after = std::upper_bound(m.placements.begin(), m.placements.end(), run.at,
+                                        [](size_t at, const Placement& p) { return at < p.source.begin; });
+    if (after == m.placements.begin()) return SIZE_MAX;
+    const size_t i = static_cast<size_t>(after - m.placements.begin()) - 1;
+    const PlacementSource& s = m.placements[i].source;
+    if (run.at == s.begin || run.at + run.erased.size() > s.keys_end || (touched != SIZE_MAX && touched != i))
+      return SIZE_MAX;
+    touched = i;
+  }
+  return touched;
+}
+
 }  // namespace
 
 void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
@@ -90,10 +110,20 @@ void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
 }
 
 // The one place a document reads a text: its textures then looked for. A
-// patched text is on no disk: its errors say what, not where.
+// patched text is on no disk: its errors say what, not where. A patch
+// inside one placement's table that moves no line has only that table
+// read again.
 bool Document::read_text(Draft& draft, std::string& error) const {
   Findings found;
-  if (!check_model_text(draft.text, file_, draft.model, found)) {
+  const size_t table = draft.patch_known ? table_changed(model_, draft.patch) : SIZE_MAX;
+  ptrdiff_t delta = 0;
+  for (const TextRun& run : draft.patch.runs)
+    delta += static_cast<ptrdiff_t>(run.inserted.size()) - static_cast<ptrdiff_t>(run.erased.size());
+  const Reread reread = table == SIZE_MAX
+                            ? Reread::WHOLE
+                            : reread_placement(draft.text, file_, model_, table, delta, draft.model, found);
+  if (reread == Reread::REFUSED ||
+      (reread == Reread::WHOLE && !check_model_text(draft.text, file_, draft.model, found))) {
     error = draft.patch_known ? "the change would break a rule of the file (" + found.errors[0].what + ")"
                               : found.errors[0].text();
     return false;

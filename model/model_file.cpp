@@ -148,21 +148,7 @@ struct Reader {
   Model& m;
   Findings& found;
   const Lines& lines;
-  struct Site {
-    size_t placement, edit;
-    toml::source_position at;
-  };
-  std::vector<Site> edits;
-  std::vector<bool> texture_used;
-  toml::source_position view_at{1, 1}, scale_at{1, 1};
   std::unordered_map<std::string, size_t> element_index;
-  // The two figures a model's work is bounded by: the most quads a frame
-  // drawn cell by cell could draw, and the most the meshes of a frame drawn
-  // merged could be made from (placements alike in element, bounds, depth
-  // and scales share one). Where the first passed its limit.
-  std::unordered_set<std::string> meshes;
-  bool past_frame_quads = false;
-  toml::source_position frame_quads_at{1, 1};
 
   void error(const Broken& b) {
     found.errors.push_back({at(file, b.at.line, b.at.column), b.what, b.at.line, b.at.column});
@@ -170,6 +156,8 @@ struct Reader {
   void warn(toml::source_position where, std::string what) {
     found.warnings.push_back({at(file, where.line, where.column), std::move(what), where.line, where.column});
   }
+  // The same at a byte of the text.
+  void warn(size_t offset, std::string what) { warn(lines.position(offset), std::move(what)); }
   // Reads one part; a broken rule is recorded and reading goes on after it.
   template <class F>
   void part(F read) {
@@ -182,9 +170,9 @@ struct Reader {
 };
 
 // A rotation about no axis is no rotation at all: GL leaves it out.
-void check_axis(Reader& r, const toml::node& node, const float (&v)[4]) {
+void check_axis(Reader& r, size_t at, const float (&v)[4]) {
   if (v[0] != 0 && v[1] == 0 && v[2] == 0 && v[3] == 0)
-    r.warn(node.source().begin, "'rotate' has no axis (0, 0, 0): the rotation is left out");
+    r.warn(at, "'rotate' has no axis (0, 0, 0): the rotation is left out");
 }
 
 void read_view(Reader& r, const toml::table& view) {
@@ -193,17 +181,17 @@ void read_view(Reader& r, const toml::table& view) {
   if (const toml::node* n = view.get("translate"))
     r.part([&] {
       singles(*n, "translate", m.translate);
-      r.view_at = n->source().begin;
+      m.view_at = r.lines.offset(n->source().begin);
     });
   if (const toml::node* n = view.get("rotate"))
     r.part([&] {
       singles(*n, "rotate", m.rotate);
-      check_axis(r, *n, m.rotate);
+      m.rotate_at = r.lines.offset(n->source().begin);
     });
   if (const toml::node* n = view.get("scale"))
     r.part([&] {
       singles(*n, "scale", m.scale);
-      r.scale_at = n->source().begin;
+      m.scale_at = r.lines.offset(n->source().begin);
     });
 }
 
@@ -230,7 +218,6 @@ void read_textures(Reader& r, const toml::node& node, const std::string& folder)
       const toml::source_position p = file_node.source().begin;
       m.textures.push_back(
           {std::string(name), f[0] == '/' ? f : folder + f, f, tga, at(r.file, p.line, p.column), p.line, p.column});
-      r.texture_used.push_back(false);
     });
   }
 }
@@ -240,14 +227,11 @@ int texture_index(Reader& r, const toml::node& node) {
   if (s == nullptr) broken(node, "a texture of 'textures' must be a texture name or \"\"");
   if (s->get().empty()) return -1;
   for (size_t i = 0; i < r.m.textures.size(); ++i)
-    if (r.m.textures[i].name == s->get()) {
-      r.texture_used[i] = true;
-      return static_cast<int>(i);
-    }
+    if (r.m.textures[i].name == s->get()) return static_cast<int>(i);
   broken(node, "texture " + quoted(s->get()) + " is not declared");
 }
 
-void read_transform(Reader& r, const toml::node& node, Placement& p) {
+void read_transform(const toml::node& node, Placement& p) {
   const toml::array* steps = node.as_array();
   if (steps == nullptr) broken(node, "'transform' must be an array of steps");
   for (const toml::node& entry : *steps) {
@@ -261,7 +245,6 @@ void read_transform(Reader& r, const toml::node& node, Placement& p) {
     } else {
       float v[4];
       singles(*step.get("rotate"), "rotate", v);
-      check_axis(r, *step.get("rotate"), v);
       p.transform.push_back({true, v[0], v[1], v[2], v[3]});
     }
   }
@@ -341,9 +324,10 @@ PlacementSource source_of(const Lines& lines, const toml::table& t) {
   if (const toml::array* transform = t.get("transform") != nullptr ? t.get("transform")->as_array() : nullptr) {
     s.transform = {lines.offset(transform->source().begin), lines.offset(transform->source().end) - 1};
     for (const toml::node& step : *transform) {
-      PlacementSource::Step written{span(step), {}};
+      PlacementSource::Step written{span(step), {}, 0};
       const toml::table* table = step.as_table();
       const toml::node* value = table == nullptr || table->size() != 1 ? nullptr : &table->cbegin()->second;
+      if (value != nullptr) written.value = lines.offset(value->source().begin);
       if (const toml::array* numbers = value != nullptr ? value->as_array() : nullptr)
         for (size_t i = 0; i < numbers->size() && i < 4; ++i) written.numbers[i] = span((*numbers)[i]);
       s.steps.push_back(written);
@@ -361,32 +345,6 @@ PlacementSource source_of(const Lines& lines, const toml::table& t) {
       s.entries.push_back({lines.offset(e.source().begin), lines.offset(e.source().end)});
   return s;
 }
-// Cells of both surfaces and the side faces between all their points: what
-// a placement could draw at most, however it is edited, counted for a frame
-// cell by cell and, when no placement before it makes the same mesh, for a
-// frame's meshes. Only the meshes' limit refuses the model here; a frame
-// cell by cell is refused by what draws one (fits_cell_by_cell).
-void count_quads(Reader& r, const Placement& p, const toml::node& bounds) {
-  Model& m = r.m;
-  const uint64_t w = p.maxx > p.minx ? static_cast<uint64_t>(p.maxx - p.minx) : 0;
-  const uint64_t h = p.maxy > p.miny ? static_cast<uint64_t>(p.maxy - p.miny) : 0;
-  const uint64_t quads = 2 * w * h + w * (h + 1) + (w + 1) * h;
-  m.frame_quads += quads;
-  if (m.frame_quads > MAX_FRAME_QUADS && !r.past_frame_quads) {
-    r.past_frame_quads = true;
-    r.frame_quads_at = bounds.source().begin;
-  }
-  std::string key(reinterpret_cast<const char*>(&p.element), sizeof p.element);
-  for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
-  key.append(reinterpret_cast<const char*>(&p.depth), sizeof p.depth);
-  key.append(reinterpret_cast<const char*>(p.scales), sizeof p.scales);
-  if (!r.meshes.insert(std::move(key)).second) return;
-  m.mesh_quads += quads;
-  if (m.mesh_quads > MAX_MESH_QUADS)
-    broken(bounds, "the model's meshes could hold " + std::to_string(m.mesh_quads) +
-                       " quads with this placement, more than " + std::to_string(MAX_MESH_QUADS));
-}
-
 void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
   Model& m = r.m;
   const toml::table& t = table_in(entry, "a placement");
@@ -403,8 +361,7 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
   }
   p.element = known == r.element_index.end() ? m.elements.size() - 1 : known->second;
   // Each key on its own: a broken one hides none of the others' errors.
-  if (const toml::node* n = t.get("transform")) r.part([&] { read_transform(r, *n, p); });
-  const toml::node* bounds_at = nullptr;
+  if (const toml::node* n = t.get("transform")) r.part([&] { read_transform(*n, p); });
   r.part([&] {
     const toml::node& bounds_node = required(t, "bounds", "[[placement]]");
     const toml::array& bounds = array_in(bounds_node, 4, "bounds", "integers");
@@ -412,11 +369,6 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
     p.miny = grid_index(bounds[1], "bounds");
     p.maxx = grid_index(bounds[2], "bounds");
     p.maxy = grid_index(bounds[3], "bounds");
-    if (p.minx > p.maxx || p.miny > p.maxy)
-      r.warn(bounds_node.source().begin, std::string("'bounds' are inverted (") +
-                                             (p.minx > p.maxx ? "MINX above MAXX" : "MINY above MAXY") +
-                                             "): nothing of this placement is drawn");
-    bounds_at = &bounds_node;
   });
   if (const toml::node* n = t.get("textures"))
     r.part([&] {
@@ -425,16 +377,12 @@ void read_placement(Reader& r, const toml::node& entry, size_t& edits) {
     });
   if (const toml::node* n = t.get("depth")) r.part([&] { p.depth = single(*n, "depth"); });
   if (const toml::node* n = t.get("scale")) r.part([&] { singles(*n, "scale", p.scales); });
-  if (bounds_at != nullptr) r.part([&] { count_quads(r, p, *bounds_at); });
   if (const toml::node* n = t.get("edits")) {
     const toml::array* list_of_edits = n->as_array();
     if (list_of_edits == nullptr) broken(*n, "'edits' must be an array of edits");
     for (const toml::node& edit : *list_of_edits) {
       if (++edits > MAX_EDITS) past_limit(edit, "more than " + std::to_string(MAX_EDITS) + " edits");
-      r.part([&] {
-        p.edits.push_back(read_edit(edit));
-        r.edits.push_back({m.placements.size(), p.edits.size() - 1, edit.source().begin});
-      });
+      r.part([&] { p.edits.push_back(read_edit(edit)); });
     }
   }
   m.placements.push_back(std::move(p));
@@ -460,31 +408,89 @@ void read_placements(Reader& r, const toml::node& node) {
   }
 }
 
+// What each placement alone says: bounds that draw nothing, a rotation
+// about no axis.
+void check_placements(Reader& r) {
+  for (const Placement& p : r.m.placements) {
+    if (p.minx > p.maxx || p.miny > p.maxy)
+      r.warn(p.source.bounds.from, std::string("'bounds' are inverted (") +
+                                       (p.minx > p.maxx ? "MINX above MAXX" : "MINY above MAXY") +
+                                       "): nothing of this placement is drawn");
+    for (size_t k = 0; k < p.transform.size() && k < p.source.steps.size(); ++k)
+      if (p.transform[k].rotate) {
+        const Step& step = p.transform[k];
+        check_axis(r, p.source.steps[k].value, {step.angle, step.x, step.y, step.z});
+      }
+  }
+}
+
+// Cells of both surfaces and the side faces between all their points: what
+// a placement could draw at most, however it is edited, counted for a frame
+// cell by cell and, when no placement before it makes the same mesh, for a
+// frame's meshes. Only the meshes' limit refuses the model here; a frame
+// cell by cell is refused by what draws one (fits_cell_by_cell).
+void count_quads(Reader& r) {
+  Model& m = r.m;
+  std::unordered_set<std::string> meshes;
+  const Placement* past = nullptr;
+  for (const Placement& p : m.placements) {
+    const uint64_t w = p.maxx > p.minx ? static_cast<uint64_t>(p.maxx - p.minx) : 0;
+    const uint64_t h = p.maxy > p.miny ? static_cast<uint64_t>(p.maxy - p.miny) : 0;
+    const uint64_t quads = 2 * w * h + w * (h + 1) + (w + 1) * h;
+    m.frame_quads += quads;
+    if (m.frame_quads > MAX_FRAME_QUADS && past == nullptr) past = &p;
+    std::string key(reinterpret_cast<const char*>(&p.element), sizeof p.element);
+    for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(reinterpret_cast<const char*>(&p.depth), sizeof p.depth);
+    key.append(reinterpret_cast<const char*>(p.scales), sizeof p.scales);
+    if (!meshes.insert(std::move(key)).second) continue;
+    m.mesh_quads += quads;
+    if (m.mesh_quads > MAX_MESH_QUADS) {
+      r.error({r.lines.position(p.source.bounds.from),
+               "the model's meshes could hold " + std::to_string(m.mesh_quads) + " quads with this placement, more than " +
+                   std::to_string(MAX_MESH_QUADS)});
+      return;
+    }
+  }
+  if (past == nullptr) return;
+  const toml::source_position where = r.lines.position(past->source.bounds.from);
+  m.cell_by_cell_limit = {at(r.file, where.line, where.column),
+                          "the model could draw " + std::to_string(m.frame_quads) +
+                              " quads a frame cell by cell, more than " + std::to_string(MAX_FRAME_QUADS),
+                          where.line, where.column};
+  r.warn(where, m.cell_by_cell_limit.what + ": --exact refuses it");
+}
+
 // An edit whose points all lie outside every placement of its element
 // changes nothing that is drawn.
 void check_edits(Reader& r) {
   const Model& m = r.m;
-  for (const Reader::Site& site : r.edits) {
-    const Placement& owner = m.placements[site.placement];
-    const Edit& e = owner.edits[site.edit];
-    const Reach reach = reach_of(e.kind);
-    bool inside = false;
-    for (const Placement& p : m.placements)
-      if (p.element == owner.element && e.x + reach.right >= p.minx && e.x + reach.left <= p.maxx &&
-          e.y + reach.high >= p.miny && e.y + reach.low <= p.maxy)
-        inside = true;
-    if (!inside)
-      r.warn(site.at, quoted(edit_key(e.kind)) + " at (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
-                          ") lies outside the bounds of every placement of " + quoted(m.elements[owner.element]) +
-                          ": it changes nothing");
-  }
+  std::vector<std::vector<const Placement*>> placed(m.elements.size());
+  for (const Placement& p : m.placements) placed[p.element].push_back(&p);
+  for (const Placement& owner : m.placements)
+    for (size_t k = 0; k < owner.edits.size(); ++k) {
+      const Edit& e = owner.edits[k];
+      const Reach reach = reach_of(e.kind);
+      bool inside = false;
+      for (const Placement* p : placed[owner.element])
+        inside = inside || (e.x + reach.right >= p->minx && e.x + reach.left <= p->maxx &&
+                            e.y + reach.high >= p->miny && e.y + reach.low <= p->maxy);
+      if (!inside && k < owner.source.entries.size())
+        r.warn(owner.source.entries[k].from, quoted(edit_key(e.kind)) + " at (" + std::to_string(e.x) + ", " +
+                                                 std::to_string(e.y) + ") lies outside the bounds of every placement of " +
+                                                 quoted(m.elements[owner.element]) + ": it changes nothing");
+    }
 }
 
 // The first three are what walls and floors drawn in the window take:
 // declared for them, they are in use.
 void check_unused_textures(Reader& r) {
-  for (size_t i = 3; i < r.texture_used.size(); ++i)
-    if (!r.texture_used[i]) {
+  std::vector<bool> used(r.m.textures.size(), false);
+  for (const Placement& p : r.m.placements)
+    for (const int t : p.textures)
+      if (t >= 0) used[static_cast<size_t>(t)] = true;
+  for (size_t i = 3; i < used.size(); ++i)
+    if (!used[i]) {
       const Texture& t = r.m.textures[i];
       r.found.warnings.push_back({t.at, "texture " + quoted(t.name) + " is never used", t.line, t.column});
     }
@@ -506,7 +512,7 @@ void check_view(Reader& r) {
   const Model& m = r.m;
   if (m.placements.empty()) return;
   if (zero_scales(m) >= 2) {
-    r.warn(r.scale_at, "the view's scale flattens the whole model onto a line or a point: nothing is drawn");
+    r.warn(m.scale_at, "the view's scale flattens the whole model onto a line or a point: nothing is drawn");
     return;
   }
   if (zero_scales(m) == 1) {
@@ -517,7 +523,7 @@ void check_view(Reader& r) {
     double across = 0;
     for (int k = 0; k < 3; ++k) across += turn.m[flat * 4 + k] * m.translate[k];
     if (std::abs(across) < 1e-9) {
-      r.warn(r.scale_at,
+      r.warn(m.scale_at,
              "the view's scale flattens the whole model into a plane the camera at rest sees edge-on: "
              "nothing is drawn");
       return;
@@ -544,18 +550,31 @@ void check_view(Reader& r) {
         }
   }
   if (nearest > FAR_PLANE)
-    r.warn(r.view_at, "the whole model lies beyond the far plane of the camera at rest (its nearest point is " +
+    r.warn(m.view_at, "the whole model lies beyond the far plane of the camera at rest (its nearest point is " +
                           std::to_string(static_cast<int>(nearest)) + " away, the picture reaches " +
                           std::to_string(static_cast<int>(FAR_PLANE)) + "): nothing is drawn");
   else if (farthest < NEAR_PLANE)
-    r.warn(r.view_at, "the whole model lies behind the camera at rest: nothing is drawn");
+    r.warn(m.view_at, "the whole model lies behind the camera at rest: nothing is drawn");
   else if (beyond[0] || beyond[1] || beyond[2] || beyond[3])
-    r.warn(r.view_at, std::string("the whole model lies ") +
+    r.warn(m.view_at, std::string("the whole model lies ") +
                           (beyond[0]   ? "left of"
                            : beyond[1] ? "right of"
                            : beyond[2] ? "below"
                                        : "above") +
                           " the picture of the camera at rest: nothing is drawn");
+}
+
+// What is checked of the model as a whole once every part of it is read:
+// the same after a whole text is read and after one placement is read
+// again.
+void check_whole(Reader& r) {
+  count_quads(r);
+  if (!r.found.errors.empty()) return;
+  check_axis(r, r.m.rotate_at, r.m.rotate);
+  check_placements(r);
+  check_edits(r);
+  check_unused_textures(r);
+  check_view(r);
 }
 
 // A number as its text writes it; one written with an exponent, as the
@@ -615,16 +634,7 @@ void read_document(Reader& r, const toml::table& doc) {
   if (const toml::node* n = doc.get("texture")) r.part([&] { read_textures(r, *n, io::beside(r.file)); });
   if (const toml::node* n = doc.get("placement")) r.part([&] { read_placements(r, *n); });
   if (!r.found.errors.empty()) return;
-  if (r.past_frame_quads) {
-    r.m.cell_by_cell_limit = {at(r.file, r.frame_quads_at.line, r.frame_quads_at.column),
-                              "the model could draw " + std::to_string(r.m.frame_quads) +
-                                  " quads a frame cell by cell, more than " + std::to_string(MAX_FRAME_QUADS),
-                              r.frame_quads_at.line, r.frame_quads_at.column};
-    r.warn(r.frame_quads_at, r.m.cell_by_cell_limit.what + ": --exact refuses it");
-  }
-  check_edits(r);
-  check_unused_textures(r);
-  check_view(r);
+  check_whole(r);
 }
 
 }  // namespace
@@ -666,7 +676,7 @@ bool check_model_text(const std::string& text, const std::string& file, Model& m
   model = Model();
   found = Findings();
   const Lines lines(text);
-  Reader r{file, model, found, lines, {}, {}, {1, 1}, {1, 1}, {}, {}, false, {1, 1}};
+  Reader r{file, model, found, lines, {}};
   try {
     const toml::table doc = toml::parse(text, file);
     read_document(r, doc);
@@ -683,6 +693,90 @@ bool check_model_text(const std::string& text, const std::string& file, Model& m
   }
   model = Model();
   return false;
+}
+
+namespace {
+
+// Places in a placement's text moved by `by` bytes; absent ones (0) stay.
+void shift(size_t& at, ptrdiff_t by) {
+  if (at != 0) at = static_cast<size_t>(static_cast<ptrdiff_t>(at) + by);
+}
+void shift(TextSpan& span, ptrdiff_t by) {
+  if (span.to == 0) return;
+  shift(span.from, by);
+  shift(span.to, by);
+}
+void shift(PlacementSource& s, ptrdiff_t by) {
+  shift(s.begin, by);
+  shift(s.keys_end, by);
+  for (TextSpan* span : {&s.brackets, &s.transform, &s.element, &s.bounds, &s.depth, &s.scale, &s.textures,
+                         &s.texture_names[0], &s.texture_names[1], &s.texture_names[2]})
+    shift(*span, by);
+  for (PlacementSource::Step& step : s.steps) {
+    shift(step.table, by);
+    for (TextSpan& number : step.numbers) shift(number, by);
+    shift(step.value, by);
+  }
+  for (TextSpan& entry : s.entries) shift(entry, by);
+}
+
+}  // namespace
+
+Reread reread_placement(const std::string& text, const std::string& file, const Model& before, size_t i,
+                        ptrdiff_t delta, Model& model, Findings& found) {
+  model = Model();
+  found = Findings();
+  const Placement& old = before.placements[i];
+  if (old.source.inline_table) return Reread::WHOLE;
+  const size_t begin = old.source.begin, end = static_cast<size_t>(static_cast<ptrdiff_t>(old.source.keys_end) + delta);
+  const Lines lines(text);
+  if (end > text.size() || end < begin) return Reread::WHOLE;
+  // The table alone, on the lines and in the columns it has in the text.
+  const size_t line_start = lines.line_start(begin);
+  std::string alone(lines.position(begin).line - 1, '\n');
+  alone.append(text, line_start, end - line_start);
+  Model scratch;
+  scratch.textures = before.textures;
+  scratch.elements = before.elements;
+  Reader r{file, scratch, found, lines, {}};
+  for (size_t e = 0; e < before.elements.size(); ++e) r.element_index.emplace(before.elements[e], e);
+  size_t edits = 0;
+  for (const Placement& p : before.placements) edits += p.edits.size();
+  edits -= old.edits.size();
+  try {
+    const toml::table doc = toml::parse(alone, file);
+    const toml::node* list = doc.get("placement");
+    // Anything but one table of a placement is for a whole reading to say.
+    if (doc.size() != 1 || list == nullptr || !list->is_array_of_tables() || list->as_array()->size() != 1)
+      return Reread::WHOLE;
+    read_placement(r, (*list->as_array())[0], edits);
+  } catch (const toml::parse_error& e) {
+    found.errors.push_back({at(file, e.source().begin.line, e.source().begin.column), std::string(e.description())});
+  } catch (const Broken& b) {
+    r.error(b);
+  }
+  if (found.errors.empty() && (scratch.elements.size() != before.elements.size() ||
+                               scratch.placements.size() != 1 || scratch.placements[0].element != old.element))
+    return Reread::WHOLE;
+  if (found.errors.empty()) {
+    model = before;
+    model.frame_quads = model.mesh_quads = 0;
+    model.cell_by_cell_limit = Finding();
+    model.placements[i] = std::move(scratch.placements[0]);
+    for (size_t j = i + 1; j < model.placements.size(); ++j) shift(model.placements[j].source, delta);
+    for (size_t* at_view : {&model.view_at, &model.rotate_at, &model.scale_at})
+      if (*at_view > begin) shift(*at_view, delta);
+    Reader whole{file, model, found, lines, {}};
+    check_whole(whole);
+  }
+  sort_by_position(found.errors);
+  sort_by_position(found.warnings);
+  if (!found.errors.empty()) {
+    model = Model();
+    return Reread::REFUSED;
+  }
+  model.style = text_style(text, model);
+  return Reread::READ;
 }
 
 bool read_model_text(const std::string& text, const std::string& file, Model& model, std::string& error,

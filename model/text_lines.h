@@ -5,6 +5,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct Lines {
       while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     }
     return at;
+  }
+  // The line and column (in characters, from 1) of a byte.
+  toml::source_position position(size_t at) const {
+    const auto line = std::upper_bound(starts.begin(), starts.end(), at) - 1;
+    uint32_t column = 1;
+    for (size_t i = *line; i < at && i < text.size(); ++i) column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return {static_cast<uint32_t>(line - starts.begin() + 1), column};
   }
   // Where the line holding byte at ends, before its line end.
   size_t line_end(size_t at) const {

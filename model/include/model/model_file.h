@@ -4,6 +4,7 @@
 // never meets a value it cannot use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,6 +85,7 @@ struct PlacementSource {
   struct Step {
     TextSpan table;
     TextSpan numbers[4];
+    size_t value;  // where its array begins
   };
   std::vector<Step> steps;
   TextSpan element, bounds, depth, scale;  // the values of those keys, as written (empty when absent)
@@ -125,6 +127,8 @@ struct Model {
   float rotate[4] = {45.0f, 1.0f, 0.0f, 0.0f};
   float scale[3] = {0.5f, 0.5f, 0.5f};
   float light[4] = {-5.0f, 10.0f, 2.5f, 0.1f};
+  // Where the view's translate, rotate and scale are written (0: not).
+  size_t view_at = 0, rotate_at = 0, scale_at = 0;
   // How long one grid step is in an exported file, in metres.
   double metres_per_step = 1.0;
   // Where the window's storeys lie: storey k's floor at y = storey_base +
@@ -164,6 +168,17 @@ struct Findings {
 // True when there is no error. file names the file in messages and is where
 // texture paths are taken from.
 bool check_model_text(const std::string& text, const std::string& file, Model& model, Findings& found);
+
+// check_model_text for a text made from the one `before` was read from by
+// a change inside placement i's table that moved no line (a move, a turn, a
+// paint, new bounds, an edit on the table's lines), delta bytes longer:
+// only that table is read again, the rest of the model taken from before,
+// and the model then checked as a whole, with the same findings a whole
+// reading gives. WHOLE when the change must be read whole instead (the
+// table now names another element, or is not one table any longer).
+enum class Reread { READ, REFUSED, WHOLE };
+Reread reread_placement(const std::string& text, const std::string& file, const Model& before, size_t i,
+                        ptrdiff_t delta, Model& model, Findings& found);
 
 // The same with only the first error ("FILE:LINE:COLUMN: what is wrong"),
 // and the warnings, when asked for, as "FILE:LINE:COLUMN: warning: what".

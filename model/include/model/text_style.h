@@ -16,6 +16,7 @@ struct ArrayStyle {
   bool several_lines = false;
   std::string indent;
   bool trailing_comma = false;
+  bool operator==(const ArrayStyle&) const = default;
 };
 
 struct TextStyle {
@@ -31,6 +32,7 @@ struct TextStyle {
   enum class Edits { ONE_LINE, OVER_LINES, TABLES } edits = Edits::ONE_LINE;
   ArrayStyle edit_array;  // for OVER_LINES
   bool reals = true;      // transforms' numbers written "2.0", not "2"
+  bool operator==(const TextStyle&) const = default;
 };
 
 // The style of a model's text, m read from it.
