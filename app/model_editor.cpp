@@ -151,7 +151,7 @@ struct ModelEditor::State : Editor {
     follow_outside_save();
     if (session_.revision() != picker_revision_) {
       drop_vanished();
-      picker_.refresh(session_.model(), session_.document().records());
+      picker_.refresh(session_.document());
       picker_revision_ = session_.revision();
       pointer_moved_ = true;
     }

@@ -86,8 +86,7 @@ bool look_up_all(Gl& g) {
          look_up(g.DrawArrays, "glDrawArrays") && look_up(g.IsEnabled, "glIsEnabled") &&
          look_up(g.GetLightfv, "glGetLightfv") && look_up(g.GetMaterialfv, "glGetMaterialfv") &&
          look_up(g.GetIntegerv, "glGetIntegerv") && look_up(g.GetFloatv, "glGetFloatv") &&
-         look_up(g.CullFace, "glCullFace") && look_up(g.LoadMatrixf, "glLoadMatrixf") &&
-         look_up(g.Finish, "glFinish");
+         look_up(g.CullFace, "glCullFace") && look_up(g.LoadMatrixf, "glLoadMatrixf") && look_up(g.Finish, "glFinish");
 }
 
 // The position as the fixed pipeline transforms it (ftransform), so that
@@ -220,12 +219,6 @@ struct Drawn {
 // last used first: what undo and redo of the last few acts need again.
 constexpr size_t KEPT_BYTES = size_t{64} << 20;
 
-// Appends a value's bytes to a key.
-template <class T>
-void append(std::string& key, const T& value) {
-  key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 constexpr int FLOATS_PER_VERTEX = 9;
 
 // A placement's merged faces as triangles, each wound to look out of its
@@ -302,13 +295,13 @@ struct ModelRenderer::State {
   // could not be made is not tried again.
   GLuint programs[ALL_TERMS] = {};
   bool failed[ALL_TERMS] = {};
-  unsigned terms = 0;                          // the frame's, but TEXTURED
+  unsigned terms = 0;                            // the frame's, but TEXTURED
   std::unordered_map<std::string, Mesh> meshes;  // by what they were made from
   std::unordered_map<uint64_t, Use> uses;        // by placement id
   std::string key;                               // reused while keys are made
   std::vector<float> vertices;                   // reused while meshes are made
   // Each element's edits in the order a frame makes them, as of a revision.
-  std::vector<std::vector<const model::Edit*>> edits;
+  model::ElementEdits edits;
   uint64_t edits_revision = UINT64_MAX;
   // The frame's placements in view, then their order of drawing.
   std::vector<Drawn> drawn;
@@ -407,25 +400,13 @@ struct ModelRenderer::State {
     in_use = program;
   }
 
-  // What placement i's mesh is made from, into key: its element's edits,
-  // its bounds, depth and scales.
+  // What placement i's mesh is made from, into key.
   void key_of(const model::Document& d, size_t i) {
-    const model::Model& m = d.model();
     if (edits_revision != d.revision()) {
-      edits.assign(m.elements.size(), {});
-      for (const model::Placement& p : m.placements)
-        for (const model::Edit& e : p.edits) edits[p.element].push_back(&e);
+      edits = model::edits_by_element(d.model());
       edits_revision = d.revision();
     }
-    const model::Placement& p = m.placements[i];
-    key.clear();
-    for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(key, v);
-    append(key, p.depth);
-    append(key, p.scales);
-    for (const model::Edit* e : edits[p.element]) {
-      append(key, e->kind), append(key, e->x), append(key, e->y), append(key, e->h), append(key, e->d);
-      append(key, e->offset), append(key, e->height);
-    }
+    model::drawing_key(d.model(), edits, i, key);
   }
 
   // The mesh of placement i as it is now: looked up again when the
@@ -436,8 +417,7 @@ struct ModelRenderer::State {
     Use& use = uses[d.placement_id(i)];
     use.seen = frame;
     const uint64_t placement_revision = d.placement_revision(i), record_revision = d.record_revision(placement.element);
-    if (use.mesh != nullptr && use.placement_revision == placement_revision &&
-        use.record_revision == record_revision) {
+    if (use.mesh != nullptr && use.placement_revision == placement_revision && use.record_revision == record_revision) {
       use.mesh->seen = frame;
       return *use.mesh;
     }

@@ -54,7 +54,7 @@ void picks(int n) {
   bench::load_houses(houses, HOUSE, n);
   const model::Model& m = houses.model();
   model::Picker picker;
-  picker.refresh(m, houses.records());
+  picker.refresh(houses);
   // Far enough back that all of them are in the picture.
   const model::Camera camera{20, 0, n > 1 ? -60.0f : 0.0f};
   std::vector<double> times;

@@ -225,6 +225,12 @@ void town(int n, bool shared, int frames_turning) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "text N [shared]": the text of N houses, for a model file.
+  if (argc > 2 && std::string(argv[1]) == "text") {
+    std::fputs(bench::houses_text(HOUSE, std::stoi(argv[2]), argc > 3 && std::string(argv[3]) == "shared").c_str(),
+               stdout);
+    return 0;
+  }
   bench::open_headless_window();
   if (chdir(ASSETS_DIR) != 0) std::perror(ASSETS_DIR);
   // "orbit": the street through the window's camera against the mouse

@@ -166,8 +166,8 @@ struct SinkFrame {
       merger.finish();
     }
     std::erase_if(placed.groups, [](const FaceGroup& g) { return g.triangles.empty(); });
-    made.emplace(key, Made{out.placements.size(), bound, out.triangles - triangles,
-                           out.degenerate_triangles - degenerate});
+    made.emplace(key,
+                 Made{out.placements.size(), bound, out.triangles - triangles, out.degenerate_triangles - degenerate});
     out.placements.push_back(std::move(placed));
   }
 };

@@ -16,15 +16,6 @@ namespace {
 
 render::TGLVECTOR vector_of(const double (&v)[3]) { return render::GLVECTOR(v[0], v[1], v[2]); }
 
-// Each element's edits, in the order a frame makes them: placement by
-// placement, in file order.
-std::vector<std::vector<const Edit*>> edits_by_element(const Model& m) {
-  std::vector<std::vector<const Edit*>> edits(m.elements.size());
-  for (const Placement& p : m.placements)
-    for (const Edit& e : p.edits) edits[p.element].push_back(&e);
-  return edits;
-}
-
 bool same_edits(const std::vector<const Edit*>& a, const std::vector<const Edit*>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Edit* x, const Edit* y) { return *x == *y; });
 }
@@ -51,8 +42,8 @@ bool same_values(const Model& ma, const Placement& a, const Model& mb, const Pla
 // position alone: the old placement whose table's text is the same, else
 // the one with the same element and values. Among identical ones, the
 // first old one is the first new one's, and so on in the file's order.
-std::vector<size_t> matched_by_content(const std::string& old_text, const Model& old_model,
-                                       const std::string& new_text, const Model& new_model) {
+std::vector<size_t> matched_by_content(const std::string& old_text, const Model& old_model, const std::string& new_text,
+                                       const Model& new_model) {
   std::vector<size_t> old_of(new_model.placements.size(), SIZE_MAX);
   std::vector<bool> matched(old_model.placements.size(), false);
   std::unordered_map<std::string_view, std::deque<size_t>> by_text;
@@ -68,7 +59,8 @@ std::vector<size_t> matched_by_content(const std::string& old_text, const Model&
   for (size_t i = 0; i < old_model.placements.size(); ++i) {
     if (matched[i]) continue;
     for (size_t j = 0; j < new_model.placements.size(); ++j)
-      if (old_of[j] == SIZE_MAX && same_values(old_model, old_model.placements[i], new_model, new_model.placements[j])) {
+      if (old_of[j] == SIZE_MAX &&
+          same_values(old_model, old_model.placements[i], new_model, new_model.placements[j])) {
         old_of[j] = i;
         break;
       }
@@ -96,6 +88,26 @@ size_t table_changed(const Model& m, const TextPatch& patch) {
 
 }  // namespace
 
+ElementEdits edits_by_element(const Model& m) {
+  ElementEdits edits(m.elements.size());
+  for (const Placement& p : m.placements)
+    for (const Edit& e : p.edits) edits[p.element].push_back(&e);
+  return edits;
+}
+
+void drawing_key(const Model& m, const ElementEdits& edits, size_t i, std::string& key) {
+  const auto append = [&](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  const Placement& p = m.placements[i];
+  key.clear();
+  for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(v);
+  append(p.depth);
+  append(p.scales);
+  for (const Edit* e : edits[p.element]) {
+    append(e->kind), append(e->x), append(e->y), append(e->h), append(e->d);
+    append(e->offset), append(e->height);
+  }
+}
+
 void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
   switch (edit.kind) {
     case EditKind::OCTAGON: elements::SUBOCTAGONFROMELEMENT(e, edit.x, edit.y); break;
@@ -119,9 +131,8 @@ bool Document::read_text(Draft& draft, std::string& error) const {
   ptrdiff_t delta = 0;
   for (const TextRun& run : draft.patch.runs)
     delta += static_cast<ptrdiff_t>(run.inserted.size()) - static_cast<ptrdiff_t>(run.erased.size());
-  const Reread reread = table == SIZE_MAX
-                            ? Reread::WHOLE
-                            : reread_placement(draft.text, file_, model_, table, delta, draft.model, found);
+  const Reread reread =
+      table == SIZE_MAX ? Reread::WHOLE : reread_placement(draft.text, file_, model_, table, delta, draft.model, found);
   if (reread == Reread::REFUSED ||
       (reread == Reread::WHOLE && !check_model_text(draft.text, file_, draft.model, found))) {
     error = draft.patch_known ? "the change would break a rule of the file (" + found.errors[0].what + ")"

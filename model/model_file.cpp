@@ -446,9 +446,9 @@ void count_quads(Reader& r) {
     if (!meshes.insert(std::move(key)).second) continue;
     m.mesh_quads += quads;
     if (m.mesh_quads > MAX_MESH_QUADS) {
-      r.error({r.lines.position(p.source.bounds.from),
-               "the model's meshes could hold " + std::to_string(m.mesh_quads) + " quads with this placement, more than " +
-                   std::to_string(MAX_MESH_QUADS)});
+      r.error({r.lines.position(p.source.bounds.from), "the model's meshes could hold " + std::to_string(m.mesh_quads) +
+                                                           " quads with this placement, more than " +
+                                                           std::to_string(MAX_MESH_QUADS)});
       return;
     }
   }
@@ -477,7 +477,8 @@ void check_edits(Reader& r) {
                             e.y + reach.high >= p->miny && e.y + reach.low <= p->maxy);
       if (!inside && k < owner.source.entries.size())
         r.warn(owner.source.entries[k].from, quoted(edit_key(e.kind)) + " at (" + std::to_string(e.x) + ", " +
-                                                 std::to_string(e.y) + ") lies outside the bounds of every placement of " +
+                                                 std::to_string(e.y) +
+                                                 ") lies outside the bounds of every placement of " +
                                                  quoted(m.elements[owner.element]) + ": it changes nothing");
     }
 }
@@ -755,8 +756,8 @@ Reread reread_placement(const std::string& text, const std::string& file, const 
   } catch (const Broken& b) {
     r.error(b);
   }
-  if (found.errors.empty() && (scratch.elements.size() != before.elements.size() ||
-                               scratch.placements.size() != 1 || scratch.placements[0].element != old.element))
+  if (found.errors.empty() && (scratch.elements.size() != before.elements.size() || scratch.placements.size() != 1 ||
+                               scratch.placements[0].element != old.element))
     return Reread::WHOLE;
   if (found.errors.empty()) {
     model = before;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 #include "model/view_camera.h"
 #include "modelli/elements/element_generation.h"
@@ -118,27 +120,50 @@ Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t hei
   return pointer_ray(Eye{projection_matrix(width, height), view_matrix(m, camera)}, width, height, x, y);
 }
 
-void Picker::refresh(const Model& m, const ElementStore& records) {
+void Picker::refresh(const Document& d) {
+  const Model& m = d.model();
+  const ElementStore& records = d.records();
   bounds_.resize(m.placements.size());
+  std::unordered_map<std::string, Bounds> made;  // this time, by drawing
+  ElementEdits edits;
+  std::string key;
+  std::unordered_map<uint64_t, Kept> kept;
   for (size_t n = 0; n < m.placements.size(); ++n) {
     const Placement& p = m.placements[n];
-    const TGLELEMENTBUILDING& e = records[p.element];
+    const uint64_t placement_revision = d.placement_revision(n), record_revision = d.record_revision(p.element);
     Bounds& b = bounds_[n];
-    b = {{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}, 0, true};
-    const Span xs = points_of(p.minx, p.maxx), ys = points_of(p.miny, p.maxy);
-    for (int x = xs.first; x <= xs.last; ++x)
-      for (int y = ys.first; y <= ys.last; ++y) {
-        if (!present(e, x, y)) continue;
-        double points[2][3];
-        height_point(e, x, y, points[0]);
-        offset_point(e, p.depth, x, y, points[1]);
-        for (const auto& q : points)
-          for (int k = 0; k < 3; ++k) b.low[k] = std::min(b.low[k], q[k]), b.high[k] = std::max(b.high[k], q[k]);
-        b.spread = std::max({b.spread, std::fabs(points[0][0] - x), std::fabs(points[0][2] - y),
-                             std::fabs(points[1][0] - x), std::fabs(points[1][2] - y)});
-        b.empty = false;
-      }
+    const auto known = kept_.find(d.placement_id(n));
+    if (known != kept_.end() && known->second.placement_revision == placement_revision &&
+        known->second.record_revision == record_revision) {
+      b = known->second.bounds;
+      kept.emplace(d.placement_id(n), known->second);
+      continue;
+    }
+    if (edits.empty()) edits = edits_by_element(m);
+    drawing_key(m, edits, n, key);
+    const auto [same, fresh] = made.try_emplace(key);
+    if (fresh) {
+      const TGLELEMENTBUILDING& e = records[p.element];
+      Bounds& c = same->second;
+      c = {{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}, 0, true};
+      const Span xs = points_of(p.minx, p.maxx), ys = points_of(p.miny, p.maxy);
+      for (int x = xs.first; x <= xs.last; ++x)
+        for (int y = ys.first; y <= ys.last; ++y) {
+          if (!present(e, x, y)) continue;
+          double points[2][3];
+          height_point(e, x, y, points[0]);
+          offset_point(e, p.depth, x, y, points[1]);
+          for (const auto& q : points)
+            for (int k = 0; k < 3; ++k) c.low[k] = std::min(c.low[k], q[k]), c.high[k] = std::max(c.high[k], q[k]);
+          c.spread = std::max({c.spread, std::fabs(points[0][0] - x), std::fabs(points[0][2] - y),
+                               std::fabs(points[1][0] - x), std::fabs(points[1][2] - y)});
+          c.empty = false;
+        }
+    }
+    b = same->second;
+    kept.emplace(d.placement_id(n), Kept{placement_revision, record_revision, b});
   }
+  kept_ = std::move(kept);
 }
 
 Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_ray, double cut) const {

@@ -383,7 +383,7 @@ TEST(ModelRenderer, TheSectionOpensTheStoreyUnderTheFloorAbove) {
   EXPECT_GT(differing(whole, cut_open) * 20, pixels) << "the floor hid the storey";
 
   model::Picker picker;
-  picker.refresh(with.model(), with.records());
+  picker.refresh(with);
   // Through the floor at z = 13, onto the wall's front face at y = 3.
   const model::Ray down = {{0, 30, 30}, {0, -54, -48}};
   EXPECT_EQ(picker.pick(with.model(), with.records(), down).placement, 2u);

@@ -126,7 +126,7 @@ TEST(PickRender, ThePickedFaceIsTheOneDrawnThere) {
     // A frame drawn, as in the window.
     scene::draw_cell_by_cell(document);
     model::Picker picker;
-    picker.refresh(document.model(), document.records());
+    picker.refresh(document);
     for (const model::Camera& camera : cameras) {
       window::XROT = camera.xrot, window::YROT = camera.yrot, window::DEPTH = camera.depth;
       draw_identities(document);

@@ -76,7 +76,7 @@ struct Slab {
     EXPECT_TRUE(slab.take(std::move(draft)));
     elements::SETELEMENTFORBUILDING(slab.records()[0], -5, -5, 5, 5, 0, 0, 0);
     for (const model::Edit& e : slab.model().placements[0].edits) model::apply_edit(slab.records()[0], e);
-    picker.refresh(slab.model(), slab.records());
+    picker.refresh(slab);
   }
   model::Pick pick(double ox, double oy, double oz, double dx, double dy, double dz,
                    double cut = std::numeric_limits<double>::infinity()) const {
@@ -116,6 +116,27 @@ TEST(ModelPick, TheNearestFaceAndItsNearestPoint) {
     EXPECT_EQ(p.point_x, c.px) << c.what;
     EXPECT_EQ(p.point_y, c.py) << c.what;
   }
+}
+
+// After a change the bounds are brought up to date where the drawing
+// changed: new bounds are picked where they reach, and a pick through the
+// slab's hole finds a point once an edit fills it (the record made again).
+TEST(ModelPick, RefreshedBoundsFollowTheDrawing) {
+  Slab slab;
+  model::Document& d = slab.slab;
+  std::string why;
+  const model::TextPatch wider{{{d.text().find("[-5, -5, 5, 5]"), "[-5, -5, 5, 5]", "[-5, -5, 9, 5]"}}};
+  ASSERT_TRUE(d.apply(wider, why)) << why;
+  EXPECT_FALSE(slab.pick(7, 5, 0, 0, -10, 0).hit) << "not refreshed yet";
+  slab.picker.refresh(d);
+  EXPECT_TRUE(slab.pick(7, 5, 0, 0, -10, 0).hit);
+  EXPECT_FALSE(slab.pick(3.1, 5, 3.2, 0, -10, 0).hit);
+  const model::TextPatch filled{
+      {{d.text().find("edits = [{ remove = [3, 3] }]"), "edits = [{ remove = [3, 3] }]", "edits = []"}}};
+  ASSERT_TRUE(d.apply(filled, why)) << why;
+  slab.picker.refresh(d);
+  EXPECT_TRUE(slab.pick(7, 5, 0, 0, -10, 0).hit);
+  EXPECT_TRUE(slab.pick(3.1, 5, 3.2, 0, -10, 0).hit) << "the hole is filled";
 }
 
 TEST(ModelPick, AllocatesNothing) {

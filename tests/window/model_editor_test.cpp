@@ -150,7 +150,7 @@ class ModelEditor : public ::testing::Test {
   std::array<double, 3> model_point_at(int32_t x, int32_t y) const {
     const model::Ray ray = model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, x, y);
     model::Picker picker;
-    picker.refresh(session_->model(), session_->document().records());
+    picker.refresh(session_->document());
     const model::Pick pick = picker.pick(session_->model(), session_->document().records(), ray);
     EXPECT_TRUE(pick.hit) << x << ", " << y;
     return {ray.origin[0] + pick.distance * ray.direction[0], ray.origin[1] + pick.distance * ray.direction[1],
@@ -1056,7 +1056,7 @@ class StoreysOfAModel : public ModelEditor {
   // The placement a pick finds under a pixel, cut at y = cut; -1 for none.
   int pick(int32_t x, int32_t y, double cut) const {
     model::Picker picker;
-    picker.refresh(session_->model(), session_->document().records());
+    picker.refresh(session_->document());
     const model::Pick p = picker.pick(session_->model(), session_->document().records(),
                                       model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, x, y), cut);
     return p.hit ? static_cast<int>(p.placement) : -1;
@@ -1146,7 +1146,7 @@ TEST_F(StoreysOfAModel, AMoveFollowsThePointerAtThePlacementsHeight) {
   const int32_t x0 = (upper[0] + upper[2]) / 2, y0 = (upper[1] + upper[3]) / 2, x1 = x0 + 40, y1 = y0 + 20;
   const model::Ray pressed = model::pointer_ray(editor_->eye(), window::WIDTH, window::HEIGHT, x0, y0);
   model::Picker picker;
-  picker.refresh(session_->model(), session_->document().records());
+  picker.refresh(session_->document());
   const model::Pick p = picker.pick(session_->model(), session_->document().records(), pressed);
   ASSERT_TRUE(p.hit && p.placement == 2);
   const double level = pressed.origin[1] + p.distance * pressed.direction[1];

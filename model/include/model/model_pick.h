@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "model/element_store.h"
 #include "model/faces.h"
 #include "model/matrices.h"
+#include "model/document.h"
 #include "model/model_file.h"
 #include "modelli/elements/element_record.h"
 
@@ -43,11 +45,13 @@ struct Pick {
 Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t height, int32_t x, int32_t y);
 
 // Picks against the current records. Each placement's bounds in element
-// space are kept between picks and made again on refresh(), which the
-// records' owner calls whenever they change.
+// space are kept between picks and brought up to date by refresh(), which
+// the records' owner calls whenever the document changes: made again only
+// for placements whose drawing changed, once for all those with the same
+// drawing.
 class Picker {
  public:
-  void refresh(const Model& m, const ElementStore& records);
+  void refresh(const Document& d);
   // The nearest face the ray meets below y = cut; allocates nothing.
   Pick pick(const Model& m, const ElementStore& records, const Ray& ray,
             double cut = std::numeric_limits<double>::infinity()) const;
@@ -59,6 +63,12 @@ class Picker {
     bool empty;
   };
   std::vector<Bounds> bounds_;
+  // Each placement's bounds by its id, with the revisions they were made at.
+  struct Kept {
+    uint64_t placement_revision, record_revision;
+    Bounds bounds;
+  };
+  std::unordered_map<uint64_t, Kept> kept_;
 };
 
 }  // namespace model
