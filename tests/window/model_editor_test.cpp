@@ -951,6 +951,29 @@ TEST_F(ModelEditor, AWallDrawnInThePlanViewIsWhereThePointerIs) {
   EXPECT_EQ(editor_->camera().mode, model::ViewCamera::REST);
 }
 
+// A model of a thousand elements (the house and 990 posts in rows behind
+// it) takes a wall drawn in the plan view, and undo gives its text back
+// byte for byte.
+TEST_F(ModelEditor, AThousandElementsTakeAWallAndGiveItBack) {
+  std::string text = original_;
+  for (int k = 0; k < 990; ++k)
+    text += "\n[[placement]]\nelement = \"POST" + std::to_string(k) + "\"\ntransform = [{ translate = [" +
+            std::to_string(-200 + 4 * (k % 100)) + ".0, 0.0, " + std::to_string(40 + 4 * (k / 100)) +
+            ".0] }]\nbounds = [0, 0, 1, 1]\n";
+  std::ofstream(file_) << text;
+  key(VK_F5);
+  ASSERT_EQ(session_->model().elements.size(), 1000u) << session_->state();
+  const model::Model before = session_->model();
+  key('L');
+  key('P');
+  const auto [a, b] = drag(60, 150, 200, 150);
+  // The texts compared, not shown: they are long.
+  EXPECT_TRUE(read(file_) == with_placement(text, model::wall_keys(before, 0, model::wall_line(a, b))));
+  EXPECT_EQ(session_->model().elements.size(), 1001u);
+  control_key('Z', 1);
+  EXPECT_TRUE(read(file_) == text);
+}
+
 // Z frames the selection, keeping the direction of view: every corner of
 // its box lands inside the window; with nothing selected, the whole model.
 TEST_F(ModelEditor, ZFramesTheSelection) {
