@@ -88,26 +88,6 @@ size_t table_changed(const Model& m, const TextPatch& patch) {
 
 }  // namespace
 
-ElementEdits edits_by_element(const Model& m) {
-  ElementEdits edits(m.elements.size());
-  for (const Placement& p : m.placements)
-    for (const Edit& e : p.edits) edits[p.element].push_back(&e);
-  return edits;
-}
-
-void drawing_key(const Model& m, const ElementEdits& edits, size_t i, std::string& key) {
-  const auto append = [&](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-  const Placement& p = m.placements[i];
-  key.clear();
-  for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(v);
-  append(p.depth);
-  append(p.scales);
-  for (const Edit* e : edits[p.element]) {
-    append(e->kind), append(e->x), append(e->y), append(e->h), append(e->d);
-    append(e->offset), append(e->height);
-  }
-}
-
 void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
   switch (edit.kind) {
     case EditKind::OCTAGON: elements::SUBOCTAGONFROMELEMENT(e, edit.x, edit.y); break;

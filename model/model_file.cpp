@@ -426,24 +426,24 @@ void check_placements(Reader& r) {
 
 // Cells of both surfaces and the side faces between all their points: what
 // a placement could draw at most, however it is edited, counted for a frame
-// cell by cell and, when no placement before it makes the same mesh, for a
-// frame's meshes. Only the meshes' limit refuses the model here; a frame
+// cell by cell and, when no placement before it has the same drawing (see
+// drawing_key), for the meshes a frame's are made from. Only the meshes' limit refuses the model here; a frame
 // cell by cell is refused by what draws one (fits_cell_by_cell).
 void count_quads(Reader& r) {
   Model& m = r.m;
   std::unordered_set<std::string> meshes;
+  const ElementEdits edits = edits_by_element(m);
+  std::string key;
   const Placement* past = nullptr;
-  for (const Placement& p : m.placements) {
+  for (size_t n = 0; n < m.placements.size(); ++n) {
+    const Placement& p = m.placements[n];
     const uint64_t w = p.maxx > p.minx ? static_cast<uint64_t>(p.maxx - p.minx) : 0;
     const uint64_t h = p.maxy > p.miny ? static_cast<uint64_t>(p.maxy - p.miny) : 0;
     const uint64_t quads = 2 * w * h + w * (h + 1) + (w + 1) * h;
     m.frame_quads += quads;
     if (m.frame_quads > MAX_FRAME_QUADS && past == nullptr) past = &p;
-    std::string key(reinterpret_cast<const char*>(&p.element), sizeof p.element);
-    for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
-    key.append(reinterpret_cast<const char*>(&p.depth), sizeof p.depth);
-    key.append(reinterpret_cast<const char*>(p.scales), sizeof p.scales);
-    if (!meshes.insert(std::move(key)).second) continue;
+    drawing_key(m, edits, n, key);
+    if (!meshes.insert(key).second) continue;
     m.mesh_quads += quads;
     if (m.mesh_quads > MAX_MESH_QUADS) {
       r.error({r.lines.position(p.source.bounds.from), "the model's meshes could hold " + std::to_string(m.mesh_quads) +
@@ -646,6 +646,26 @@ void look_for_textures(Model& m, const std::string& folder) {
     if (t.file.empty() || t.file[0] == '/' || access(t.path.c_str(), F_OK) == 0) continue;
     const std::string there = folder + "/" + t.file;
     if (access(there.c_str(), F_OK) == 0) t.path = there;
+  }
+}
+
+ElementEdits edits_by_element(const Model& m) {
+  ElementEdits edits(m.elements.size());
+  for (const Placement& p : m.placements)
+    for (const Edit& e : p.edits) edits[p.element].push_back(&e);
+  return edits;
+}
+
+void drawing_key(const Model& m, const ElementEdits& edits, size_t i, std::string& key) {
+  const auto append = [&](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  const Placement& p = m.placements[i];
+  key.clear();
+  for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(v);
+  append(p.depth);
+  append(p.scales);
+  for (const Edit* e : edits[p.element]) {
+    append(e->kind), append(e->x), append(e->y), append(e->h), append(e->d);
+    append(e->offset), append(e->height);
   }
 }
 

@@ -407,12 +407,13 @@ TEST(CommandLine, ATownIsShownMergedAndLimitsAreAppliedBeforeAnyWork) {
   const fs::path large = out() / "large.toml";
   std::ofstream text(large);
   text << "format = 1\n";
-  for (int k = 0; k < 5; ++k) text << "[[placement]]\nelement = \"E" << k << "\"\nbounds = [-250, -250, 250, 250]\n";
+  for (int k = 1; k <= 2; ++k)
+    text << "[[placement]]\nelement = \"E" << k << "\"\nbounds = [-250, -250, 250, 250]\ndepth = " << k << ".0\n";
   text.close();
   o = run("timeout 5 PROGRAM --model " + large.string() + " --snapshot x.png");
   EXPECT_EQ(o.status, 2) << o.output;
   EXPECT_EQ(o.output, large.string() +
-                          ":13:10: the model's meshes could hold 4004000 quads with this placement, more than 4000000\n");
+                          ":8:10: the model's meshes could hold 2002000 quads with this placement, more than 2000000\n");
   EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "x.png"));
   EXPECT_FALSE(fs::exists(fs::path(ASSETS_DIR) / "x.glb"));
 }

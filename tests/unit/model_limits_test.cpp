@@ -50,9 +50,14 @@ TEST(ModelLimits, OnePastEachLimitIsRefused) {
       {"elements", placements(4096, 4096), placements(4097, 4097), "more than 4096 placements"},
       {"placements", placements(4096, 1), placements(4097, 1), "more than 4096 placements"},
       {"edits", edits(65536), edits(65537), "more than 65536 edits"},
-      // Four meshes of 998,999 quads each at most, then 1,001,000 each.
-      {"quads of meshes", of_bounds(4, 4, "[-250, -250, 250, 249]"), of_bounds(4, 4, "[-250, -250, 250, 250]"),
-       "m.toml:13:10: the model's meshes could hold 4004000 quads with this placement, more than 4000000"},
+      // Two drawings of 998,999 and 1,001,000 quads, then two of 1,001,000
+      // (the same bounds, another depth).
+      {"quads of meshes",
+       "format = 1\n[[placement]]\nelement = \"a\"\nbounds = [-250, -250, 250, 249]\n[[placement]]\n"
+       "element = \"b\"\nbounds = [-250, -250, 250, 250]\n",
+       "format = 1\n[[placement]]\nelement = \"a\"\nbounds = [-250, -250, 250, 250]\ndepth = 2.0\n[[placement]]\n"
+       "element = \"b\"\nbounds = [-250, -250, 250, 250]\n",
+       "m.toml:8:10: the model's meshes could hold 2002000 quads with this placement, more than 2000000"},
   };
   for (const auto& c : cases) {
     model::Model m;
@@ -69,8 +74,8 @@ TEST(ModelLimits, OnePastEachLimitIsRefused) {
 
 namespace {
 
-// Placements of one element with the same bounds share a mesh; a frame
-// cell by cell draws each of them.
+// Placements drawn alike (the same edits of their elements, bounds, depth
+// and scales) share a mesh; a frame cell by cell draws each of them.
 TEST(ModelLimits, AFrameCellByCellCountsEveryPlacementAndMeshesOnlyDistinctOnes) {
   const struct {
     const char* what;
@@ -80,7 +85,9 @@ TEST(ModelLimits, AFrameCellByCellCountsEveryPlacementAndMeshesOnlyDistinctOnes)
   } cases[] = {
       {"one element placed twice", of_bounds(2, 1, "[-250, -250, 250, 250]"), 2002000, 1001000,
        "m.toml:7:10: the model could draw 2002000 quads a frame cell by cell, more than 2000000"},
-      {"two elements", of_bounds(2, 2, "[0, 0, 10, 10]"), 2 * 420, 2 * 420, ""},
+      {"two elements drawn alike", of_bounds(2, 2, "[0, 0, 10, 10]"), 2 * 420, 420, ""},
+      {"two elements, one edited", of_bounds(2, 2, "[0, 0, 10, 10]") + "edits = [{ remove = [1, 1] }]\n", 2 * 420,
+       2 * 420, ""},
       {"the same element in other bounds", "format = 1\n[[placement]]\nelement = \"e\"\nbounds = [0, 0, 10, 10]\n"
                                            "[[placement]]\nelement = \"e\"\nbounds = [0, 0, 10, 9]\n",
        420 + 379, 420 + 379, ""},

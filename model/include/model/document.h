@@ -28,17 +28,6 @@ struct Draft {
 // Applies one edit to an element record, as a frame does after drawing it.
 void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit);
 
-// Each element's edits, in the order a frame makes them: placement by
-// placement, in file order.
-using ElementEdits = std::vector<std::vector<const Edit*>>;
-ElementEdits edits_by_element(const Model& m);
-
-// What placement i's faces are made from, into key, as bytes: its
-// element's edits (edits as edits_by_element gives them), its bounds, depth
-// and texture scales. Placements with the same key have the same faces in
-// their own space, whatever their elements; where they stand is not in it.
-void drawing_key(const Model& m, const ElementEdits& edits, size_t i, std::string& key);
-
 // When a record gets its edits: at once, so that every frame, the first
 // too, is the whole picture (the window); or from the frames, each making
 // them after drawing the placement, so that a model's first frame is the

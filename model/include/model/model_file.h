@@ -23,10 +23,11 @@ constexpr size_t MAX_TEXTURES = 64, MAX_PLACEMENTS = 4096, MAX_ELEMENTS = MAX_PL
 // element is about a million.
 constexpr uint64_t MAX_FRAME_QUADS = 2000000;
 // The most quads the meshes of a frame drawn merged may be made from,
-// counted the same way over the distinct meshes: made once a revision, at
-// about two million a second here, and at most about 200 bytes of buffer a
-// quad.
-constexpr uint64_t MAX_MESH_QUADS = 4000000;
+// counted the same way once for each drawing (placements drawn alike share
+// a mesh): made once a revision, flat cells at about two million a second
+// here, into a few bytes each once merged; cells merge less where edits
+// moved their points, and edits are bounded on their own.
+constexpr uint64_t MAX_MESH_QUADS = 2000000;
 
 // One step of a placement's transform: a translation by (x, y, z), or a
 // rotation by angle degrees about it.
@@ -152,6 +153,17 @@ struct Model {
   // How its text is written, for what an act writes into it.
   TextStyle style;
 };
+
+// Each element's edits, in the order a frame makes them: placement by
+// placement, in file order.
+using ElementEdits = std::vector<std::vector<const Edit*>>;
+ElementEdits edits_by_element(const Model& m);
+
+// What placement i's faces are made from, into key, as bytes: its
+// element's edits (edits as edits_by_element gives them), its bounds, depth
+// and texture scales. Placements with the same key have the same faces in
+// their own space, whatever their elements; where they stand is not in it.
+void drawing_key(const Model& m, const ElementEdits& edits, size_t i, std::string& key);
 
 // In the file's order, as an editor lists them.
 void sort_by_position(std::vector<Finding>& findings);
