@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -342,9 +343,19 @@ struct ModelRenderer::State {
     return s;
   }
 
-  // Once, with the first frame's context current.
+  // Once, with the first frame's context current. Mesa's software
+  // rasteriser takes scratch memory for every frame of meshes and gives it
+  // back after it. With malloc's defaults, until the program happens to
+  // free a large block, blocks from 128 KiB are mapped and unmapped and the
+  // heap's top goes back to the system each time, so that every frame
+  // faults its pages in again: most of a large model's frame. Blocks come
+  // from the heap up to 32 MiB, and freed memory is kept up to 128 MiB.
+  // (The house's frame, cell by cell, is left with the defaults it was
+  // measured with.)
   void start() {
     tried = true;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     if (!look_up_all(gl)) {
       std::fprintf(stderr,
                    "modelli: this GL has no shaders or vertex buffers: the model is drawn cell by cell, "

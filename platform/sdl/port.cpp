@@ -1,8 +1,6 @@
 // The SDL port: SDL2's x11 or wayland driver on a desktop, its offscreen
 // driver (EGL) headless. Native windows, GL contexts and the cursor here;
 // events in events.cpp, text in text.cpp.
-#include <malloc.h>
-
 #include <cstring>
 #include <string>
 
@@ -275,21 +273,9 @@ uint32_t ticks() { return SDL_GetTicks(); }
 
 void delay(uint32_t ms) { SDL_Delay(ms); }
 
-// Mesa's software rasteriser takes scratch memory for every frame and gives
-// it back after it. With malloc's defaults, until the program happens to
-// free a large block, blocks from 128 KiB are mapped and unmapped and the
-// heap's top goes back to the system each time, so that every frame faults
-// its pages in again: most of a large model's frame, half of one drawn
-// cell by cell. Blocks come from the heap up to 32 MiB, and freed memory
-// is kept up to 128 MiB, from the first context on.
-constexpr int KEPT_FREE_BYTES = 128 << 20, MAPPED_FROM_BYTES = 32 << 20;
-
 NativeContext create_context(NativeWindow id) {
   SDL_Window* w = window_of(id);
-  if (w == nullptr) return nullptr;
-  mallopt(M_MMAP_THRESHOLD, MAPPED_FROM_BYTES);
-  mallopt(M_TRIM_THRESHOLD, KEPT_FREE_BYTES);
-  return SDL_GL_CreateContext(w);
+  return w != nullptr ? SDL_GL_CreateContext(w) : nullptr;
 }
 
 bool make_current(NativeWindow id, NativeContext context) { return SDL_GL_MakeCurrent(window_of(id), context) == 0; }
