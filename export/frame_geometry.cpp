@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/element_store.h"
 #include "model/frame_walk.h"
@@ -109,23 +110,36 @@ struct SinkFrame {
   bool collect;
   bool exact;
   size_t next = 0;  // the placement walked next
-  // The placements collected so far by what their faces are made from
-  // (within one frame, an element's record is the same for all of its
-  // placements), with the texture each left bound and its triangles.
+  // The placements collected so far by what their faces are made from,
+  // with the texture each left bound and its triangles.
   struct Made {
     size_t placement;
     int bound_after;
     size_t triangles, degenerate;
   };
   std::unordered_map<std::string, Made> made = {};
+  // The first frame: each placement meets its element's record with the
+  // edits of the placements before it only, counted for each element.
+  bool first;
+  std::vector<size_t> edits_made = std::vector<size_t>(m.elements.size(), 0);
+  model::ElementEdits edits = model::edits_by_element(m);
 
-  // What placement i's faces are made from, in this frame.
-  std::string key_of(const model::FramePlacement& p, size_t i) const {
+  // What placement i's faces are made from, in this frame: after the first,
+  // every record holds every edit of its element, and placements drawn
+  // alike (model::drawing_key) have the same faces; in the first, the
+  // record as the placements before it left it. Then the textures, and the
+  // texture bound before it, which a slot without one keeps.
+  std::string key_of(const model::FramePlacement& p, size_t i, size_t edits_before) const {
     std::string key;
     const auto append = [&](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    append(m.placements[i].element);
-    for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(v);
-    append(p.depth), append(p.scales), append(p.textures), append(bound);
+    if (first) {
+      append(m.placements[i].element), append(edits_before);
+      for (const int32_t v : {p.minx, p.miny, p.maxx, p.maxy}) append(v);
+      append(p.depth), append(p.scales);
+    } else {
+      model::drawing_key(m, edits, i, key);
+    }
+    append(p.textures), append(bound);
     return key;
   }
 
@@ -135,6 +149,9 @@ struct SinkFrame {
   void light(const model::FrameView&) const {}
   void placement(const model::FramePlacement& p) {
     const size_t i = next++;
+    // The walk makes the placement's edits once it is given.
+    const size_t edits_before = edits_made[m.placements[i].element];
+    edits_made[m.placements[i].element] += m.placements[i].edits.size();
     PlacedGeometry placed{std::to_string(i + 1) + " " + m.elements[m.placements[i].element], {}, {}};
     const model::Matrix transform = model::placement_matrix(m.placements[i]);
     std::copy(std::begin(transform.m), std::end(transform.m), placed.matrix);
@@ -146,7 +163,7 @@ struct SinkFrame {
       elements::generate_element_geometry(*p.element, p.depth, t[0], t[1], t[2], t[3], t[4], t[5], binding);
       return;
     }
-    const std::string key = key_of(p, i);
+    const std::string key = key_of(p, i, edits_before);
     if (const auto known = made.find(key); known != made.end()) {
       const Made& same = known->second;
       placed.groups = out.placements[same.placement].groups;
@@ -190,7 +207,7 @@ bool frame_geometry(const model::Model& m, int frame, int bound_at_start, bool e
   const int last = std::clamp(frame, 1, 2);
   for (int f = 1; f <= last; ++f) {
     // Texture slots carry the model's texture index plus one: 0 is none.
-    SinkFrame sink{m, out, bound, f == last, exact};
+    SinkFrame sink{m, out, bound, f == last, exact, 0, {}, f == 1};
     model::walk_model_frame(sink, m, records, [](int texture) { return static_cast<uint32_t>(texture + 1); });
   }
   return true;

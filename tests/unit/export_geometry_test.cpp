@@ -349,3 +349,38 @@ TEST(ExportGeometry, MergedFacesCloseTheSameSurfacesWithFewerTriangles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Placements made from the same are collected once and written as the
+// same: the house's two flights of stairs from the second frame on, when
+// each meets its element with every edit made. In the first frame the
+// second flight meets the first one's steps, and is its own.
+TEST(ExportGeometry, PlacementsMadeFromTheSameShareTheirFaces) {
+  std::string error;
+  model::Document house(std::string(MODELS_DIR) + "/house.toml");
+  ASSERT_TRUE(house.load(error)) << error;
+  const model::Model& m = house.model();
+  std::vector<size_t> stairs;
+  for (size_t n = 0; n < m.placements.size(); ++n)
+    if (m.elements[m.placements[n].element] == "STAIRS") stairs.push_back(n);
+  ASSERT_EQ(stairs.size(), 2u);
+  for (const int frames : {1, 2}) {
+    SCOPED_TRACE(frames);
+    exporter::FrameGeometry frame;
+    ASSERT_TRUE(exporter::frame_geometry(m, frames, -1, false, frame, error)) << error;
+    const exporter::PlacedGeometry &first = frame.placements[stairs[0]], &second = frame.placements[stairs[1]];
+    size_t a = 0, b = 0;
+    for (const exporter::FaceGroup& g : first.groups) a += g.triangles.size();
+    for (const exporter::FaceGroup& g : second.groups) b += g.triangles.size();
+    EXPECT_EQ(second.same_as, frames == 1 ? SIZE_MAX : stairs[0]);
+    EXPECT_EQ(a == b, frames == 2) << a << " and " << b << " triangles";
+    for (size_t n = 0; n < m.placements.size(); ++n) {
+      if (n != stairs[1]) {
+        EXPECT_EQ(frame.placements[n].same_as, SIZE_MAX) << "placement " << n;
+      }
+    }
+  }
+}
+
+}  // namespace
