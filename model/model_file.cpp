@@ -427,8 +427,9 @@ void check_placements(Reader& r) {
 // Cells of both surfaces and the side faces between all their points: what
 // a placement could draw at most, however it is edited, counted for a frame
 // cell by cell and, when no placement before it has the same drawing (see
-// drawing_key), for the meshes a frame's are made from. Only the meshes' limit refuses the model here; a frame
-// cell by cell is refused by what draws one (fits_cell_by_cell).
+// drawing_key), for the meshes a merged frame is made from. Only the
+// meshes' limit refuses the model here; a frame cell by cell is refused by
+// what draws one (fits_cell_by_cell).
 void count_quads(Reader& r) {
   Model& m = r.m;
   std::unordered_set<std::string> meshes;
