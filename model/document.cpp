@@ -95,6 +95,10 @@ void apply_edit(elements::TGLELEMENTBUILDING& e, const Edit& edit) {
     case EditKind::WINDOW: elements::ADDWINDOW(e, edit.x, edit.y); break;
     case EditKind::STAIR: elements::ADDSTAIR(e, edit.x, edit.y, edit.h, edit.d); break;
     case EditKind::REMOVE: elements::SUBQUADFROMELEMENT(e, edit.x, edit.y); break;
+    case EditKind::OPENING:
+      for (int32_t x = edit.x; x <= edit.x1; ++x)
+        for (int32_t y = edit.y; y <= edit.y1; ++y) elements::SUBQUADFROMELEMENT(e, x, y);
+      break;
     case EditKind::MOVE:
       elements::MOVEPOINTFROMELEMENT(e, edit.x, edit.y, vector_of(edit.offset), vector_of(edit.height));
       break;

@@ -24,7 +24,7 @@ namespace {
 
 // The points an edit removes or moves, inclusive.
 Cells points_of(const Edit& e) {
-  const Reach r = reach_of(e.kind);
+  const Reach r = reach_of(e);
   return {e.x + r.left, e.y + r.low, e.x + r.right, e.y + r.high};
 }
 

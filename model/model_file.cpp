@@ -127,16 +127,22 @@ std::string at(const std::string& file, uint32_t line, uint32_t column) {
 
 }  // namespace
 
-Reach reach_of(EditKind kind) {
-  switch (kind) {
+Reach reach_of(const Edit& edit) {
+  switch (edit.kind) {
     case EditKind::OCTAGON: return {-1, 1, -1, 1};
     case EditKind::DOOR: return {0, 1, -5, 0};
     case EditKind::WINDOW: return {0, 1, -5, -3};
     case EditKind::STAIR: return {-2, 2, -1, 0};
     case EditKind::REMOVE:
     case EditKind::MOVE: return {0, 0, 0, 0};
+    case EditKind::OPENING: return {0, edit.x1 - edit.x, 0, edit.y1 - edit.y};
   }
   return {0, 0, 0, 0};
+}
+
+uint64_t point_count(const Edit& edit) {
+  const Reach r = reach_of(edit);
+  return static_cast<uint64_t>(int64_t{r.right} - r.left + 1) * static_cast<uint64_t>(int64_t{r.high} - r.low + 1);
 }
 
 namespace {
@@ -250,32 +256,52 @@ void read_transform(const toml::node& node, Placement& p) {
   }
 }
 
-void point(const toml::node& node, std::string_view what, Reach reach, Edit& e) {
+// The reference point of an edit of e's kind, whose reach must lie on the lattice.
+void point(const toml::node& node, std::string_view what, Edit& e) {
   const toml::array& a = array_in(node, 2, what, "integers");
+  const Reach reach = reach_of(e);
   e.x = grid_index(a[0], what, LOWEST - reach.left, HIGHEST - reach.right);
   e.y = grid_index(a[1], what, LOWEST - reach.low, HIGHEST - reach.high);
 }
 
+// An opening's two corners, on the lattice, the first the lower in both.
+void corners(const toml::node& node, Edit& e) {
+  const toml::array& a = array_in(node, 4, "opening", "integers: X0, Y0, X1, Y1");
+  e.x = grid_index(a[0], "opening"), e.y = grid_index(a[1], "opening");
+  e.x1 = grid_index(a[2], "opening"), e.y1 = grid_index(a[3], "opening");
+  if (e.x1 < e.x) broken(a[2], "'opening' ends at column " + std::to_string(e.x1) + ", before it starts (" +
+                                   std::to_string(e.x) + "): X0 <= X1");
+  if (e.y1 < e.y)
+    broken(a[3], "'opening' ends at row " + std::to_string(e.y1) + ", before it starts (" + std::to_string(e.y) +
+                     "): Y0 <= Y1");
+}
+
 Edit read_edit(const toml::node& node) {
   const toml::table& t = table_in(node, "an edit");
-  only(t, {"octagon", "door", "window", "stair", "remove", "move", "offset", "height"}, "an edit");
+  only(t, {"octagon", "door", "window", "stair", "remove", "opening", "move", "offset", "height"}, "an edit");
   Edit e{};
   int operations = 0;
   for (const auto& [key, value] : t) operations += key.str() != "offset" && key.str() != "height";
-  if (operations != 1) broken(node, "an edit needs exactly one of octagon, door, window, stair, remove and move");
+  if (operations != 1)
+    broken(node, "an edit needs exactly one of octagon, door, window, stair, remove, opening and move");
   if (!t.contains("move") && (t.contains("offset") || t.contains("height")))
     broken(node, "'offset' and 'height' go with 'move' only");
   for (const EditKind kind : {EditKind::OCTAGON, EditKind::DOOR, EditKind::WINDOW, EditKind::REMOVE}) {
     if (const toml::node* n = t.get(edit_key(kind))) {
       e.kind = kind;
-      point(*n, edit_key(kind), reach_of(kind), e);
+      point(*n, edit_key(kind), e);
       return e;
     }
+  }
+  if (const toml::node* n = t.get("opening")) {
+    e.kind = EditKind::OPENING;
+    corners(*n, e);
+    return e;
   }
   if (const toml::node* n = t.get("stair")) {
     e.kind = EditKind::STAIR;
     const toml::array& a = array_in(*n, 4, "stair", "values: X, Y, H, D");
-    const Reach reach = reach_of(EditKind::STAIR);
+    const Reach reach = reach_of(e);
     e.x = grid_index(a[0], "stair", LOWEST - reach.left, HIGHEST - reach.right);
     e.y = grid_index(a[1], "stair", LOWEST - reach.low, HIGHEST - reach.high);
     e.h = single(a[2], "stair");
@@ -283,7 +309,7 @@ Edit read_edit(const toml::node& node) {
     return e;
   }
   e.kind = EditKind::MOVE;
-  point(*t.get("move"), "move", reach_of(EditKind::MOVE), e);
+  point(*t.get("move"), "move", e);
   for (auto [key, out] : {std::pair{"offset", e.offset}, std::pair{"height", e.height}}) {
     const toml::array& a = array_in(required(t, key, "a move"), 3, key, "numbers");
     for (size_t i = 0; i < 3; ++i) out[i] = single(a[i], key);
@@ -462,6 +488,21 @@ void count_quads(Reader& r) {
   r.warn(where, m.cell_by_cell_limit.what + ": --exact refuses it");
 }
 
+// A frame cell by cell makes every edit again: their points are bounded in
+// all, at the edit that passes the limit.
+void count_edit_points(Reader& r) {
+  uint64_t points = 0;
+  for (const Placement& p : r.m.placements)
+    for (size_t k = 0; k < p.edits.size(); ++k) {
+      points += point_count(p.edits[k]);
+      if (points <= MAX_EDIT_POINTS) continue;
+      r.error({r.lines.position(k < p.source.entries.size() ? p.source.entries[k].from : p.source.begin),
+               "the model's edits would remove or move " + std::to_string(points) +
+                   " points with this one, more than " + std::to_string(MAX_EDIT_POINTS)});
+      return;
+    }
+}
+
 // An edit whose points all lie outside every placement of its element
 // changes nothing that is drawn.
 void check_edits(Reader& r) {
@@ -471,7 +512,7 @@ void check_edits(Reader& r) {
   for (const Placement& owner : m.placements)
     for (size_t k = 0; k < owner.edits.size(); ++k) {
       const Edit& e = owner.edits[k];
-      const Reach reach = reach_of(e.kind);
+      const Reach reach = reach_of(e);
       bool inside = false;
       for (const Placement* p : placed[owner.element])
         inside = inside || (e.x + reach.right >= p->minx && e.x + reach.left <= p->maxx &&
@@ -570,7 +611,8 @@ void check_view(Reader& r) {
 // the same after a whole text is read and after one placement is read
 // again.
 void check_whole(Reader& r) {
-  count_quads(r);
+  count_edit_points(r);
+  if (r.found.errors.empty()) count_quads(r);
   if (!r.found.errors.empty()) return;
   check_axis(r, r.m.rotate_at, r.m.rotate);
   check_placements(r);
@@ -665,7 +707,7 @@ void drawing_key(const Model& m, const ElementEdits& edits, size_t i, std::strin
   append(p.depth);
   append(p.scales);
   for (const Edit* e : edits[p.element]) {
-    append(e->kind), append(e->x), append(e->y), append(e->h), append(e->d);
+    append(e->kind), append(e->x), append(e->y), append(e->x1), append(e->y1), append(e->h), append(e->d);
     append(e->offset), append(e->height);
   }
 }
@@ -684,6 +726,7 @@ const char* edit_key(EditKind kind) {
     case EditKind::STAIR: return "stair";
     case EditKind::REMOVE: return "remove";
     case EditKind::MOVE: return "move";
+    case EditKind::OPENING: return "opening";
   }
   return "";
 }

@@ -78,6 +78,7 @@ std::string vector_text(const double (&v)[3]) {
 std::string edit_keys(const Edit& e, const std::string& sep) {
   std::string point = std::to_string(e.x) + ", " + std::to_string(e.y);
   if (e.kind == EditKind::STAIR) point += ", " + number(e.h) + ", " + number(e.d);
+  if (e.kind == EditKind::OPENING) point += ", " + std::to_string(e.x1) + ", " + std::to_string(e.y1);
   std::string keys = std::string(edit_key(e.kind)) + " = [" + point + "]";
   if (e.kind == EditKind::MOVE) keys += sep + "offset = " + vector_text(e.offset) + sep + "height = " + vector_text(e.height);
   return keys;

@@ -33,7 +33,11 @@ std::string shown(double v) {
 }
 
 std::string describe(const model::Edit& e) {
-  return std::string(model::edit_key(e.kind)) + " (" + std::to_string(e.x) + ", " + std::to_string(e.y) + ")";
+  std::string text = model::edit_key(e.kind);
+  text.append(" (").append(std::to_string(e.x)).append(", ").append(std::to_string(e.y)).append(")");
+  if (e.kind == model::EditKind::OPENING)
+    text.append(" to (").append(std::to_string(e.x1)).append(", ").append(std::to_string(e.y1)).append(")");
+  return text;
 }
 
 const EditorTool& tool_of(model::Tool tool) {

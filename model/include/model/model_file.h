@@ -28,6 +28,10 @@ constexpr uint64_t MAX_FRAME_QUADS = 2000000;
 // here, into a few bytes each once merged; cells merge less where edits
 // moved their points, and edits are bounded on their own.
 constexpr uint64_t MAX_MESH_QUADS = 2000000;
+// The most points a model's edits may remove or move in all: a frame drawn
+// cell by cell makes every edit again, and an opening may take a whole
+// lattice (251,001 points).
+constexpr uint64_t MAX_EDIT_POINTS = 2000000;
 
 // One step of a placement's transform: a translation by (x, y, z), or a
 // rotation by angle degrees about it.
@@ -37,7 +41,7 @@ struct Step {
   bool operator==(const Step&) const = default;
 };
 
-enum class EditKind { OCTAGON, DOOR, WINDOW, STAIR, REMOVE, MOVE };
+enum class EditKind { OCTAGON, DOOR, WINDOW, STAIR, REMOVE, MOVE, OPENING };
 
 // The key that names an edit of this kind in a file: "door", "stair" ...
 const char* edit_key(EditKind kind);
@@ -45,18 +49,21 @@ const char* edit_key(EditKind kind);
 struct Edit {
   EditKind kind;
   int32_t x, y;
+  int32_t x1 = 0, y1 = 0;              // an opening's far corner: it removes x..x1 by y..y1
   float h = 0, d = 0;                  // a stair's height and depth
   double offset[3] = {}, height[3] = {};  // a move's two displacements
   bool operator==(const Edit&) const = default;
 };
 
-// The points an edit of this kind removes or moves, from its reference
-// point: columns x + left .. x + right, rows y + low .. y + high. The one
-// place that says how far each edit reaches.
+// The points an edit removes or moves, from its reference point: columns
+// x + left .. x + right, rows y + low .. y + high. The one place that says
+// how far each edit reaches: its kind's reach, or an opening's own.
 struct Reach {
   int32_t left, right, low, high;
 };
-Reach reach_of(EditKind kind);
+Reach reach_of(const Edit& edit);
+// How many points an edit removes or moves.
+uint64_t point_count(const Edit& edit);
 
 struct Texture {
   std::string name;
