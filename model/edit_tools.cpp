@@ -1,5 +1,6 @@
 #include "model/edit_tools.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace model {
@@ -32,6 +33,16 @@ Cells points_of(const Edit& e) {
 double model_height(const Placement& p, double x, double y) {
   const Matrix t = placement_matrix(p);
   return t.m[1] * x + t.m[13] + t.m[9] * y;
+}
+
+// The row of a placement's lower edge, where a door stands on it (MAXY or
+// MINY); false for a placement lying level, a floor.
+bool lower_edge(const Placement& p, int32_t& row) {
+  const double middle = (static_cast<double>(p.minx) + p.maxx) / 2;
+  const double first = model_height(p, middle, p.miny), last = model_height(p, middle, p.maxy);
+  if (std::fabs(first - last) < 1e-6) return false;
+  row = last < first ? p.maxy : p.miny;
+  return true;
 }
 
 }  // namespace
@@ -67,13 +78,12 @@ bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edi
     case Tool::DOOR: {
       edit.kind = EditKind::DOOR;
       edit.x = pick.i;
-      const double middle = (static_cast<double>(p.minx) + p.maxx) / 2;
-      const double first = model_height(p, middle, p.miny), last = model_height(p, middle, p.maxy);
       // The opening, rows Y-5..Y, stands on whichever edge is lower.
-      if (std::fabs(first - last) < 1e-6)
+      int32_t row;
+      if (!lower_edge(p, row))
         edit.y = y;
       else
-        edit.y = last < first ? p.maxy : p.miny + 5;
+        edit.y = row == p.maxy ? p.maxy : p.miny + 5;
       break;
     }
     case Tool::STAIR: {
@@ -93,6 +103,38 @@ bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edi
     return false;
   }
   return true;
+}
+
+bool dragged_opening(const Model& m, size_t placement, Tool tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                     Edit& edit, std::string& why) {
+  const Placement& p = m.placements[placement];
+  edit = {};
+  edit.kind = EditKind::OPENING;
+  edit.x = std::min(x0, x1) + 1, edit.x1 = std::max(x0, x1) - 1;
+  edit.y = std::min(y0, y1) + 1, edit.y1 = std::max(y0, y1) - 1;
+  int32_t row;
+  if (tool == Tool::DOOR && lower_edge(p, row)) {
+    if (row == p.maxy)
+      edit.y1 = std::max(edit.y1, p.maxy);
+    else
+      edit.y = std::min(edit.y, p.miny);
+  }
+  if (edit.x > edit.x1 || edit.y > edit.y1) {
+    why = std::string("a ") + tool_name(tool) + " needs two steps each way at least: nothing cut";
+    return false;
+  }
+  if (!elements::on_lattice(edit.x, edit.y) || !elements::on_lattice(edit.x1, edit.y1)) {
+    why = std::string("the ") + tool_name(tool) + " would reach off the lattice";
+    return false;
+  }
+  return true;
+}
+
+void hole_size(const Model& m, size_t placement, const Edit& edit, int32_t& across, int32_t& up) {
+  const Placement& p = m.placements[placement];
+  const Cells f = footprint(edit);
+  across = std::max(0, std::min(f.x1, p.maxx - 1) - std::max(f.x0, p.minx) + 1);
+  up = std::max(0, std::min(f.y1, p.maxy - 1) - std::max(f.y0, p.miny) + 1);
 }
 
 bool edit_under(const Model& m, size_t placement, int32_t x, int32_t y, EditPlace& found) {

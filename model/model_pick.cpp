@@ -243,4 +243,31 @@ Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_
   return best;
 }
 
+double element_level(const Placement& p, const double (&point)[3]) {
+  Matrix inverse;
+  if (!invert(placement_matrix(p), inverse)) return 0;
+  double in_element[3];
+  apply(inverse, point, 1, in_element);
+  return in_element[1];
+}
+
+bool grid_point_on(const Placement& p, const Ray& ray, double level, int32_t& x, int32_t& y) {
+  Matrix inverse;
+  if (!invert(placement_matrix(p), inverse)) return false;
+  double origin[3], direction[3];
+  apply(inverse, ray.origin, 1, origin);
+  apply(inverse, ray.direction, 0, direction);
+  if (std::fabs(direction[1]) < 1e-9) return false;
+  const double t = (level - origin[1]) / direction[1];
+  if (!(t > 0) || !std::isfinite(t)) return false;
+  // Inverted bounds (a warning, not an error) keep the point between them too.
+  const auto nearest = [](double v, int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp(std::round(v), static_cast<double>(std::min(a, b)),
+                                           static_cast<double>(std::max(a, b))));
+  };
+  x = nearest(origin[0] + t * direction[0], p.minx, p.maxx);
+  y = nearest(origin[2] + t * direction[2], p.miny, p.maxy);
+  return true;
+}
+
 }  // namespace model

@@ -40,12 +40,12 @@ std::string translate(int32_t x, Decimal y, int32_t z) {
 }
 
 NewPlacement piece(const Model& m, const std::string& kind, std::vector<std::string> steps, const std::string& bounds,
-                   int32_t width, int32_t height, int texture) {
+                   int32_t width, int32_t height, int32_t thickness, int texture) {
   return {free_element_name(m, kind),
           std::move(steps),
           bounds,
           textures_value(m, texture),
-          "1.0",
+          written(whole(thickness), true),
           std::string("[")
               .append(repeats(width))
               .append(", ")
@@ -88,8 +88,9 @@ WallLine chained(const WallLine& before, const WallLine& next) {
   if (bx * nz - bz * nx == 0) return next;
   // The one before's left, seen from above: (dx, dz) turned towards -z
   // when it runs towards +x.
-  const GridPoint start = {next.from.x + bz, next.from.z - bx};
-  return {start, next.to};
+  const int32_t t = before.thickness;
+  const GridPoint start = {next.from.x + bz * t, next.from.z - bx * t};
+  return {start, next.to, next.thickness};
 }
 
 WallLine closing(const WallLine& last, const WallLine& first) {
@@ -99,28 +100,34 @@ WallLine closing(const WallLine& last, const WallLine& first) {
   const int32_t fx = (first.to.x > first.from.x) - (first.to.x < first.from.x);
   const int32_t fz = (first.to.z > first.from.z) - (first.to.z < first.from.z);
   if (lx * fz - lz * fx == 0) return last;
-  // chained() would start the first wall on the last one's left: a step
-  // along it (the last wall stops short of it), or a step back (the last
-  // wall goes on into the corner).
-  const int32_t along = lz * fx - lx * fz;
-  return {last.from, {last.to.x - along * lx, last.to.z - along * lz}};
+  // chained() would start the first wall on the last one's left: the
+  // first's thickness along it (the last wall stops short of it), or back
+  // (the last wall goes on into the corner).
+  const int32_t along = (lz * fx - lx * fz) * first.thickness;
+  return {last.from, {last.to.x - along * lx, last.to.z - along * lz}, last.thickness};
 }
 
 int32_t wall_height(const Model& m) { return std::max(static_cast<int32_t>(m.storey_height) - 1, 1); }
 
-Block wall_block(const Model& m, int32_t storey, const WallLine& line) {
+// A wall's rows lie on one element's lattice, upwards from 0.
+int32_t highest_wall(const Model& m) {
+  return std::min(static_cast<int32_t>(m.storey_height) * MAX_WALL_STOREYS, -elements::LATTICE_LOW);
+}
+
+Block wall_block(const Model& m, int32_t storey, const WallLine& line, int32_t height) {
   const double y = storey_y(m, storey);
-  Block b = {{0, y, 0}, {0, y + wall_height(m), 0}};
+  Block b = {{0, y, 0}, {0, y + (height > 0 ? height : wall_height(m)), 0}};
   const GridPoint &f = line.from, &t = line.to;
+  const int32_t thick = line.thickness;
   if (f.z == t.z) {
     // Along x, thick towards -z when drawn towards +x.
-    const int32_t z = t.x > f.x ? f.z - 1 : f.z;
+    const int32_t z = t.x > f.x ? f.z - thick : f.z;
     b.low[0] = std::min(f.x, t.x), b.high[0] = std::max(f.x, t.x);
-    b.low[2] = z, b.high[2] = z + 1;
+    b.low[2] = z, b.high[2] = z + thick;
   } else {
     // Along z, thick towards -x when drawn towards -z.
-    const int32_t x = t.z < f.z ? f.x - 1 : f.x;
-    b.low[0] = x, b.high[0] = x + 1;
+    const int32_t x = t.z < f.z ? f.x - thick : f.x;
+    b.low[0] = x, b.high[0] = x + thick;
     b.low[2] = std::min(f.z, t.z), b.high[2] = std::max(f.z, t.z);
   }
   return b;
@@ -133,10 +140,10 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
           {static_cast<double>(std::max(a.x, b.x)), y, static_cast<double>(std::max(a.z, b.z))}};
 }
 
-NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture) {
+NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int32_t height, int texture) {
   const int32_t length = line.length();
-  const int32_t height = wall_height(m);
-  const Block b = wall_block(m, storey, line);
+  if (height <= 0) height = wall_height(m);
+  const Block b = wall_block(m, storey, line, height);
   const std::string bounds = "[0, " + std::to_string(-height) + ", " + std::to_string(length) + ", 0]";
   // Turned a quarter about x, the slab's rows stand up and its thickness
   // lies along +z; a further quarter about y lays its length along -z and
@@ -148,7 +155,7 @@ NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int
   std::vector<std::string> steps = {at(b.low[0], line.from.z == line.to.z ? b.low[2] : b.high[2])};
   if (line.from.z != line.to.z) steps.push_back("{ rotate = [90.0, 0.0, 1.0, 0.0] }");
   steps.push_back(upright);
-  return piece(m, "WALL", std::move(steps), bounds, length, height, texture);
+  return piece(m, "WALL", std::move(steps), bounds, length, height, line.thickness, texture);
 }
 
 void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b) {
@@ -180,7 +187,7 @@ NewPlacement floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b
   const std::string bounds = "[0, 0, " + std::to_string(width) + ", " + std::to_string(depth) + "]";
   // Its top in the plane: one step below the level.
   const Decimal y = storey_level(m, storey) + whole(-1);
-  return piece(m, "FLOOR", {translate(std::min(a.x, b.x), y, std::min(a.z, b.z))}, bounds, width, depth, texture);
+  return piece(m, "FLOOR", {translate(std::min(a.x, b.x), y, std::min(a.z, b.z))}, bounds, width, depth, 1, texture);
 }
 
 bool wall_fits(const WallLine& line, std::string& why) {

@@ -1,5 +1,7 @@
 // The wall and floor tools: a press on the working storey's plane starts
-// the piece, the drag sizes it, the release writes it.
+// the piece, the drag sizes it, the release writes it. The walls'
+// thickness is set with - and =, their height with [ and ].
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,8 @@ namespace scene {
 // The wall the drag draws: on from the one drawn last when it starts at
 // that one's end.
 model::WallLine Editor::drawn_wall() {
-  const model::WallLine line = model::wall_line(draw_from_, plane_point_);
+  model::WallLine line = model::wall_line(draw_from_, plane_point_);
+  line.thickness = wall_thickness_;
   if (!chaining()) return line;
   return model::closing(model::chained(last_wall_, line), chain_first_);
 }
@@ -26,7 +29,7 @@ void Editor::drawn_floor(model::GridPoint& a, model::GridPoint& b) {
 
 // What is being drawn, as the status bar says it.
 std::string Editor::drawing_text() {
-  if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length());
+  if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length()) + ", " + wall_size_text();
   model::GridPoint a, b;
   drawn_floor(a, b);
   return "floor " + steps_text(b.x - a.x) + " by " + steps_text(b.z - a.z);
@@ -49,9 +52,10 @@ void Editor::finish_drawing() {
       say(why);
       return;
     }
-    keys = model::wall_keys(m, storey_, line, texture_name().empty() ? -1 : texture_);
+    keys = model::wall_keys(m, storey_, line, wall_height(), texture_name().empty() ? -1 : texture_);
     if (!chaining()) chain_first_ = line;
-    done = "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", on " + storey_text();
+    done = "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", " +
+           wall_size_text() + ", on " + storey_text();
     last_wall_ = line;
   } else {
     model::GridPoint a, b;
@@ -121,7 +125,9 @@ void drop(Editor& e) {
 std::string describe(Editor& e) {
   std::string text = e.storey_text();
   if (e.on_plane_) text += "  (" + std::to_string(e.plane_point_.x) + ", " + std::to_string(e.plane_point_.z) + ")";
-  text += "  " + (e.drawing() ? e.drawing_text() : model::tool_name(e.tool_));
+  text += "  " + (e.drawing()                  ? e.drawing_text()
+                   : e.tool_ == model::Tool::WALL ? "wall " + e.wall_size_text()
+                                                  : model::tool_name(e.tool_));
   return e.texture_name().empty() ? text : text + " in " + e.texture_name();
 }
 
@@ -131,12 +137,45 @@ void draw(Editor& e) {
   if (!e.drawing()) return;
   model::GridPoint a, b;
   if (e.tool_ == model::Tool::FLOOR) e.drawn_floor(a, b);
-  draw_block(e.tool_ == model::Tool::WALL ? model::wall_block(m, e.storey_, e.drawn_wall())
+  draw_block(e.tool_ == model::Tool::WALL ? model::wall_block(m, e.storey_, e.drawn_wall(), e.wall_height())
                                           : model::floor_block(m, e.storey_, a, b));
 }
 
 }  // namespace
 
 const EditorTool DRAW_TOOL = {press, nullptr, drag, release, cancel, drop, describe, draw};
+
+std::string Editor::wall_size_text() {
+  return std::to_string(wall_thickness_) + " thick, " + std::to_string(wall_height()) + " high";
+}
+
+// A step thinner or thicker, within 1 and MAX_WALL_THICKNESS.
+bool thinner_wall(Editor& e, const KeyPress& k) {
+  e.wall_thickness_ = std::max(1, e.wall_thickness_ - k.repeats);
+  e.say("walls " + e.steps_text(e.wall_thickness_) + " thick");
+  return true;
+}
+
+bool thicker_wall(Editor& e, const KeyPress& k) {
+  e.wall_thickness_ = std::min(model::MAX_WALL_THICKNESS, e.wall_thickness_ + std::min(k.repeats, 100));
+  e.say("walls " + e.steps_text(e.wall_thickness_) + " thick");
+  return true;
+}
+
+// A step lower or higher (Shift: a storey), within a step and
+// MAX_WALL_STOREYS storeys.
+bool lower_wall(Editor& e, const KeyPress& k) {
+  const int32_t by = k.shift ? static_cast<int32_t>(e.session_.model().storey_height) : 1;
+  e.wall_height_ = std::max(1, e.wall_height() - by * std::min(k.repeats, 1000));
+  e.say("walls " + e.steps_text(e.wall_height_) + " high");
+  return true;
+}
+
+bool higher_wall(Editor& e, const KeyPress& k) {
+  const int32_t by = k.shift ? static_cast<int32_t>(e.session_.model().storey_height) : 1;
+  e.wall_height_ = std::min(model::highest_wall(e.session_.model()), e.wall_height() + by * std::min(k.repeats, 1000));
+  e.say("walls " + e.steps_text(e.wall_height_) + " high");
+  return true;
+}
 
 }  // namespace scene

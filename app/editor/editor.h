@@ -5,6 +5,7 @@
 // in a file of its own beside this one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -80,6 +81,9 @@ struct Editor {
   Toolbar toolbar_;
   model::Tool tool_ = model::Tool::LOOK;
   float rise_ = 1;  // a stair step's height over the one before
+  // The next walls' thickness and height, in steps; a height of 0 is the
+  // storey's (model::wall_height).
+  int32_t wall_thickness_ = 1, wall_height_ = 0;
   platform::WndProc previous_ = nullptr;
   // The pointer in client coordinates, as the window last saw it.
   bool pointer_seen_ = false;
@@ -113,6 +117,17 @@ struct Editor {
   model::WallLine last_wall_;
   model::WallLine chain_first_;  // the first wall of the chain last_wall_ ends
   uint64_t last_wall_revision_ = 0;
+  // An opening being dragged with the door or the window tool: the
+  // placement pressed (its id), the level of its element's space the press
+  // met, the pixel pressed and whether the pointer has left it since, and
+  // the grid points of the press and of the pointer on that level.
+  struct OpeningDrag {
+    uint64_t placement = 0;
+    double level = 0;
+    int32_t press_x = 0, press_y = 0;
+    bool dragged = false;
+    int32_t from_x = 0, from_y = 0, to_x = 0, to_y = 0;
+  } opening_;
   // Whether the view is cut at the working storey's section.
   bool cut_ = false;
   // The placements selected with the look and move tools, by id, in the
@@ -167,6 +182,9 @@ struct Editor {
     int texture;
     bool moving;
     model::GridPoint move_to;
+    int32_t opening_to[2];
+    bool opening_dragged;
+    int32_t wall_thickness, wall_height;
     bool operator==(const Said&) const = default;
   } said_ = {};
   bool said_once_ = false;
@@ -177,6 +195,9 @@ struct Editor {
   bool drawing() const { return gestures_.held() && model::draws_on_plane(tool_); }
   bool moving() const { return gestures_.held() && tool_ == model::Tool::MOVE; }
   bool boxing() const { return gestures_.held() && tool_ == model::Tool::LOOK; }
+  bool cutting() const {
+    return gestures_.held() && (tool_ == model::Tool::DOOR || tool_ == model::Tool::WINDOW);
+  }
   // The window holds the pointer while a press lasts, wherever it goes.
   void hold_pointer() { platform::set_capture(window_); }
   void let_pointer_go() { platform::release_capture(); }
@@ -269,7 +290,14 @@ struct Editor {
 
   // The tools' (draw_tool.cpp, move_tool.cpp, look_tool.cpp, edit_tool.cpp,
   // paint_tool.cpp).
+  // The height of the next wall, in steps.
+  int32_t wall_height() {
+    const model::Model& m = session_.model();
+    return wall_height_ > 0 ? std::min(wall_height_, model::highest_wall(m)) : model::wall_height(m);
+  }
   model::WallLine drawn_wall();
+  // "3 thick, 9 high": the next walls', in steps.
+  std::string wall_size_text();
   void drawn_floor(model::GridPoint& a, model::GridPoint& b);
   bool chaining() { return last_wall_revision_ == session_.revision() && draw_from_ == last_wall_.to; }
   std::string drawing_text();
@@ -283,6 +311,13 @@ struct Editor {
   // "selected 3 placements: ..." with how they were chosen.
   void say_chosen(const std::string& how);
   void click(int32_t x, int32_t y);
+  // A press of the door or the window tool on a placement starts dragging
+  // an opening on it; false when it pressed none.
+  bool start_opening(int32_t x, int32_t y);
+  // The opening dragged so far and the placement it is cut into; false,
+  // with why, when there is none.
+  bool opening_dragged(size_t& placement, model::Edit& edit, std::string& why);
+  void finish_opening();
   void choose_texture(int32_t index);
   void paint(int32_t x, int32_t y);
 

@@ -569,9 +569,10 @@ TEST_F(ModelEditor, EachToolByItsKeyAndByItsButton) {
 }
 
 TEST_F(ModelEditor, AStillClickEditsADragTurnsAClickOnNothingSaysSo) {
-  key('D');
+  key('R');
   // Moved past the slop: a drag, which turns the camera about the wall's
-  // point under the press and edits nothing.
+  // point under the press and edits nothing (a door or a window drag draws
+  // an opening instead).
   move(WALL_X, WALL_Y);
   button(true, WALL_X, WALL_Y);
   move(WALL_X + 4, WALL_Y, MK_LBUTTON);
@@ -588,6 +589,7 @@ TEST_F(ModelEditor, AStillClickEditsADragTurnsAClickOnNothingSaysSo) {
   EXPECT_EQ(editor_->camera().mode, model::ViewCamera::REST);
 
   // Within the slop: a click, which adds the door there.
+  key('D');
   move(WALL_X, WALL_Y);
   button(true, WALL_X, WALL_Y);
   move(WALL_X + 3, WALL_Y - 3, MK_LBUTTON);
@@ -641,9 +643,13 @@ TEST_F(ModelEditor, DeleteRemovesTheEditUnderThePointer) {
 
 TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   key(VK_OEM_6);
+  EXPECT_EQ(editor_->rise(), 1.0f) << "[ and ] are the stair's and the wall's keys";
+  key('S');
+  key(VK_OEM_6);
   key(VK_OEM_6);
   key(VK_OEM_4);
   EXPECT_EQ(editor_->rise(), 2.0f);
+  key('V');
 
   model::ViewCamera rest;
   ASSERT_TRUE(model::leave_rest(session_->model(), rest, 0));
@@ -653,7 +659,7 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   EXPECT_LT(editor_->camera().orbit.distance, rest.orbit.distance) << "a notch away from the user comes nearer";
 
   key(VK_F1);
-  EXPECT_EQ(editor_->help_lines(), 11u);
+  EXPECT_EQ(editor_->help_lines(), 12u);
   key('D');
   EXPECT_EQ(editor_->help_lines(), 0u);
   EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";
@@ -1040,8 +1046,8 @@ TEST_F(ModelEditor, OrbitPanAndZoomFollowThePointer) {
   EXPECT_NEAR(y, WALL_Y + 30 + 0.5, 0.01);
   EXPECT_NEAR(editor_->camera().orbit.distance, before * 0.85 * 0.85, 1e-9);
 
-  // A left drag with the door tool past the click rule orbits as well.
-  key('D');
+  // A left drag with the remove tool past the click rule orbits as well.
+  key('R');
   const double turn = editor_->camera().orbit.turn;
   move(WALL_X, WALL_Y);
   button(true, WALL_X, WALL_Y);

@@ -95,6 +95,11 @@ bool frame_chosen(Editor&, const KeyPress&);
 bool choose_texture(Editor&, const KeyPress&);
 bool lower_rise(Editor&, const KeyPress&);
 bool raise_rise(Editor&, const KeyPress&);
+// The walls' (draw_tool.cpp).
+bool thinner_wall(Editor&, const KeyPress&);
+bool thicker_wall(Editor&, const KeyPress&);
+bool lower_wall(Editor&, const KeyPress&);
+bool higher_wall(Editor&, const KeyPress&);
 
 using model::Tool;
 using enum Scope;
@@ -139,33 +144,42 @@ inline constexpr Act ACTS[] = {
     {'1', '9', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, choose_texture, nullptr, nullptr, 5, "1 to 9: a texture"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 6,
      "Click: the tool's edit, or T's texture, where the pointer is"},
+    {0, 0, PLAIN, POINTER, Tool::DOOR, nullptr, nullptr, nullptr, 6, "Door, window: drag for any size"},
     {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 6, "C: cut the storey open at 1.2 m"},
-    {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, lower_rise, nullptr, nullptr, 7,
-     "[ and ]: a stair step's rise"},
-    {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, EVERYWHERE, Tool::STAIR, raise_rise, nullptr, nullptr, 7,
-     "[ and ]: a stair step's rise"},
-    {'Z', 'Z', CTRL, EVERYWHERE, Tool::LOOK, undo, nullptr, nullptr, 7, "Ctrl+Z: undo"},
-    {'Y', 'Y', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 7, "Ctrl+Y, Ctrl+Shift+Z: redo"},
-    {'Z', 'Z', CTRL_SHIFT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 7, "Ctrl+Y, Ctrl+Shift+Z: redo"},
-    {'S', 'S', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, write_file_back, nullptr, nullptr, 7,
+    {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, TOOL, Tool::STAIR, lower_rise, nullptr, nullptr, 7,
+     "[ and ]: a stair step's rise, a wall's height (Shift: a storey)"},
+    {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, TOOL, Tool::STAIR, raise_rise, nullptr, nullptr, 7,
+     "[ and ]: a stair step's rise, a wall's height (Shift: a storey)"},
+    {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, TOOL, Tool::WALL, lower_wall, nullptr, nullptr, 7,
+     "[ and ]: a stair step's rise, a wall's height (Shift: a storey)"},
+    {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, TOOL, Tool::WALL, higher_wall, nullptr, nullptr, 7,
+     "[ and ]: a stair step's rise, a wall's height (Shift: a storey)"},
+    {platform::VK_OEM_MINUS, platform::VK_OEM_MINUS, SHIFT_OR_NOT, TOOL, Tool::WALL, thinner_wall, nullptr, nullptr,
+     7, "- and =: a wall's thickness"},
+    {platform::VK_OEM_PLUS, platform::VK_OEM_PLUS, SHIFT_OR_NOT, TOOL, Tool::WALL, thicker_wall, nullptr, nullptr, 7,
+     "- and =: a wall's thickness"},
+    {'Z', 'Z', CTRL, EVERYWHERE, Tool::LOOK, undo, nullptr, nullptr, 8, "Ctrl+Z: undo"},
+    {'Y', 'Y', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 8, "Ctrl+Y, Ctrl+Shift+Z: redo"},
+    {'Z', 'Z', CTRL_SHIFT, EVERYWHERE, Tool::LOOK, redo, nullptr, nullptr, 8, "Ctrl+Y, Ctrl+Shift+Z: redo"},
+    {'S', 'S', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, write_file_back, nullptr, nullptr, 8,
      "Ctrl+S: a deleted file back"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 8, "Left, middle drag: turn about the point"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 8, "Shift+drag: pan"},
-    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 8, "Wheel, right drag: nearer, farther"},
-    {'P', 'P', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, plan_view, nullptr, nullptr, 9, "P: the storey's plan"},
-    {'Z', 'Z', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_chosen, nullptr, nullptr, 9,
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 9, "Left, middle drag: turn about the point"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 9, "Shift+drag: pan"},
+    {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 9, "Wheel, right drag: nearer, farther"},
+    {'P', 'P', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, plan_view, nullptr, nullptr, 10, "P: the storey's plan"},
+    {'Z', 'Z', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_chosen, nullptr, nullptr, 10,
      "Z: frame the selection, or all"},
-    {platform::VK_HOME, platform::VK_HOME, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, starting_view, nullptr, nullptr, 9,
+    {platform::VK_HOME, platform::VK_HOME, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, starting_view, nullptr, nullptr, 10,
      "Home: the starting view"},
-    {platform::VK_F5, platform::VK_F5, ANY_HELD, EVERYWHERE, Tool::LOOK, read_again, nullptr, nullptr, 10,
+    {platform::VK_F5, platform::VK_F5, ANY_HELD, EVERYWHERE, Tool::LOOK, read_again, nullptr, nullptr, 11,
      "F5: read the file again"},
-    {platform::VK_F12, platform::VK_F12, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, save_picture, nullptr, nullptr, 10,
+    {platform::VK_F12, platform::VK_F12, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, save_picture, nullptr, nullptr, 11,
      "F12: save the picture"},
-    {platform::VK_F3, platform::VK_F3, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_times, nullptr, nullptr, 10,
+    {platform::VK_F3, platform::VK_F3, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, frame_times, nullptr, nullptr, 11,
      "F3: frame times"},
-    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 10,
+    {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 11,
      "F1: this help"},
-    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 10,
+    {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 11,
      "Esc, then: quit"},
 };
 

@@ -56,4 +56,14 @@ bool edit_under(const Model& m, size_t placement, int32_t x, int32_t y, EditPlac
 // False, with why, when the edit would reach off the lattice.
 bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edit, std::string& why);
 
+// The opening a drag with the door or the window tool draws on placement
+// n between two grid points, the corners of its hole: the points between
+// them removed; a door's taken on down to the placement's lower edge, as a
+// door stands on it. False, with why, when no point lies between them.
+bool dragged_opening(const Model& m, size_t placement, Tool tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                     Edit& edit, std::string& why);
+// The cells of an opening's hole that lie inside placement n, across and
+// up its grid: what the hole measures.
+void hole_size(const Model& m, size_t placement, const Edit& edit, int32_t& across, int32_t& up);
+
 }  // namespace model

@@ -44,6 +44,14 @@ struct Pick {
 // top, in model space.
 Ray pointer_ray(const Model& m, const Camera& camera, int32_t width, int32_t height, int32_t x, int32_t y);
 
+// The level, in placement p's element space (its grid's height axis), of
+// a point of the model's space.
+double element_level(const Placement& p, const double (&point)[3]);
+// Where a ray of the model's space meets the level y = level of placement
+// p's element space: the grid point nearest it, kept within p's bounds.
+// False when the ray runs along the level or meets it behind its origin.
+bool grid_point_on(const Placement& p, const Ray& ray, double level, int32_t& x, int32_t& y);
+
 // Picks against the current records. Each placement's bounds in element
 // space are kept between picks and brought up to date by refresh(), which
 // the records' owner calls whenever the document changes: made again only

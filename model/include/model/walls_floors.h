@@ -1,8 +1,8 @@
 // Walls and floors drawn on a storey's grid: where a drag puts them, and
 // the keys of the placement that makes each, written as a person writes
 // them. Seen from above (from +y, x to the right, -z up the page), a wall
-// stands on its drawn line and is one step thick on the line's left; a
-// floor's top lies in the storey's plane.
+// stands on its drawn line and is as thick as it is drawn on the line's
+// left; a floor's top lies in the storey's plane.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,16 @@ Decimal storey_level(const Model& m, int32_t storey);
 // heads and slab tops lie.
 double section_y(const Model& m, int32_t storey);
 
-// A wall's drawn line, along x or along z.
+// The thickest wall drawn, in steps.
+constexpr int32_t MAX_WALL_THICKNESS = 10;
+// The highest wall drawn, in storeys.
+constexpr int32_t MAX_WALL_STOREYS = 10;
+
+// A wall's drawn line, along x or along z, and how thick the wall is on
+// its left, in steps.
 struct WallLine {
   GridPoint from, to;
+  int32_t thickness = 1;
   int32_t length() const;
 };
 
@@ -39,25 +46,31 @@ struct WallLine {
 WallLine wall_line(GridPoint press, GridPoint release);
 
 // The line a wall drawn from the end of the one before takes, so that the
-// two close their corner seen from above, neither a gap nor an overlap: a
-// turn starts from the far side of the one before's thickness.
+// two close their corner seen from above, neither a gap nor an overlap,
+// whatever their thicknesses: a turn starts from the far side of the one
+// before's thickness.
 WallLine chained(const WallLine& before, const WallLine& next);
 
 // The line of a chain's last wall when it ends where the chain's first
-// wall starts: its end pulled back or pushed on by a step, so that the
-// last corner closes as chained() closes the others.
+// wall starts: its end pulled back or pushed on by the first wall's
+// thickness, so that the last corner closes as chained() closes the others.
 WallLine closing(const WallLine& last, const WallLine& first);
 
 // How high a drawn wall stands: one step under the next storey's plane
 // (one step at least), so that the floor of the storey above, one step
 // thick with its top in that plane, lies on the wall's top and no face of
 // the one lies in a plane with a face of the other.
+// The walls drawn stand that high unless they are given a height.
 int32_t wall_height(const Model& m);
+// The highest a wall may be drawn: MAX_WALL_STOREYS storeys, as far as
+// one element's lattice reaches.
+int32_t highest_wall(const Model& m);
 
-// The box a wall on storey k, wall_height() high, or a floor over the
-// rectangle between two grid points fills, in the model's space: what is
-// outlined while it is drawn, and where its placement puts it.
-Block wall_block(const Model& m, int32_t storey, const WallLine& line);
+// The box a wall on storey k, `height` steps high (0: wall_height()), or a
+// floor over the rectangle between two grid points fills, in the model's
+// space: what is outlined while it is drawn, and where its placement puts
+// it.
+Block wall_block(const Model& m, int32_t storey, const WallLine& line, int32_t height = 0);
 Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
 
 // A floor's rectangle on storey k whose edges lie on the inner faces of
@@ -66,11 +79,12 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b);
 // a and b become its lowest and highest corners.
 void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b);
 
-// The placement of a wall on storey k, wall_height() high, or of a floor
-// over the rectangle between two grid points. The element is named after
-// its kind and the first number free in the model; the textures are the
-// model's first three, or texture number `texture` on every face.
-NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int texture = -1);
+// The placement of a wall on storey k, `height` steps high (0:
+// wall_height()), or of a floor over the rectangle between two grid
+// points. The element is named after its kind and the first number free
+// in the model; the textures are the model's first three, or texture
+// number `texture` on every face.
+NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int32_t height = 0, int texture = -1);
 NewPlacement floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture = -1);
 
 // Whether a wall of this line, or a floor between these points, fits the
