@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -87,9 +88,9 @@ void expect_box(const Box& b, const Box& expected, const char* what) {
 
 const std::string EMPTY = "format = 1\n";
 
-// Seen from above, a wall stands on its line, one step thick on the line's
-// left, up to one step under the next storey's plane; a floor covers its
-// rectangle, its top in the plane.
+// Seen from above, a wall stands on its line, as thick as it is drawn on
+// the line's left, up to one step under the next storey's plane or as high
+// as it is drawn; a floor covers its rectangle, its top in the plane.
 TEST(WallsFloors, TheyStandWhereTheyWereDrawn) {
   model::Model m;  // storeys at y = 1 + 10 k
   const struct {
@@ -114,6 +115,14 @@ TEST(WallsFloors, TheyStandWhereTheyWereDrawn) {
        model::wall_keys(m, 0, {{5, -7}, {5, 0}}),
        model::wall_block(m, 0, {{5, -7}, {5, 0}}),
        {{5, 1, -7}, {6, 10, 0}}},
+      {"a wall 3 thick, 5 high",
+       model::wall_keys(m, 0, {{2, 3}, {12, 3}, 3}, 5),
+       model::wall_block(m, 0, {{2, 3}, {12, 3}, 3}, 5),
+       {{2, 1, 0}, {12, 6, 3}}},
+      {"a wall 2 thick towards -z, 30 high",
+       model::wall_keys(m, 1, {{5, 0}, {5, -7}, 2}, 30),
+       model::wall_block(m, 1, {{5, 0}, {5, -7}, 2}, 30),
+       {{3, 11, -7}, {5, 41, 0}}},
       {"a floor",
        model::floor_keys(m, 1, {8, -2}, {-4, 6}),
        model::floor_block(m, 1, {8, -2}, {-4, 6}),
@@ -156,35 +165,49 @@ TEST(WallsFloors, AChainedWallClosesTheCorner) {
 }
 
 // A loop of four walls, drawn either way round, each from the last one's
-// end back to the first one's start: every corner closed, the last one
-// too, with no cell in two walls.
+// end back to the first one's start, all as thick or each its own: every
+// corner closed, the last one too, with no cell in two walls.
 TEST(WallsFloors, ALoopOfWallsClosesExactly) {
   model::Model m;
-  for (const int32_t side : {-8, 8}) {
-    SCOPED_TRACE(side < 0 ? "turning left" : "turning right");
-    const GridPoint corners[] = {{0, 0}, {10, 0}, {10, side}, {0, side}, {0, 0}};
-    std::vector<WallLine> walls = {model::wall_line(corners[0], corners[1])};
-    for (int k = 1; k < 4; ++k)
-      walls.push_back(model::chained(walls.back(), model::wall_line(corners[k], corners[k + 1])));
-    walls.back() = model::closing(walls.back(), walls.front());
-    std::vector<model::NewPlacement> keys;
-    for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
-    const std::vector<Box> b = boxes(with(EMPTY, keys));
-    ASSERT_EQ(b.size(), 4u);
-    // The cells of the ring round the rectangle, on the walls' left.
-    const double low_z = side < 0 ? side : -1, high_z = side < 0 ? 0 : side + 1;
-    const double low_x = side < 0 ? 0 : -1, high_x = side < 0 ? 10 : 11;
-    long cells = 0;
-    for (double x = low_x + 0.5; x < high_x; ++x)
-      for (double z = low_z + 0.5; z < high_z; ++z) {
-        int in = 0;
-        for (const Box& box : b) in += x > box.low[0] && x < box.high[0] && z > box.low[2] && z < box.high[2];
-        const bool ring = x < low_x + 1 || x > high_x - 1 || z < low_z + 1 || z > high_z - 1;
-        EXPECT_EQ(in, ring ? 1 : 0) << "the cell at (" << x << ", " << z << ")";
-        cells += in;
+  for (const int32_t side : {-8, 8})
+    for (const std::array<int32_t, 4> t : {std::array<int32_t, 4>{1, 1, 1, 1}, {3, 1, 2, 4}, {2, 6, 1, 3}}) {
+      SCOPED_TRACE(std::string(side < 0 ? "turning left" : "turning right") + ", thicknesses " +
+                   std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + " " +
+                   std::to_string(t[3]));
+      const GridPoint corners[] = {{0, 0}, {10, 0}, {10, side}, {0, side}, {0, 0}};
+      const auto line = [&](int k) {
+        WallLine w = model::wall_line(corners[k], corners[k + 1]);
+        w.thickness = t[static_cast<size_t>(k)];
+        return w;
+      };
+      std::vector<WallLine> walls = {line(0)};
+      for (int k = 1; k < 4; ++k) walls.push_back(model::chained(walls.back(), line(k)));
+      walls.back() = model::closing(walls.back(), walls.front());
+      std::vector<model::NewPlacement> keys;
+      for (const WallLine& w : walls) keys.push_back(model::wall_keys(m, 0, w));
+      const std::vector<Box> b = boxes(with(EMPTY, keys));
+      ASSERT_EQ(b.size(), 4u);
+      // On the walls' left: inside the rectangle turning left, outside it
+      // turning right. The ring between an outer and an inner rectangle.
+      const double near = std::min(0, side), far = std::max(0, side);
+      Box outer = {{0, 0, near}, {10, 0, far}}, inner = outer;
+      if (side < 0) {
+        inner = {{static_cast<double>(t[3]), 0, side + static_cast<double>(t[2])},
+                 {10.0 - t[1], 0, -static_cast<double>(t[0])}};
+      } else {
+        outer = {{-static_cast<double>(t[3]), 0, -static_cast<double>(t[0])},
+                 {10.0 + t[1], 0, side + static_cast<double>(t[2])}};
       }
-    EXPECT_EQ(cells, 2 * ((high_x - low_x) + (high_z - low_z)) - 4);
-  }
+      const auto inside = [](const Box& box, double x, double z) {
+        return x > box.low[0] && x < box.high[0] && z > box.low[2] && z < box.high[2];
+      };
+      for (double x = outer.low[0] - 1.5; x < outer.high[0] + 2; ++x)
+        for (double z = outer.low[2] - 1.5; z < outer.high[2] + 2; ++z) {
+          int in = 0;
+          for (const Box& box : b) in += inside(box, x, z);
+          EXPECT_EQ(in, inside(outer, x, z) && !inside(inner, x, z) ? 1 : 0) << "the cell at (" << x << ", " << z << ")";
+        }
+    }
   const WallLine open = model::wall_line({0, 0}, {0, 5});
   EXPECT_EQ(model::closing(open, model::wall_line({3, 3}, {9, 3})).to, open.to) << "ending elsewhere: as drawn";
 }

@@ -603,6 +603,105 @@ TEST_F(ModelEditor, AStillClickEditsADragTurnsAClickOnNothingSaysSo) {
   EXPECT_EQ(read(file_), door);
 }
 
+// A drag of the door tool on a wall cuts an opening of the size dragged,
+// taken down to the wall's foot; of the window tool, the rectangle dragged;
+// a drag too small cuts nothing. Each one undo step.
+TEST_F(ModelEditor, ADraggedOpeningCutsTheRectangleDrawn) {
+  const model::Placement wall = session_->model().placements[2];
+  ASSERT_EQ(session_->model().elements[wall.element], "PARETE1");
+  // The window pixel of a grid point of the wall's face towards the viewer.
+  const auto at = [&](int32_t x, int32_t y) {
+    const double element[3] = {static_cast<double>(x), wall.depth, static_cast<double>(y)};
+    double point[3], px = -1, py = -1;
+    model::apply(model::placement_matrix(wall), element, 1, point);
+    EXPECT_TRUE(pixel(point, px, py));
+    return std::array<int32_t, 2>{static_cast<int32_t>(std::floor(px)), static_cast<int32_t>(std::floor(py))};
+  };
+  const auto drag_on_wall = [&](std::array<int32_t, 2> from, std::array<int32_t, 2> to) {
+    move(from[0], from[1]);
+    button(true, from[0], from[1]);
+    move((from[0] + to[0]) / 2, (from[1] + to[1]) / 2, MK_LBUTTON);
+    move(to[0], to[1], MK_LBUTTON);
+    const std::string said = pointer_said();
+    button(false, to[0], to[1]);
+    return said;
+  };
+
+  key('D');
+  std::string said = drag_on_wall(at(-4, -8), at(0, -2));
+  EXPECT_NE(said.find("3 PARETE1  door 4 x 8 cells, 1.2 x 2.4 m"), std::string::npos) << said;
+  EXPECT_EQ(added(), "  { opening = [-3, -7, -1, 0] },\n");
+  EXPECT_EQ(session_->state(), "added opening (-3, -7) to (-1, 0), 4 x 8 cells, to 3 PARETE1");
+
+  key('W');
+  said = drag_on_wall(at(0, -18), at(-4, -14));
+  EXPECT_NE(said.find("window 4 x 4 cells, 1.2 x 1.2 m"), std::string::npos) << said;
+  EXPECT_EQ(added(), "  { opening = [-3, -7, -1, 0] },\n  { opening = [-3, -17, -1, -15] },\n");
+  EXPECT_EQ(editor_->undo_steps(), 2u);
+
+  const std::string two = read(file_);
+  drag_on_wall(at(-4, -8), at(-2, -8));
+  EXPECT_EQ(session_->state(), "a window needs two steps each way at least: nothing cut");
+  EXPECT_EQ(read(file_), two);
+
+  // Escape ends a drag, cutting nothing.
+  move(at(-4, -8)[0], at(-4, -8)[1]);
+  button(true, at(-4, -8)[0], at(-4, -8)[1]);
+  move(at(0, -4)[0], at(0, -4)[1], MK_LBUTTON);
+  key(VK_ESCAPE);
+  button(false, at(0, -4)[0], at(0, -4)[1]);
+  EXPECT_EQ(read(file_), two);
+
+  control_key('Z', 2);
+  EXPECT_EQ(read(file_), original_) << "two openings, two steps back";
+}
+
+// The wall tool's - and = set the next walls' thickness, [ and ] their
+// height (Shift: a storey); a wall drawn on from a thick one closes its
+// corner.
+TEST_F(ModelEditor, WallsTakeTheThicknessAndHeightChosen) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  key('L');
+  key(VK_OEM_PLUS);
+  key(VK_OEM_PLUS);
+  EXPECT_EQ(session_->state(), "walls 3 steps, 0.9 m thick");
+  key(VK_OEM_4, 0);
+  for (int i = 0; i < 3; ++i) key(VK_OEM_4);
+  EXPECT_EQ(session_->state(), "walls 5 steps, 1.5 m high");
+  EXPECT_NE(pointer_said().find("3 thick, 5 high"), std::string::npos) << pointer_said();
+
+  const auto [a, b] = drag(60, 200, 260, 200);
+  model::WallLine first = model::wall_line(a, b);
+  first.thickness = 3;
+  std::string expected = with_placement(original_, model::wall_keys(house, 0, first, 5));
+  EXPECT_EQ(read(file_), expected);
+  EXPECT_NE(expected.find("depth = 3.0"), std::string::npos);
+
+  // On from its end, a step thick and as high as the storey's walls.
+  key(VK_OEM_MINUS);
+  key(VK_OEM_MINUS);
+  key(VK_OEM_MINUS);
+  window::SETKEY[VK_SHIFT] = -1;
+  key(VK_OEM_6);
+  window::SETKEY[VK_SHIFT] = 0;
+  key(VK_OEM_MINUS);
+  EXPECT_NE(pointer_said().find("1 thick, 15 high"), std::string::npos) << pointer_said();
+  for (int i = 0; i < 6; ++i) key(VK_OEM_4);
+  model::Model one_wall;
+  ASSERT_TRUE(model::read_model_text(expected, "m.toml", one_wall, error)) << error;
+  const auto [c, d] = drag(260, 200, 262, 235);
+  ASSERT_EQ(c, first.to) << "the press lands on the wall's end";
+  const model::WallLine second = model::chained(first, model::wall_line(c, d));
+  EXPECT_EQ(second.from, (model::GridPoint{first.to.x, first.to.z - 3})) << "from the far side of the thick wall";
+  expected = with_placement(expected, model::wall_keys(one_wall, 0, second, 9));
+  EXPECT_EQ(read(file_), expected);
+
+  control_key('Z', 2);
+  EXPECT_EQ(read(file_), original_) << "two walls, two steps back";
+}
+
 TEST_F(ModelEditor, UndoAndRedoByteForByteWithRepeats) {
   key('O');
   click(WALL_X, WALL_Y);
