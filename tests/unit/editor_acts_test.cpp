@@ -60,6 +60,10 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
       {platform::VK_ESCAPE, false, true, escape, true, model::Tool::LOOK},
       {platform::VK_F5, true, true, read_again, true, model::Tool::LOOK},
       {'X', false, false, nullptr, false, model::Tool::LOOK},
+      {platform::VK_OEM_4, false, false, lower_wall, true, model::Tool::LOOK},
+      {platform::VK_OEM_6, true, false, higher_wall, true, model::Tool::LOOK},
+      {platform::VK_OEM_MINUS, false, false, thinner_wall, true, model::Tool::LOOK},
+      {platform::VK_OEM_PLUS, true, false, thicker_wall, true, model::Tool::LOOK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.key) + (c.shift ? " shift" : "") + (c.control ? " ctrl" : ""));
@@ -71,6 +75,11 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
       EXPECT_EQ(a->tool, c.tool);
     }
   }
+  // [ and ] are the stair's and the wall's, each its own.
+  const Act* rise = act_for(platform::VK_OEM_4, false, false, model::Tool::STAIR, false);
+  ASSERT_NE(rise, nullptr);
+  EXPECT_EQ(rise->run, lower_rise);
+  EXPECT_EQ(act_for(platform::VK_OEM_4, false, false, model::Tool::LOOK, false), nullptr);
 }
 
 // The toolbar's buttons are the acts that choose a tool, in the table's

@@ -652,8 +652,16 @@ TEST_F(ModelEditor, ADraggedOpeningCutsTheRectangleDrawn) {
   button(false, at(0, -4)[0], at(0, -4)[1]);
   EXPECT_EQ(read(file_), two);
 
-  control_key('Z', 2);
-  EXPECT_EQ(read(file_), original_) << "two openings, two steps back";
+  // Delete on the door's rim, just over its top, takes it out.
+  for (int32_t y = at(-2, -8)[1]; y > at(-2, -8)[1] - 10 && read(file_) == two; --y) {
+    move(at(-2, -8)[0], y);
+    key(VK_DELETE);
+  }
+  EXPECT_EQ(session_->state(), "removed opening (-3, -7) to (-1, 0) from 3 PARETE1");
+  EXPECT_EQ(added(), "  { opening = [-3, -17, -1, -15] },\n");
+
+  control_key('Z', 3);
+  EXPECT_EQ(read(file_), original_) << "two openings and a delete, three steps back";
 }
 
 // The wall tool's - and = set the next walls' thickness, [ and ] their
