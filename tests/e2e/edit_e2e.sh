@@ -59,8 +59,10 @@ xdotool mousemove 40 120
 wait_until 30 shows_file "$PROGRAM" "$win" model.toml || fail "the window does not show the door the click added"
 echo "ok: a click adds the door to the file, and the window shows it"
 
-# A drag turns the camera and edits nothing: once the picture shows the
-# turn, the release has been handled.
+# A drag of the remove tool turns the camera and edits nothing (the door
+# tool's draws an opening): once the picture shows the turn, the release
+# has been handled.
+xdotool key r
 import -window "$win" before_drag.png
 xdotool mousemove 560 300
 sleep 0.5
@@ -74,7 +76,7 @@ turned() {
 wait_until 20 turned || fail "the drag did not turn the camera"
 settled_screenshot "$win" after_drag.png || fail "the picture never settles after the drag"
 same_as door.toml || fail "a drag edited the file: $(diff door.toml model.toml)"
-xdotool key Home
+xdotool key Home d
 echo "ok: a drag turns the camera and edits nothing"
 
 # The background, left of the house, below the toolbar: the program says
