@@ -269,8 +269,9 @@ void corners(const toml::node& node, Edit& e) {
   const toml::array& a = array_in(node, 4, "opening", "integers: X0, Y0, X1, Y1");
   e.x = grid_index(a[0], "opening"), e.y = grid_index(a[1], "opening");
   e.x1 = grid_index(a[2], "opening"), e.y1 = grid_index(a[3], "opening");
-  if (e.x1 < e.x) broken(a[2], "'opening' ends at column " + std::to_string(e.x1) + ", before it starts (" +
-                                   std::to_string(e.x) + "): X0 <= X1");
+  if (e.x1 < e.x)
+    broken(a[2], "'opening' ends at column " + std::to_string(e.x1) + ", before it starts (" + std::to_string(e.x) +
+                     "): X0 <= X1");
   if (e.y1 < e.y)
     broken(a[3], "'opening' ends at row " + std::to_string(e.y1) + ", before it starts (" + std::to_string(e.y) +
                      "): Y0 <= Y1");

@@ -262,8 +262,8 @@ bool grid_point_on(const Placement& p, const Ray& ray, double level, int32_t& x,
   if (!(t > 0) || !std::isfinite(t)) return false;
   // Inverted bounds (a warning, not an error) keep the point between them too.
   const auto nearest = [](double v, int32_t a, int32_t b) {
-    return static_cast<int32_t>(std::clamp(std::round(v), static_cast<double>(std::min(a, b)),
-                                           static_cast<double>(std::max(a, b))));
+    return static_cast<int32_t>(
+        std::clamp(std::round(v), static_cast<double>(std::min(a, b)), static_cast<double>(std::max(a, b))));
   };
   x = nearest(origin[0] + t * direction[0], p.minx, p.maxx);
   y = nearest(origin[2] + t * direction[2], p.miny, p.maxy);

@@ -54,8 +54,8 @@ void Editor::finish_drawing() {
     }
     keys = model::wall_keys(m, storey_, line, wall_height(), texture_name().empty() ? -1 : texture_);
     if (!chaining()) chain_first_ = line;
-    done = "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", " +
-           wall_size_text() + ", on " + storey_text();
+    done = "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", " + wall_size_text() +
+           ", on " + storey_text();
     last_wall_ = line;
   } else {
     model::GridPoint a, b;
@@ -125,9 +125,9 @@ void drop(Editor& e) {
 std::string describe(Editor& e) {
   std::string text = e.storey_text();
   if (e.on_plane_) text += "  (" + std::to_string(e.plane_point_.x) + ", " + std::to_string(e.plane_point_.z) + ")";
-  text += "  " + (e.drawing()                  ? e.drawing_text()
-                   : e.tool_ == model::Tool::WALL ? "wall " + e.wall_size_text()
-                                                  : model::tool_name(e.tool_));
+  text += "  " + (e.drawing()                    ? e.drawing_text()
+                  : e.tool_ == model::Tool::WALL ? "wall " + e.wall_size_text()
+                                                 : model::tool_name(e.tool_));
   return e.texture_name().empty() ? text : text + " in " + e.texture_name();
 }
 

@@ -155,10 +155,11 @@ void Editor::repick() {
       shown == footprint_shown_ && (!shown || (cells.x0 == footprint_.x0 && cells.y0 == footprint_.y0 &&
                                                cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
   if (!same_face || !same_cells) redraw_ = true;
-  const Said now = {pick_.hit,    pick_.placement,     pick_.point_x, pick_.point_y, tool_,     rise_,
-                    hovered_,     session_.revision(), storey_,       on_plane_,     drawing(), cut_,
-                    plane_point_, pick_.face,          texture_,      moving(),      move_to_,
-                    {opening_.to_x, opening_.to_y},    opening_.dragged,    wall_thickness_, wall_height_};
+  const Said now = {
+      pick_.hit,        pick_.placement,     pick_.point_x, pick_.point_y, tool_,     rise_,
+      hovered_,         session_.revision(), storey_,       on_plane_,     drawing(), cut_,
+      plane_point_,     pick_.face,          texture_,      moving(),      move_to_,  {opening_.to_x, opening_.to_y},
+      opening_.dragged, wall_thickness_,     wall_height_};
   if (said_once_ && now == said_) return;
   said_ = now, said_once_ = true;
   pointer_text_ = pointer_text();

@@ -195,9 +195,7 @@ struct Editor {
   bool drawing() const { return gestures_.held() && model::draws_on_plane(tool_); }
   bool moving() const { return gestures_.held() && tool_ == model::Tool::MOVE; }
   bool boxing() const { return gestures_.held() && tool_ == model::Tool::LOOK; }
-  bool cutting() const {
-    return gestures_.held() && (tool_ == model::Tool::DOOR || tool_ == model::Tool::WINDOW);
-  }
+  bool cutting() const { return gestures_.held() && (tool_ == model::Tool::DOOR || tool_ == model::Tool::WINDOW); }
   // The window holds the pointer while a press lasts, wherever it goes.
   void hold_pointer() { platform::set_capture(window_); }
   void let_pointer_go() { platform::release_capture(); }

@@ -54,7 +54,8 @@ TEST(OpeningEdit, TheReaderTakesItsCornersAndSaysWhereTheyAreWrong) {
        "format = 1\n[[placement]]\nelement = \"WALL\"\nbounds = [0, -9, 9, 0]\n"
        "[[placement.edits]]\nopening = [3, -4, 1, 0]\n",
        "m.toml:6:19: 'opening' ends at column 1, before it starts (3): X0 <= X1"},
-      {"in a table of its own", "format = 1\n[[placement]]\nelement = \"WALL\"\nbounds = [0, -9, 9, 0]\n"
+      {"in a table of its own",
+       "format = 1\n[[placement]]\nelement = \"WALL\"\nbounds = [0, -9, 9, 0]\n"
        "[[placement.edits]]\nopening = [1, -4, 3, 0]\n",
        ""},
   };
@@ -140,8 +141,7 @@ std::vector<float> faces(const std::string& text) {
 std::string removes(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   std::string out;
   for (int32_t x = x0; x <= x1; ++x)
-    for (int32_t y = y0; y <= y1; ++y)
-      out += ", { remove = [" + std::to_string(x) + ", " + std::to_string(y) + "] }";
+    for (int32_t y = y0; y <= y1; ++y) out += ", { remove = [" + std::to_string(x) + ", " + std::to_string(y) + "] }";
   return out;
 }
 

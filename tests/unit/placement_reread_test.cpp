@@ -142,6 +142,16 @@ TEST(PlacementReread, ATableReadAgainGivesWhatTheWholeTextGives) {
                  .find('\n') != std::string::npos)
     ++one_line;
   act("a door", model::edit_insertion(text, m, one_line, {model::EditKind::DOOR, 4, 0}, p, why), p);
+  model::Edit garage{model::EditKind::OPENING, 1, -7};
+  garage.x1 = 6, garage.y1 = 0;
+  act("an opening", model::edit_insertion(text, m, one_line, garage, p, why), p);
+  patches.push_back({"an opening inverted", replaced(text, m, spare, "door = [40, 0]", "opening = [4, 0, 3, 0]")});
+  patches.push_back({"openings past the edits' points",
+                     replaced(text, m, spare, "door = [40, 0]",
+                              "opening = [-250, -250, 250, 250] }, { opening = [-250, -250, 250, 250] }, "
+                              "{ opening = [-250, -250, 250, 250] }, { opening = [-250, -250, 250, 250] }, "
+                              "{ opening = [-250, -250, 250, 250] }, { opening = [-250, -250, 250, 250] }, "
+                              "{ opening = [-250, -250, 250, 250] }, { opening = [-250, -250, 250, 250]")});
   patches.push_back({"the bounds inverted", replaced(text, m, 2, "bounds = [", "bounds = [900, ")});
   patches.push_back({"the spare's edit inside", replaced(text, m, spare, "door = [40", "door = [2")});
   patches.push_back({"the spare's axis", replaced(text, m, spare, "30.0, 0.0, 0.0, 0.0", "30.0, 0.0, 1.0, 0.0")});

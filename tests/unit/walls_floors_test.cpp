@@ -171,9 +171,8 @@ TEST(WallsFloors, ALoopOfWallsClosesExactly) {
   model::Model m;
   for (const int32_t side : {-8, 8})
     for (const std::array<int32_t, 4> t : {std::array<int32_t, 4>{1, 1, 1, 1}, {3, 1, 2, 4}, {2, 6, 1, 3}}) {
-      SCOPED_TRACE(std::string(side < 0 ? "turning left" : "turning right") + ", thicknesses " +
-                   std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + " " +
-                   std::to_string(t[3]));
+      SCOPED_TRACE(std::string(side < 0 ? "turning left" : "turning right") + ", thicknesses " + std::to_string(t[0]) +
+                   " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + " " + std::to_string(t[3]));
       const GridPoint corners[] = {{0, 0}, {10, 0}, {10, side}, {0, side}, {0, 0}};
       const auto line = [&](int k) {
         WallLine w = model::wall_line(corners[k], corners[k + 1]);
@@ -205,7 +204,8 @@ TEST(WallsFloors, ALoopOfWallsClosesExactly) {
         for (double z = outer.low[2] - 1.5; z < outer.high[2] + 2; ++z) {
           int in = 0;
           for (const Box& box : b) in += inside(box, x, z);
-          EXPECT_EQ(in, inside(outer, x, z) && !inside(inner, x, z) ? 1 : 0) << "the cell at (" << x << ", " << z << ")";
+          EXPECT_EQ(in, inside(outer, x, z) && !inside(inner, x, z) ? 1 : 0)
+              << "the cell at (" << x << ", " << z << ")";
         }
     }
   const WallLine open = model::wall_line({0, 0}, {0, 5});

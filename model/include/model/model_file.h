@@ -49,8 +49,8 @@ const char* edit_key(EditKind kind);
 struct Edit {
   EditKind kind;
   int32_t x, y;
-  int32_t x1 = 0, y1 = 0;              // an opening's far corner: it removes x..x1 by y..y1
-  float h = 0, d = 0;                  // a stair's height and depth
+  int32_t x1 = 0, y1 = 0;                 // an opening's far corner: it removes x..x1 by y..y1
+  float h = 0, d = 0;                     // a stair's height and depth
   double offset[3] = {}, height[3] = {};  // a move's two displacements
   bool operator==(const Edit&) const = default;
 };
@@ -86,7 +86,7 @@ struct PlacementSource {
   bool inline_table = false;
   size_t keys_end = 0;  // where its last value ends
   enum class Edits { NONE, ARRAY, TABLES } edits = Edits::NONE;
-  TextSpan brackets;  // an edits array's '[' and ']'
+  TextSpan brackets;   // an edits array's '[' and ']'
   TextSpan transform;  // its transform array's '[' and ']', when it has one
   // Each step of the transform: its inline table, '{' to just past '}', and
   // the numbers of its array (x, y, z; or angle, x, y, z), each as written.
@@ -106,7 +106,7 @@ struct PlacementSource {
 };
 
 struct Placement {
-  size_t element;              // index into Model::elements
+  size_t element;               // index into Model::elements
   std::vector<Step> transform;  // empty: drawn in model space, without push and pop
   int32_t minx, miny, maxx, maxy;
   int textures[3] = {-1, -1, -1};  // index into Model::textures; -1 binds nothing
