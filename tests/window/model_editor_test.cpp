@@ -27,6 +27,7 @@
 #include "model/shaping.h"
 #include "model/view_camera.h"
 #include "model/walls_floors.h"
+#include "modelli/elements/element_generation.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "null_port.h"
@@ -194,6 +195,41 @@ class ModelEditor : public ::testing::Test {
     const model::GridPoint to = plane_point_said();
     button(false, x1, y1);
     return {from, to};
+  }
+
+  // The box of each placement's generated faces in the model's space, the
+  // text read with every edit made.
+  static std::vector<model::Block> generated_boxes(const std::string& text) {
+    struct Corners : elements::GeometrySink {
+      const model::Matrix* m;
+      model::Block* box;
+      void begin_group(int, uint32_t) override {}
+      void quad(const elements::GeneratedQuad& q) override {
+        for (const elements::GeneratedVertex& v : q.v) {
+          double out[3];
+          model::apply(*m, {v.x, v.y, v.z}, 1, out);
+          for (int k = 0; k < 3; ++k)
+            box->low[k] = std::min(box->low[k], out[k]), box->high[k] = std::max(box->high[k], out[k]);
+        }
+      }
+    };
+    model::Document d("m.toml", model::Openings::AT_ONCE);
+    model::Draft draft;
+    std::string error;
+    EXPECT_TRUE(d.read(text, draft, error) && d.take(std::move(draft))) << error;
+    std::vector<model::Block> out;
+    for (const model::Placement& p : d.model().placements) {
+      model::Block box = {{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
+      elements::TGLELEMENTBUILDING& e = d.records()[p.element];
+      elements::SETELEMENTFORBUILDING(e, p.minx, p.miny, p.maxx, p.maxy, 0, 0, 0);
+      const model::Matrix m = model::placement_matrix(p);
+      Corners corners;
+      corners.m = &m, corners.box = &box;
+      const float* sc = p.scales;
+      elements::generate_element_geometry(e, p.depth, sc[0], sc[1], sc[2], sc[3], sc[4], sc[5], corners);
+      out.push_back(box);
+    }
+    return out;
   }
 
   fixtures::TempDir dir_;
@@ -705,6 +741,18 @@ TEST_F(ModelEditor, WallsTakeTheThicknessAndHeightChosen) {
   EXPECT_EQ(second.from, (model::GridPoint{first.to.x, first.to.z - 3})) << "from the far side of the thick wall";
   expected = with_placement(expected, model::wall_keys(one_wall, 0, second, 9));
   EXPECT_EQ(read(file_), expected);
+  // Their generated faces close the corner: each cell of it in one wall.
+  const std::vector<model::Block> boxes = generated_boxes(expected);
+  const model::Block &thick = boxes[boxes.size() - 2], &thin = boxes.back();
+  EXPECT_NEAR(thick.high[1] - thick.low[1], 5, 1e-4);
+  EXPECT_NEAR(thin.high[1] - thin.low[1], 9, 1e-4);
+  for (int32_t x = first.to.x - 3; x < first.to.x + 1; ++x)
+    for (int32_t z = first.to.z - 3; z < first.to.z; ++z) {
+      const auto in = [&](const model::Block& box) {
+        return x + 0.5 > box.low[0] && x + 0.5 < box.high[0] && z + 0.5 > box.low[2] && z + 0.5 < box.high[2];
+      };
+      EXPECT_EQ(in(thick) + in(thin), 1) << "the cell at (" << x << ", " << z << ")";
+    }
 
   control_key('Z', 2);
   EXPECT_EQ(read(file_), original_) << "two walls, two steps back";
