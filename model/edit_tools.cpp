@@ -119,12 +119,13 @@ bool dragged_opening(const Model& m, size_t placement, Tool tool, int32_t x0, in
     else
       edit.y = std::min(edit.y, p.miny);
   }
+  // Said into why's own room: an outline drawn each frame of a drag asks.
   if (edit.x > edit.x1 || edit.y > edit.y1) {
-    why = std::string("a ") + tool_name(tool) + " needs two steps each way at least: nothing cut";
+    why.assign("a ").append(tool_name(tool)).append(" needs two steps each way at least: nothing cut");
     return false;
   }
   if (!elements::on_lattice(edit.x, edit.y) || !elements::on_lattice(edit.x1, edit.y1)) {
-    why = std::string("the ") + tool_name(tool) + " would reach off the lattice";
+    why.assign("the ").append(tool_name(tool)).append(" would reach off the lattice");
     return false;
   }
   return true;

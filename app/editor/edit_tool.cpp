@@ -46,14 +46,14 @@ bool Editor::start_opening(int32_t x, int32_t y) {
   return true;
 }
 
-bool Editor::opening_dragged(size_t& placement, model::Edit& edit, std::string& why) {
+bool Editor::opening_dragged(size_t& placement, model::Edit& edit) {
   placement = session_.document().placement_of(opening_.placement);
   if (placement == SIZE_MAX) {
-    why = "the placement was taken out of the file: nothing cut";
+    opening_.why.assign("the placement was taken out of the file: nothing cut");
     return false;
   }
   return model::dragged_opening(session_.model(), placement, tool_, opening_.from_x, opening_.from_y, opening_.to_x,
-                                opening_.to_y, edit, why);
+                                opening_.to_y, edit, opening_.why);
 }
 
 // A press and a release on one spot are a click: today's door or window.
@@ -68,10 +68,9 @@ void Editor::finish_opening() {
   size_t placement;
   model::Edit edit;
   model::TextPatch patch;
-  std::string why;
-  if (!opening_dragged(placement, edit, why) ||
-      !model::edit_insertion(session_.text(), session_.model(), placement, edit, patch, why)) {
-    say(why);
+  if (!opening_dragged(placement, edit) ||
+      !model::edit_insertion(session_.text(), session_.model(), placement, edit, patch, opening_.why)) {
+    say(opening_.why);
     return;
   }
   int32_t across, up;
@@ -127,8 +126,7 @@ std::string describe(Editor& e) {
   if (e.cutting() && e.opening_.dragged) {
     size_t n;
     model::Edit edit;
-    std::string why;
-    if (!e.opening_dragged(n, edit, why)) return tool + ": " + why;
+    if (!e.opening_dragged(n, edit)) return tool + ": " + e.opening_.why;
     int32_t across, up;
     model::hole_size(e.session_.model(), n, edit, across, up);
     const double metres = e.session_.model().metres_per_step;
@@ -163,8 +161,7 @@ void draw(Editor& e) {
   }
   model::Pick on;
   model::Edit edit;
-  std::string why;
-  if (!e.opening_.dragged || !e.opening_dragged(on.placement, edit, why)) return;
+  if (!e.opening_.dragged || !e.opening_dragged(on.placement, edit)) return;
   on.hit = true;
   const model::Cells cells = model::footprint(edit);
   draw_outline(e.session_.document(), on, &cells);

@@ -120,13 +120,16 @@ struct Editor {
   // An opening being dragged with the door or the window tool: the
   // placement pressed (its id), the level of its element's space the press
   // met, the pixel pressed and whether the pointer has left it since, and
-  // the grid points of the press and of the pointer on that level.
+  // the grid points of the press and of the pointer on that level; why
+  // there is no opening yet, kept so that the frames of a drag allocate
+  // nothing to say it.
   struct OpeningDrag {
     uint64_t placement = 0;
     double level = 0;
     int32_t press_x = 0, press_y = 0;
     bool dragged = false;
     int32_t from_x = 0, from_y = 0, to_x = 0, to_y = 0;
+    std::string why;
   } opening_;
   // Whether the view is cut at the working storey's section.
   bool cut_ = false;
@@ -313,8 +316,8 @@ struct Editor {
   // an opening on it; false when it pressed none.
   bool start_opening(int32_t x, int32_t y);
   // The opening dragged so far and the placement it is cut into; false,
-  // with why, when there is none.
-  bool opening_dragged(size_t& placement, model::Edit& edit, std::string& why);
+  // with opening_.why, when there is none.
+  bool opening_dragged(size_t& placement, model::Edit& edit);
   void finish_opening();
   void choose_texture(int32_t index);
   void paint(int32_t x, int32_t y);
