@@ -188,3 +188,38 @@ shows_file() {
   convert shown.png -crop 800x520+0+50 +repage shown_part.png
   (( $(compare -metric AE -fuzz 5% expected_part.png shown_part.png null: 2>&1) < 300 ))
 }
+
+# The model file after each act, kept as state-N.toml to undo back through:
+# first_state FILE keeps it as it starts; changed WHAT waits for it to
+# differ from the last state kept, then keeps it; $acts counts the acts.
+first_state() {
+  STATE_FILE=$1
+  acts=0
+  cp "$STATE_FILE" state-0.toml
+}
+changed() {
+  wait_until 20 eval '! cmp -s "$STATE_FILE" "state-$acts.toml"' ||
+    fail "$1: the file did not change: $(tail -2 "$E2E_DIR/stderr")"
+  sleep 0.2
+  acts=$((acts + 1))
+  cp "$STATE_FILE" "state-$acts.toml"
+}
+# Ctrl+Z once for each act, each bringing back the file before it, byte for byte.
+undo_every_act() {
+  local step
+  for (( step = acts; step > 0; step-- )); do
+    xdotool key ctrl+z
+    wait_until 20 cmp -s "$STATE_FILE" "state-$((step - 1)).toml" ||
+      fail "undo of act $step did not bring back the text before it: $(diff "state-$((step - 1)).toml" "$STATE_FILE")"
+  done
+  echo "ok: $acts undos take every act back byte for byte"
+}
+
+# Escape ends the program, with status 0.
+escape_ends_program() {
+  local status
+  xdotool key Escape
+  status=$(wait_exit) || fail "Escape did not end the program"
+  [[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
+  echo "ok: Escape ends the program with status 0"
+}

@@ -75,7 +75,4 @@ done
 cmp -s house.toml new.toml || fail "undo did not bring back the new model byte for byte: $(diff new.toml house.toml)"
 echo "ok: seven undos bring back the new model byte for byte"
 
-xdotool key Escape
-status=$(wait_exit) || fail "Escape did not end the program"
-[[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
-echo "ok: Escape ends the program with status 0"
+escape_ends_program

@@ -15,19 +15,7 @@ said() { grep -q -- "$1" "$E2E_DIR/stderr"; }
 has() { grep -q -- "$1" house.toml; }
 # The transform of the placement of an element.
 transform_of() { grep -A2 "element = \"$1\"" house.toml | sed -n 's/^transform = \[\(.*\)\]$/\1/p'; }
-# The file after each act, to undo back through.
-acts=0
-cp house.toml "state-0.toml"
-kept() {
-  acts=$((acts + 1))
-  cp house.toml "state-$acts.toml"
-}
-# Waits for the file to differ from the last state kept, then keeps it.
-changed() {
-  wait_until 20 eval '! cmp -s house.toml "state-$acts.toml"' || fail "$1: the file did not change: $(tail -2 "$E2E_DIR/stderr")"
-  sleep 0.2
-  kept
-}
+first_state house.toml
 # The lines of the last act's change, as "-OLD" and "+NEW".
 last_change() { diff "state-$((acts - 1)).toml" "state-$acts.toml" | grep '^[<>]' | sed 's/^< /-/; s/^> /+/'; }
 
@@ -98,14 +86,6 @@ sleep 0.3
 wait_until 30 shows_file "$PROGRAM" "$win" house.toml --storey 1 || fail "the window does not show what a snapshot of the file shows"
 echo "ok: the window shows what a snapshot of the file shows"
 
-for (( step = acts; step > 0; step-- )); do
-  xdotool key ctrl+z
-  wait_until 20 cmp -s house.toml "state-$((step - 1)).toml" ||
-    fail "undo of act $step did not bring back the text before it: $(diff "state-$((step - 1)).toml" house.toml)"
-done
-echo "ok: $acts undos take every act back byte for byte"
+undo_every_act
 
-xdotool key Escape
-status=$(wait_exit) || fail "Escape did not end the program"
-[[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
-echo "ok: Escape ends the program with status 0"
+escape_ends_program

@@ -14,15 +14,7 @@ open_model_window house.toml "$PROGRAM" --new house.toml --windowed
 said() { grep -q -- "$1" "$E2E_DIR/stderr"; }
 # The lines of the placement of an element, up to the next blank line.
 placement_of() { sed -n "/element = \"$1\"/,/^$/p" house.toml; }
-acts=0
-cp house.toml "state-0.toml"
-# Waits for the file to differ from the last state kept, then keeps it.
-changed() {
-  wait_until 20 eval '! cmp -s house.toml "state-$acts.toml"' || fail "$1: the file did not change: $(tail -2 "$E2E_DIR/stderr")"
-  sleep 0.2
-  acts=$((acts + 1))
-  cp house.toml "state-$acts.toml"
-}
+first_state house.toml
 
 xdotool key l equal equal
 wait_until 20 said "walls 3 steps, 0.9 m thick" || fail "= did not make the walls thicker: $(tail -1 "$E2E_DIR/stderr")"
@@ -59,14 +51,6 @@ sleep 0.3
 wait_until 30 shows_file "$PROGRAM" "$win" house.toml || fail "the window does not show what a snapshot of the file shows"
 echo "ok: the window shows what a snapshot of the file shows"
 
-for (( step = acts; step > 0; step-- )); do
-  xdotool key ctrl+z
-  wait_until 20 cmp -s house.toml "state-$((step - 1)).toml" ||
-    fail "undo of act $step did not bring back the text before it: $(diff "state-$((step - 1)).toml" house.toml)"
-done
-echo "ok: $acts undos take every act back byte for byte"
+undo_every_act
 
-xdotool key Escape
-status=$(wait_exit) || fail "Escape did not end the program"
-[[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
-echo "ok: Escape ends the program with status 0"
+escape_ends_program
