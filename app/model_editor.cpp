@@ -42,10 +42,8 @@ struct ModelEditor::State : Editor {
   int32_t key_down(WindowHandle window, int32_t wparam, int32_t lparam) {
     const KeyPress k{wparam, std::max<int32_t>(1, lparam & 0xFFFF), shift_down(), control_down(),
                      (lparam & (1 << 30)) != 0};
-    const Act* a = act_for(k.key, k.shift, k.control, tool_, gestures_.held());
-    bool used = false;
-    if (a != nullptr && a->run == nullptr) choose(a->tool);
-    if (a != nullptr && a->run != nullptr) used = a->run(*this, k);
+    const Act* a = act_for(k.key, k.shift, k.control, tool_, gestures_.held() || following_);
+    const bool used = a != nullptr && run(*a, k);
     if (a != nullptr) pointer_moved_ = redraw_ = true;
     return used ? 0 : previous_(window, platform::WM_KEYDOWN, wparam, lparam);
   }
@@ -189,12 +187,14 @@ struct ModelEditor::State : Editor {
       write_picture();
     }
     // The selection, where a drag of the move tool will put it.
-    const int32_t by[3] = {moving() ? move_to_.x - move_from_.x : 0, 0, moving() ? move_to_.z - move_from_.z : 0};
+    int32_t by[3] = {0, 0, 0};
+    if (moving()) move_by(by);
     for (uint64_t id : selected_) {
       const size_t n = session_.document().placement_of(id);
       if (n != SIZE_MAX) draw_placement_outline(session_.model().placements[n], by);
     }
     tool_of(tool_).draw(*this);
+    draw_measure_shown();
     if (timing_) time_frame(start);
   }
 };
@@ -214,6 +214,7 @@ ModelEditor::~ModelEditor() {
   State& s = *state_;
   s.hide_help();
   s.show_whole("");
+  s.drop_measure();
   s.toolbar_.destroy();
   if (s.previous_ != nullptr) {
     platform::set_window_procedure(window::HWINDOW, s.previous_);

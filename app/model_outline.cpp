@@ -109,6 +109,48 @@ void draw_plane_grid(double plane, model::GridPoint centre) {
 
 namespace {
 
+// Snapping's colour, apart from the outline's yellow.
+void snap_colour() { glColor3f(0.2f, 0.9f, 1.0f); }
+
+}  // namespace
+
+void draw_snap_mark(double y, double x, double z, const double (*from)[2], int lines) {
+  begin_lines(1.0f);
+  glDisable(GL_DEPTH_TEST);
+  snap_colour();
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(2, 0x5555);
+  glBegin(GL_LINES);
+  for (int k = 0; k < lines; ++k) {
+    glVertex3d(from[k][0], y, from[k][1]);
+    glVertex3d(x, y, z);
+  }
+  glEnd();
+  glPointSize(11.0f);
+  glBegin(GL_POINTS);
+  glVertex3d(x, y, z);
+  glEnd();
+  glPopAttrib();
+}
+
+void draw_measure(const double (&from)[3], const double (&to)[3]) {
+  begin_lines(2.0f);
+  glDisable(GL_DEPTH_TEST);
+  snap_colour();
+  glBegin(GL_LINES);
+  glVertex3d(from[0], from[1], from[2]);
+  glVertex3d(to[0], to[1], to[2]);
+  glEnd();
+  glPointSize(7.0f);
+  glBegin(GL_POINTS);
+  glVertex3d(from[0], from[1], from[2]);
+  glVertex3d(to[0], to[1], to[2]);
+  glEnd();
+  glPopAttrib();
+}
+
+namespace {
+
 void block_edges(const model::Block& b) {
   // Four edges along each axis.
   for (int axis = 0; axis < 3; ++axis)

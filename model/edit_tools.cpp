@@ -17,6 +17,7 @@ const char* tool_name(Tool tool) {
     case Tool::FLOOR: return "floor";
     case Tool::MOVE: return "move";
     case Tool::PAINT: return "paint";
+    case Tool::RULER: return "ruler";
   }
   return "";
 }
@@ -63,7 +64,8 @@ bool edit_for(const Model& m, const Pick& pick, Tool tool, float rise, Edit& edi
   switch (tool) {
     case Tool::LOOK:
     case Tool::MOVE:
-    case Tool::PAINT: why = std::string("the ") + tool_name(tool) + " tool edits nothing"; return false;
+    case Tool::PAINT:
+    case Tool::RULER: why = std::string("the ") + tool_name(tool) + " tool edits nothing"; return false;
     case Tool::WALL:
     case Tool::FLOOR: why = std::string("the ") + tool_name(tool) + " tool draws on the plane"; return false;
     case Tool::OCTAGON: edit.kind = EditKind::OCTAGON; break;

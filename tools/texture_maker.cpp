@@ -273,6 +273,10 @@ Picture tool_button(char tool, int state) {
           sign = line(17, 2, 10, 9) || line(9, 8, 12, 11) || line(9, 8, 4, 13) || line(12, 11, 7, 16) ||
                  line(4, 13, 2, 18) || line(7, 16, 2, 18) || line(5, 14, 3, 17);
           break;
+        case 'U':  // a ruler aslant, its marks along one edge
+          sign = line(2, 14, 14, 2) || line(6, 18, 18, 6) || line(2, 14, 6, 18) || line(14, 2, 18, 6) ||
+                 line(5, 11, 7, 13) || line(8, 8, 10, 10) || line(11, 5, 13, 7);
+          break;
         default: break;
       }
       const double shade = light * (0.8 + 0.2 * (1 - (y + shift) / double(S))) * (edge > -1.5 ? 0.6 : 1);
@@ -322,7 +326,7 @@ int main(int argc, char** argv) {
     char key;
     const char* name;
   } tools[] = {{'V', "look"},    {'D', "door"}, {'W', "window"}, {'S', "stair"}, {'R', "remove"},
-               {'O', "octagon"}, {'L', "wall"}, {'F', "floor"},  {'M', "move"},  {'T', "paint"}};
+               {'O', "octagon"}, {'L', "wall"}, {'F', "floor"},  {'M', "move"},  {'T', "paint"}, {'U', "ruler"}};
   for (const auto& t : tools)
     for (int state = 0; state < 3; ++state) {
       const std::string name = std::string("tool_") + t.name + "_" + "NHP"[state] + ".BMP";

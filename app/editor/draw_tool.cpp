@@ -1,20 +1,24 @@
 // The wall and floor tools: a press on the working storey's plane starts
-// the piece, the drag sizes it, the release writes it. The walls'
-// thickness is set with - and =, their height with [ and ].
+// the piece, the drag sizes it, the release writes it; or a click starts
+// it, it follows the pointer and the next click ends it. While it is drawn
+// a length typed and Enter make it that long. The walls' thickness is set
+// with - and =, their height with [ and ].
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/model_outline.h"
 #include "editor/editor.h"
 #include "model/placement_text.h"
+#include "modelli/elements/element_record.h"
 
 namespace scene {
 
 // The wall the drag draws: on from the one drawn last when it starts at
 // that one's end.
 model::WallLine Editor::drawn_wall() {
-  model::WallLine line = model::wall_line(draw_from_, plane_point_);
+  model::WallLine line = model::wall_line(draw_from_, piece_end());
   line.thickness = wall_thickness_;
   if (!chaining()) return line;
   return model::closing(model::chained(last_wall_, line), chain_first_);
@@ -23,21 +27,40 @@ model::WallLine Editor::drawn_wall() {
 // The corners of the floor drawn now, taken on over the walls under its
 // edges.
 void Editor::drawn_floor(model::GridPoint& a, model::GridPoint& b) {
-  a = draw_from_, b = plane_point_;
+  a = draw_from_, b = piece_end();
   model::over_walls(session_.model(), storey_, a, b);
+}
+
+model::GridPoint Editor::piece_end() {
+  model::TypedLength length;
+  std::string why;
+  const int32_t dx = plane_point_.x - draw_from_.x, dz = plane_point_.z - draw_from_.z;
+  if (!typed_length(length, why)) return plane_point_;
+  const int32_t sx = dx < 0 ? -1 : 1, sz = dz < 0 ? -1 : 1;
+  if (tool_ == Tool::FLOOR)
+    return {draw_from_.x + sx * length.steps[0], draw_from_.z + sz * length.steps[length.count - 1]};
+  // A wall goes along the way the pointer went further; none yet, none.
+  if (length.count != 1 || (dx == 0 && dz == 0)) return plane_point_;
+  if (std::abs(dx) >= std::abs(dz)) return {draw_from_.x + sx * length.steps[0], draw_from_.z};
+  return {draw_from_.x, draw_from_.z + sz * length.steps[0]};
 }
 
 // What is being drawn, as the status bar says it.
 std::string Editor::drawing_text() {
-  if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length()) + ", " + wall_size_text();
+  if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length()) + ", " + wall_size_text() + typed_said();
   model::GridPoint a, b;
   drawn_floor(a, b);
-  return "floor " + steps_text(b.x - a.x) + " by " + steps_text(b.z - a.z);
+  return "floor " + steps_text(b.x - a.x) + " by " + steps_text(b.z - a.z) + typed_said();
 }
 
-// Adds the wall or the floor drawn from the press to where the pointer is.
 void Editor::finish_drawing() {
   gestures_.drop();
+  following_ = false;
+  make_piece();
+  typed_.clear();
+}
+
+void Editor::make_piece() {
   const model::Model& m = session_.model();
   model::NewPlacement keys;
   std::string done;
@@ -86,11 +109,22 @@ void Editor::finish_drawing() {
 namespace {
 
 EditorTool::Taken press(Editor& e, const Press& p) {
-  if (!e.plane_point_at(p.x, p.y, e.draw_from_)) {
+  // The click that ends a piece begun by a click; its release does nothing.
+  if (e.following_) {
+    model::GridPoint at;
+    const bool met = e.snapped_point(e.plane_y(), p.x, p.y, at, false);
+    if (met) e.plane_point_ = at;
+    e.finish_drawing();
+    if (!met) e.say(e.session_.state() + "; the click missed the storey's plane: its last point there kept");
+    e.redraw_ = e.pointer_moved_ = true;
+    return EditorTool::NOTHING;
+  }
+  if (!e.snapped_point(e.plane_y(), p.x, p.y, e.draw_from_, false)) {
     e.say(e.plane_miss_text() + ": nothing drawn");
     return EditorTool::NOTHING;
   }
   e.plane_point_ = e.draw_from_;
+  e.typed_.clear();
   e.hold_pointer();
   e.pointer_moved_ = e.redraw_ = true;
   return EditorTool::HELD;
@@ -104,8 +138,18 @@ void release(Editor& e, int32_t x, int32_t y) {
   e.let_pointer_go();
   // Where the button came up, not where the last frame saw it.
   model::GridPoint up;
-  const bool met = e.plane_point_at(x, y, up, true);
+  const bool met = e.snapped_point(e.plane_y(), x, y, up, true);
   if (met) e.plane_point_ = up;
+  // A click: the piece goes on following the pointer, to the next click.
+  const Press& p = e.gestures_.press();
+  if (met && up == e.draw_from_ && e.typed_.empty() && std::abs(x - p.x) <= PointerGestures::CLICK_SLOP &&
+      std::abs(y - p.y) <= PointerGestures::CLICK_SLOP) {
+    e.following_ = true;
+    e.say(std::string(e.tool_ == model::Tool::WALL ? "wall" : "floor") + " from (" + std::to_string(up.x) + ", " +
+          std::to_string(up.z) + "): click where it ends, or type its length and Enter");
+    e.redraw_ = e.pointer_moved_ = true;
+    return;
+  }
   e.finish_drawing();
   if (!met) e.say(e.session_.state() + "; the release missed the storey's plane: its last point there kept");
   e.redraw_ = e.pointer_moved_ = true;
@@ -113,18 +157,22 @@ void release(Editor& e, int32_t x, int32_t y) {
 
 void cancel(Editor& e, const std::string& why) {
   e.let_pointer_go();
+  e.typed_.clear();
   e.say(why.empty() ? "nothing drawn" : why);
 }
 
 void drop(Editor& e) {
   e.gestures_.drop();
+  e.following_ = false;
+  e.typed_.clear();
   e.let_pointer_go();
 }
 
 // The storey, the plane's point under the pointer, and the piece drawn.
 std::string describe(Editor& e) {
   std::string text = e.storey_text();
-  if (e.on_plane_) text += "  (" + std::to_string(e.plane_point_.x) + ", " + std::to_string(e.plane_point_.z) + ")";
+  if (e.on_plane_)
+    text += "  (" + std::to_string(e.plane_point_.x) + ", " + std::to_string(e.plane_point_.z) + ")" + e.snap_said();
   text += "  " + (e.drawing()                    ? e.drawing_text()
                   : e.tool_ == model::Tool::WALL ? "wall " + e.wall_size_text()
                                                  : model::tool_name(e.tool_));
@@ -134,6 +182,7 @@ std::string describe(Editor& e) {
 void draw(Editor& e) {
   const model::Model& m = e.session_.model();
   if (e.on_plane_) draw_plane_grid(model::storey_y(m, e.storey_), e.plane_point_);
+  e.draw_snap();
   if (!e.drawing()) return;
   model::GridPoint a, b;
   if (e.tool_ == model::Tool::FLOOR) e.drawn_floor(a, b);
@@ -175,6 +224,95 @@ bool higher_wall(Editor& e, const KeyPress& k) {
   const int32_t by = k.shift ? static_cast<int32_t>(e.session_.model().storey_height) : 1;
   e.wall_height_ = std::min(model::highest_wall(e.session_.model()), e.wall_height() + by * std::min(k.repeats, 1000));
   e.say("walls " + e.steps_text(e.wall_height_) + " high");
+  return true;
+}
+
+}  // namespace scene
+
+namespace scene {
+
+bool Editor::typed_length(model::TypedLength& length, std::string& why) {
+  return model::read_typed(typed_, session_.model().metres_per_step, 2 * elements::LATTICE_HIGH, length, why);
+}
+
+std::string Editor::typed_said() {
+  if (typed_.empty()) return "";
+  model::TypedLength length;
+  std::string why;
+  if (!typed_length(length, why)) return "  typed " + typed_ + ": Enter says why not";
+  std::string text = "  typed " + typed_ + ": " + steps_text(length.steps[0]);
+  if (length.count == 2) text += " by " + steps_text(length.steps[1]);
+  return length.rounding.empty() ? text : text + " (" + length.rounding + ")";
+}
+
+// Digits, '.', ',' and m go on the typed length, Backspace takes the last
+// back; while nothing is drawn or moved the key does what it does then.
+bool type_length(Editor& e, const KeyPress& k) {
+  if (!e.typing()) {
+    const Act* a = act_for(k.key, k.shift, k.control, e.tool_, false);
+    return a != nullptr && e.run(*a, k);
+  }
+  using namespace platform;
+  const int32_t key = k.key;
+  const char c = key >= '0' && key <= '9'                         ? static_cast<char>(key)
+                 : key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9     ? static_cast<char>('0' + key - VK_NUMPAD0)
+                 : key == VK_OEM_PERIOD || key == VK_DECIMAL      ? '.'
+                 : key == VK_OEM_COMMA                            ? ','
+                 : key == 'M'                                     ? 'm'
+                                                                  : '\0';
+  for (int32_t n = 0; n < std::min(k.repeats, 100); ++n) {
+    if (c == '\0' && !e.typed_.empty()) e.typed_.pop_back();
+    if (c != '\0' && e.typed_.size() < model::MAX_TYPED) e.typed_ += c;
+  }
+  e.said_once_ = false;
+  return true;
+}
+
+// Enter makes the piece drawn, or the move, as long as typed.
+bool enter_typed(Editor& e, const KeyPress& k) {
+  if (!e.typing()) {
+    const Act* a = act_for(k.key, k.shift, k.control, e.tool_, false);
+    return a != nullptr && e.run(*a, k);
+  }
+  model::TypedLength length;
+  std::string why;
+  if (!e.typed_length(length, why)) {
+    e.say(why);
+    return true;
+  }
+  if (e.moving()) {
+    int32_t by[3];
+    e.move_by(by);
+    if (by[0] == 0 && by[2] == 0 && length.steps[0] != 0) {
+      e.say("move the pointer the way the selection goes, then Enter: nothing moved yet");
+      return true;
+    }
+    if (length.count != 1) {
+      e.say("a move goes one distance, not two: nothing moved yet");
+      return true;
+    }
+    e.stop_moving(true);
+    return true;
+  }
+  if (e.tool_ == Tool::WALL && length.count != 1) {
+    e.say("a wall takes one length, not two: nothing made yet");
+    return true;
+  }
+  if (e.tool_ == Tool::WALL && e.plane_point_ == e.draw_from_) {
+    e.say("move the pointer the way the wall goes, then Enter: nothing made yet");
+    return true;
+  }
+  e.let_pointer_go();
+  e.finish_drawing();
+  e.redraw_ = e.pointer_moved_ = true;
+  return true;
+}
+
+bool toggle_snapping(Editor& e, const KeyPress&) {
+  e.snapping_ = !e.snapping_;
+  e.snap_ = {};
+  e.say(e.snapping_ ? "snapping on: the pointer takes the ends, the middles and the lines of what is there"
+                    : "snapping off: the pointer takes the grid's points");
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/model_outline.h"
 #include "model/text_history.h"
 #include "modelli/elements/element_record.h"
 #include "modelli/platform/gdi.h"
@@ -63,22 +64,71 @@ model::Pick Editor::pick_at(int32_t x, int32_t y) {
                       cut_ ? section_y() : std::numeric_limits<double>::infinity());
 }
 
-bool Editor::plane_point_on(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured) {
+bool Editor::plane_hit(double plane, int32_t x, int32_t y, double& px, double& pz, bool captured) {
   plane_miss_ = PlaneMiss::OFF_PICTURE;
   if (!captured && !over_picture(x, y)) return false;
   const model::Ray ray = ray_at(x, y);
   // The ray runs from the near plane (t = 0) to the far one (t = 1).
   const double t = (plane - ray.origin[1]) / ray.direction[1];
-  const double px = ray.origin[0] + t * ray.direction[0], pz = ray.origin[2] + t * ray.direction[2];
+  px = ray.origin[0] + t * ray.direction[0], pz = ray.origin[2] + t * ray.direction[2];
   // Behind the eye or along the plane; beyond what is drawn; farther out
   // than any element reaches.
   plane_miss_ = !(t > 0) || !std::isfinite(px) || !std::isfinite(pz) ? PlaneMiss::NOT_MET
                 : t > 1                                              ? PlaneMiss::BEYOND_FAR
                 : std::hypot(px, pz) > elements::LATTICE_HIGH        ? PlaneMiss::FAR_FROM_ORIGIN
                                                                      : PlaneMiss::NONE;
-  if (plane_miss_ != PlaneMiss::NONE) return false;
+  return plane_miss_ == PlaneMiss::NONE;
+}
+
+bool Editor::plane_point_on(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured) {
+  double px, pz;
+  if (!plane_hit(plane, x, y, px, pz, captured)) return false;
   point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
   return true;
+}
+
+bool Editor::snapped_hit(double plane, int32_t x, int32_t y, double& px, double& pz, bool captured,
+                         const std::vector<size_t>& placements, bool only) {
+  snap_ = {};
+  if (!plane_hit(plane, x, y, px, pz, captured)) return false;
+  if (!snapping_) return true;
+  if (snap_for_.revision != session_.revision() || snap_for_.plane != plane || snap_for_.placements != placements ||
+      snap_for_.only != only) {
+    model::snap_points(session_.model(), plane, placements, only, snap_points_);
+    snap_for_ = {session_.revision(), plane, placements, only};
+  }
+  snap_ = model::snap(snap_points_, eye(), window::WIDTH, window::HEIGHT, plane, x, y, px, pz);
+  snap_y_ = plane;
+  px = snap_.x, pz = snap_.z;
+  // A snapped point as far out as the pointer's may be no farther.
+  if (std::hypot(px, pz) > elements::LATTICE_HIGH) {
+    plane_miss_ = PlaneMiss::FAR_FROM_ORIGIN;
+    return false;
+  }
+  return true;
+}
+
+bool Editor::snapped_point(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured,
+                           const std::vector<size_t>& placements, bool only) {
+  double px, pz;
+  if (!snapped_hit(plane, x, y, px, pz, captured, placements, only)) return false;
+  point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
+  return true;
+}
+
+void Editor::draw_snap() {
+  if (snap_.kind == model::Snap::NONE) return;
+  double from[2][2];
+  int lines = 0;
+  for (size_t k : {snap_.along_x, snap_.along_z})
+    if (k != SIZE_MAX) from[lines][0] = snap_points_[k].x, from[lines][1] = snap_points_[k].z, ++lines;
+  // A hair above the plane, as its grid is.
+  draw_snap_mark(snap_y_ + 0.02, snap_.x, snap_.z, from, lines);
+}
+
+std::string Editor::snap_said() {
+  const std::string text = model::snap_text(session_.model(), snap_points_, snap_);
+  return text.empty() ? text : "  " + text;
 }
 
 std::string Editor::plane_miss_text() {
@@ -132,13 +182,22 @@ void Editor::repick() {
   const model::Pick was = pick_;
   const model::GridPoint was_on = plane_point_;
   const bool was_on_plane = on_plane_;
+  const model::Snap was_snap = snap_;
   // The plane's point under the pointer: where a wall or a floor starts,
-  // or where a paste goes once something is copied.
-  const bool plane_wanted = model::draws_on_plane(tool_) || (model::selects(tool_) && !copied_.pieces.empty());
+  // or where a paste goes once something is copied. A move snaps where its
+  // drag takes the pointer.
+  const bool plane_wanted =
+      model::draws_on_plane(tool_) || (model::selects(tool_) && !copied_.pieces.empty() && !moving());
+  if (!moving()) snap_ = {};
   on_plane_ =
-      plane_wanted && pointer_seen_ && (!covered_ || drawing()) && plane_point_at(x_, y_, plane_point_, drawing());
-  if (model::draws_on_plane(tool_) && (on_plane_ != was_on_plane || !(plane_point_ == was_on))) redraw_ = true;
+      plane_wanted && pointer_seen_ && (!covered_ || drawing()) && snapped_point(plane_y(), x_, y_, plane_point_, drawing());
+  if (plane_wanted && (on_plane_ != was_on_plane || !(plane_point_ == was_on) || !(snap_ == was_snap))) redraw_ = true;
   pick_ = pointer_seen_ && !covered_ && !model::draws_on_plane(tool_) ? pick_at(x_, y_) : model::Pick{};
+  if (tool_ == Tool::RULER) {
+    const double was_at[3] = {ruler_at_[0], ruler_at_[1], ruler_at_[2]};
+    ruler_pointed_ = pointer_seen_ && !covered_ && ruler_point(x_, y_, ruler_at_);
+    if (!std::equal(ruler_at_, ruler_at_ + 3, was_at)) redraw_ = true;
+  }
   const bool shown = footprint_shown_;
   const model::Cells cells = footprint_;
   footprint_shown_ = false;
@@ -159,7 +218,8 @@ void Editor::repick() {
       pick_.hit,        pick_.placement,     pick_.point_x, pick_.point_y, tool_,     rise_,
       hovered_,         session_.revision(), storey_,       on_plane_,     drawing(), cut_,
       plane_point_,     pick_.face,          texture_,      moving(),      move_to_,  {opening_.to_x, opening_.to_y},
-      opening_.dragged, wall_thickness_,     wall_height_};
+      opening_.dragged, wall_thickness_,     wall_height_, snap_,
+      ruler_pointed_,   {ruler_at_[0], ruler_at_[1], ruler_at_[2]}, ruler_points_};
   if (said_once_ && now == said_) return;
   said_ = now, said_once_ = true;
   pointer_text_ = pointer_text();
@@ -255,7 +315,7 @@ void Editor::drop_vanished() {
 }
 
 void Editor::choose(Tool tool) {
-  if (gestures_.held()) tool_of(tool_).drop(*this);
+  if (gestures_.held() || following_) tool_of(tool_).drop(*this);
   if (!model::selects(tool) && !selected_.empty()) {
     selected_.clear();
     say_selection();
@@ -264,6 +324,12 @@ void Editor::choose(Tool tool) {
   toolbar_.mark(tool);
   pointer_moved_ = true;
   redraw_ = true;
+}
+
+bool Editor::run(const Act& a, const KeyPress& k) {
+  if (a.run != nullptr) return a.run(*this, k);
+  choose(a.tool);
+  return false;
 }
 
 bool Editor::drop_gesture(const std::string& why) {

@@ -22,6 +22,8 @@
 #include "model/model_pick.h"
 #include "model/model_session.h"
 #include "model/shaping.h"
+#include "model/snapping.h"
+#include "model/typed_length.h"
 #include "model/view_camera.h"
 #include "model/walls_floors.h"
 #include "modelli/platform/platform.h"
@@ -110,8 +112,27 @@ struct Editor {
   model::GridPoint plane_point_;
   // Why the plane was last not met under the pointer.
   enum class PlaneMiss { NONE, OFF_PICTURE, NOT_MET, BEYOND_FAR, FAR_FROM_ORIGIN } plane_miss_ = PlaneMiss::NONE;
+  // Snapping to what is there (G turns it off and on): the points the
+  // pointer may snap to, for the model's revision, the plane and the
+  // placements they were found for; where it snapped last, on the plane
+  // y = snap_y_.
+  bool snapping_ = true;
+  std::vector<model::SnapPoint> snap_points_;
+  struct SnapFor {
+    uint64_t revision = UINT64_MAX;
+    double plane = 0;
+    std::vector<size_t> placements;
+    bool only = false;
+  } snap_for_;
+  model::Snap snap_;
+  double snap_y_ = 0;
   // A wall or a floor being drawn: where the press was on the plane.
   model::GridPoint draw_from_;
+  // A wall or a floor begun by a click: it follows the pointer, no button
+  // held, until the next click ends it.
+  bool following_ = false;
+  // A length typed while a piece is drawn or a selection moved, as typed.
+  std::string typed_;
   // The wall drawn last, at the revision its write made: a press on its
   // end draws the next one on from it.
   model::WallLine last_wall_;
@@ -131,6 +152,16 @@ struct Editor {
     int32_t from_x = 0, from_y = 0, to_x = 0, to_y = 0;
     std::string why;
   } opening_;
+  // The ruler: the point under the pointer it would take, the point its
+  // first click took, and the measure its second made (shown, with its
+  // figure on a label over the picture at the line's middle, until the next
+  // measure or Escape).
+  bool ruler_pointed_ = false;
+  double ruler_at_[3] = {0, 0, 0};
+  int ruler_points_ = 0;  // 0: none; 1: the first taken; 2: a measure shown
+  double ruler_from_[3] = {0, 0, 0}, ruler_to_[3] = {0, 0, 0};
+  platform::WindowHandle ruler_label_{};
+  int32_t ruler_label_at_[2] = {-1, -1};
   // Whether the view is cut at the working storey's section.
   bool cut_ = false;
   // The placements selected with the look and move tools, by id, in the
@@ -188,6 +219,10 @@ struct Editor {
     int32_t opening_to[2];
     bool opening_dragged;
     int32_t wall_thickness, wall_height;
+    model::Snap snap;
+    bool ruler_pointed;
+    double ruler_at[3];
+    int ruler_points;
     bool operator==(const Said&) const = default;
   } said_ = {};
   bool said_once_ = false;
@@ -195,9 +230,11 @@ struct Editor {
   StatusLine status_;
 
   // A wall or a floor being drawn; the selection being dragged.
-  bool drawing() const { return gestures_.held() && model::draws_on_plane(tool_); }
+  bool drawing() const { return (gestures_.held() || following_) && model::draws_on_plane(tool_); }
   bool moving() const { return gestures_.held() && tool_ == model::Tool::MOVE; }
   bool boxing() const { return gestures_.held() && tool_ == model::Tool::LOOK; }
+  // Whether digits, '.', ',', m, Backspace and Enter type a length.
+  bool typing() const { return drawing() || moving(); }
   bool cutting() const { return gestures_.held() && (tool_ == model::Tool::DOOR || tool_ == model::Tool::WINDOW); }
   // The window holds the pointer while a press lasts, wherever it goes.
   void hold_pointer() { platform::set_capture(window_); }
@@ -223,6 +260,20 @@ struct Editor {
   // The same on the level plane y = plane, for a move measured where its
   // placement was pressed.
   bool plane_point_on(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured);
+  // The point itself, off the grid.
+  bool plane_hit(double plane, int32_t x, int32_t y, double& px, double& pz, bool captured);
+  // The point of the plane y = plane under the pixel, snapped to the
+  // corners, the middles and the lines of the placements' boxes (all but
+  // `placements`, or only them) while snapping is on; snap_ says to what.
+  bool snapped_hit(double plane, int32_t x, int32_t y, double& px, double& pz, bool captured,
+                   const std::vector<size_t>& placements = {}, bool only = false);
+  // The grid point nearest it: where a wall, a floor or a move may go.
+  bool snapped_point(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured,
+                     const std::vector<size_t>& placements = {}, bool only = false);
+  // "  end of WALL3" while the pointer is snapped; else "".
+  std::string snap_said();
+  // Where the pointer snapped, marked over the frame.
+  void draw_snap();
   // Why the plane was missed, for "nothing drawn" and the like.
   std::string plane_miss_text();
   // The working storey's plane.
@@ -267,6 +318,8 @@ struct Editor {
   // placement the user did not choose.
   void drop_vanished();
   void choose(model::Tool tool);
+  // Chooses the act's tool or runs its command; true when the key was used up.
+  bool run(const Act& a, const KeyPress& k);
   // Ends the drawing, the move or the press under way, writing nothing,
   // and says so (why, or what was dropped); false when none was.
   bool drop_gesture(const std::string& why);
@@ -300,9 +353,22 @@ struct Editor {
   // "3 thick, 9 high": the next walls', in steps.
   std::string wall_size_text();
   void drawn_floor(model::GridPoint& a, model::GridPoint& b);
+  // The typed length read, or false with why.
+  bool typed_length(model::TypedLength& length, std::string& why);
+  // "  typed 4.6m: 15 steps (4.6 m is 15.33 steps)" while a length is typed.
+  std::string typed_said();
+  // Where the piece drawn ends: as far as the typed length goes from the
+  // press, the way the pointer leads, else at the pointer's point.
+  model::GridPoint piece_end();
+  // What the move under way moves by: the typed distance the way the
+  // pointer leads, else as far as the pointer went.
+  void move_by(int32_t (&by)[3]);
   bool chaining() { return last_wall_revision_ == session_.revision() && draw_from_ == last_wall_.to; }
   std::string drawing_text();
+  // Ends the drawing: adds the wall or the floor drawn from the press to
+  // where the pointer is, or as long as typed.
   void finish_drawing();
+  void make_piece();
   bool start_moving(int32_t x, int32_t y);
   void stop_moving(bool write_it);
   void select(int32_t x, int32_t y, bool toggle);
@@ -320,6 +386,15 @@ struct Editor {
   bool opening_dragged(size_t& placement, model::Edit& edit);
   void finish_opening();
   void choose_texture(int32_t index);
+  // The ruler's point under the pixel: where it snaps on the working
+  // plane, else the model's point there, else the plane's.
+  bool ruler_point(int32_t x, int32_t y, double (&point)[3]);
+  // "14.14 steps, 4.24 m: x 10, y 0, z 10 steps" between two points.
+  std::string measure_text(const double (&from)[3], const double (&to)[3]);
+  // The measure and its label over the picture, where the camera shows it.
+  void draw_measure_shown();
+  // The measure shown no more; false when none was.
+  bool drop_measure();
   void paint(int32_t x, int32_t y);
 
   // The commands' helpers (history_commands.cpp, selection_commands.cpp).

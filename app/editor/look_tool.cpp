@@ -114,6 +114,7 @@ void draw(Editor& e) {
     draw_screen_box(e.box_from_[0], e.box_from_[1], e.box_to_[0], e.box_to_[1]);
   else
     draw_outline(e.session_.document(), e.pick_, nullptr);
+  e.draw_snap();
 }
 
 }  // namespace
@@ -124,7 +125,9 @@ std::string Editor::selecting_text() {
   const std::string tool = model::tool_name(tool_);
   // Where a paste would put what was copied.
   const std::string paste =
-      on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")" : "";
+      on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")" +
+                      snap_said()
+                : "";
   if (!pick_.hit) return tool + paste;
   return placement_name(pick_.placement) + " (" + std::to_string(pick_.point_x) + ", " + std::to_string(pick_.point_y) +
          ")  " + tool + paste;

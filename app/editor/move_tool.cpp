@@ -2,6 +2,7 @@
 // plane through the point pressed, so that it follows the pointer; the
 // release moves it there; a click selects, as the look tool's does.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/model_outline.h"
@@ -16,11 +17,17 @@ bool Editor::start_moving(int32_t x, int32_t y) {
   if (!p.hit) return false;
   const model::Ray ray = ray_at(x, y);
   const double pressed_y = ray.origin[1] + p.distance * ray.direction[1];
-  model::GridPoint from;
-  if (!plane_point_on(pressed_y, x, y, from, false)) return false;
-  move_y_ = pressed_y;
   const uint64_t id = session_.document().placement_id(p.placement);
-  if (std::find(selected_.begin(), selected_.end(), id) == selected_.end()) {
+  const bool chosen = std::find(selected_.begin(), selected_.end(), id) != selected_.end();
+  // The point pressed snaps to the corners of what is moved, so that a
+  // corner taken is put on another's.
+  model::GridPoint from;
+  if (!snapped_point(pressed_y, x, y, from, false, chosen ? selected_placements() : std::vector<size_t>{p.placement},
+                     true))
+    return false;
+  snap_ = {};
+  move_y_ = pressed_y;
+  if (!chosen) {
     selected_ = {id};
     say_selection();
   }
@@ -30,11 +37,27 @@ bool Editor::start_moving(int32_t x, int32_t y) {
   return true;
 }
 
+void Editor::move_by(int32_t (&by)[3]) {
+  const int32_t dx = move_to_.x - move_from_.x, dz = move_to_.z - move_from_.z;
+  by[0] = dx, by[1] = 0, by[2] = dz;
+  model::TypedLength length;
+  std::string why;
+  if (!typed_length(length, why) || length.count != 1 || (dx == 0 && dz == 0)) return;
+  // Along the way the pointer went further.
+  const int32_t steps = length.steps[0];
+  if (std::abs(dx) >= std::abs(dz))
+    by[0] = dx < 0 ? -steps : steps, by[2] = 0;
+  else
+    by[0] = 0, by[2] = dz < 0 ? -steps : steps;
+}
+
 void Editor::stop_moving(bool write_it) {
   gestures_.drop();
   let_pointer_go();
   pointer_moved_ = redraw_ = true;
-  const int32_t by[3] = {move_to_.x - move_from_.x, 0, move_to_.z - move_from_.z};
+  int32_t by[3];
+  move_by(by);
+  typed_.clear();
   if (!write_it) {
     say("nothing moved");
     return;
@@ -58,14 +81,17 @@ void click(Editor& e, const Press& p) { e.select(p.x, p.y, p.shift); }
 
 bool drag(Editor& e, int32_t x, int32_t y) {
   model::GridPoint to;
-  if (e.plane_point_on(e.move_y_, x, y, to, true) && !(to == e.move_to_)) e.move_to_ = to, e.redraw_ = true;
+  const model::Snap was = e.snap_;
+  if (e.snapped_point(e.move_y_, x, y, to, true, e.selected_placements()) && !(to == e.move_to_ && e.snap_ == was))
+    e.move_to_ = to, e.redraw_ = true;
   return true;
 }
 
 void release(Editor& e, int32_t x, int32_t y) {
   model::GridPoint up;
-  const bool met = e.plane_point_on(e.move_y_, x, y, up, true);
+  const bool met = e.snapped_point(e.move_y_, x, y, up, true, e.selected_placements());
   if (met) e.move_to_ = up;
+  e.snap_ = {};
   e.stop_moving(true);
   if (!met) e.say(e.session_.state() + "; the release missed the plane of the move: its last point there kept");
 }
@@ -79,15 +105,18 @@ void drop(Editor& e) { e.stop_moving(false); }
 
 std::string describe(Editor& e) {
   if (!e.moving()) return e.selecting_text();
-  return "move " + e.selection_name(e.selected_placements()) + " by (" + std::to_string(e.move_to_.x - e.move_from_.x) +
-         ", " + std::to_string(e.move_to_.z - e.move_from_.z) + ")";
+  int32_t by[3];
+  e.move_by(by);
+  return "move " + e.selection_name(e.selected_placements()) + " by (" + std::to_string(by[0]) + ", " +
+         std::to_string(by[2]) + ")" + e.snap_said() + e.typed_said();
 }
 
 // Where the selection goes, on the plane's grid; else what a click selects.
 void draw(Editor& e) {
-  if (e.moving())
+  if (e.moving()) {
     draw_plane_grid(e.move_y_, e.move_to_);
-  else
+    e.draw_snap();
+  } else
     draw_outline(e.session_.document(), e.pick_, nullptr);
 }
 

@@ -163,7 +163,7 @@ void Editor::paste(model::Pasting pasting) {
     say("nothing copied: select placements and press Ctrl+C");
     return;
   }
-  if (!pointer_seen_ || !plane_point_at(x_, y_, at)) {
+  if (!pointer_seen_ || !snapped_point(plane_y(), x_, y_, at, false)) {
     if (!pointer_seen_) plane_miss_ = PlaneMiss::OFF_PICTURE;
     say(plane_miss_text() + ": nothing pasted");
     return;

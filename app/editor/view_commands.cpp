@@ -53,8 +53,22 @@ bool read_again(Editor& e, const KeyPress& k) {
   return false;
 }
 
-// Escape drops the drag or the move, else the selection; only with none of
-// them does the window's own procedure see it, and end the program.
-bool escape(Editor& e, const KeyPress&) { return e.drop_gesture("") || e.clear_selection(); }
+// Escape drops the length typed, else the drawing or the move, else the
+// selection; only with none of them does the window's own procedure see
+// it, and end the program.
+bool escape(Editor& e, const KeyPress&) {
+  if (e.typing() && !e.typed_.empty()) {
+    e.typed_.clear();
+    e.said_once_ = false;
+    e.say("the length typed dropped");
+    return true;
+  }
+  if (e.following_ && e.drawing()) {
+    tool_of(e.tool_).drop(e);
+    e.say("nothing drawn");
+    return true;
+  }
+  return e.drop_gesture("") || e.drop_measure() || e.clear_selection();
+}
 
 }  // namespace scene

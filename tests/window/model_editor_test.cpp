@@ -1091,6 +1091,7 @@ TEST_F(ModelEditor, AWallDrawnInThePlanViewIsWhereThePointerIs) {
   std::string error;
   ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
   key('L');
+  key('G');  // the grid's points alone, not the house's corners near them
   key('P');
   const model::ViewCamera plan = editor_->camera();
   ASSERT_EQ(plan.mode, model::ViewCamera::PLAN);

@@ -24,7 +24,7 @@ struct Editor;
 struct EditorTool;
 
 // The tools, each in its file under app/editor.
-extern const EditorTool LOOK_TOOL, EDIT_TOOL, DRAW_TOOL, MOVE_TOOL, PAINT_TOOL;
+extern const EditorTool LOOK_TOOL, EDIT_TOOL, DRAW_TOOL, MOVE_TOOL, PAINT_TOOL, RULER_TOOL;
 
 // A key as an act receives it.
 struct KeyPress {
@@ -100,9 +100,14 @@ bool thinner_wall(Editor&, const KeyPress&);
 bool thicker_wall(Editor&, const KeyPress&);
 bool lower_wall(Editor&, const KeyPress&);
 bool higher_wall(Editor&, const KeyPress&);
+// Drawing to what is there and to measure (draw_tool.cpp).
+bool toggle_snapping(Editor&, const KeyPress&);
+bool type_length(Editor&, const KeyPress&);
+bool enter_typed(Editor&, const KeyPress&);
 
 using model::Tool;
 using enum Scope;
+inline constexpr const char* TYPING = "Drawing, moving: type 12, 4.5m or 12,8, Enter";
 inline constexpr Act ACTS[] = {
     // key, last key, held, scope, tool, command, what the tool does, button, help line, words
     {'V', 'V', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, nullptr, &LOOK_TOOL, "tool_look_", 0, "V look"},
@@ -115,11 +120,27 @@ inline constexpr Act ACTS[] = {
     {'F', 'F', SHIFT_OR_NOT, EVERYWHERE, Tool::FLOOR, nullptr, &DRAW_TOOL, "tool_floor_", 0, "F floor"},
     {'M', 'M', SHIFT_OR_NOT, EVERYWHERE, Tool::MOVE, nullptr, &MOVE_TOOL, "tool_move_", 0, "M move"},
     {'T', 'T', SHIFT_OR_NOT, EVERYWHERE, Tool::PAINT, nullptr, &PAINT_TOOL, "tool_paint_", 0, "T paint"},
+    {'U', 'U', SHIFT_OR_NOT, EVERYWHERE, Tool::RULER, nullptr, &RULER_TOOL, "tool_ruler_", 0, "U ruler"},
     {0, 0, PLAIN, POINTER, Tool::WALL, nullptr, nullptr, nullptr, 1, "Wall, floor: drag on the storey's plane"},
     {platform::VK_PRIOR, platform::VK_NEXT, PLAIN, EVERYWHERE, Tool::LOOK, change_storey, nullptr, nullptr, 1,
      "Page Up, Page Down: the storey"},
     {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, EVERYWHERE, Tool::LOOK, escape, nullptr, nullptr, 1,
      "Esc: drop it, else the selection"},
+    {'G', 'G', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, toggle_snapping, nullptr, nullptr, 1,
+     "G: snap to ends, middles, lines"},
+    {'0', '9', SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2, TYPING},
+    {platform::VK_NUMPAD0, platform::VK_NUMPAD0 + 9, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2,
+     TYPING},
+    {platform::VK_OEM_PERIOD, platform::VK_OEM_PERIOD, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr,
+     2, TYPING},
+    {platform::VK_DECIMAL, platform::VK_DECIMAL, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2,
+     TYPING},
+    {platform::VK_OEM_COMMA, platform::VK_OEM_COMMA, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr,
+     2, TYPING},
+    {'M', 'M', SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2, TYPING},
+    {platform::VK_BACK, platform::VK_BACK, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2, TYPING},
+    {platform::VK_RETURN, platform::VK_RETURN, SHIFT_OR_NOT, GESTURE, Tool::LOOK, enter_typed, nullptr, nullptr, 2,
+     TYPING},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 2, "Look, move: click selects, Shift+click adds"},
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 2, "Ctrl+drag: a box"},
     {'A', 'A', CTRL_SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, select_all, nullptr, nullptr, 2, "Ctrl+A: all"},

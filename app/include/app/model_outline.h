@@ -19,6 +19,13 @@ void draw_outline(const model::Document& document, const model::Pick& pick, cons
 // A storey's grid, faint, in a square around a point of it: where a press
 // lands on the plane.
 void draw_plane_grid(double y, model::GridPoint centre);
+// Where the pointer snapped on the plane y: a mark on the point, and a
+// dashed line to it from each point it lies in line with (`lines` of
+// `from`, each x and z), over whatever hides them.
+void draw_snap_mark(double y, double x, double z, const double (*from)[2], int lines);
+// A measure between two points of the model: a line with its ends marked,
+// over whatever hides it.
+void draw_measure(const double (&from)[3], const double (&to)[3]);
 // The edges of a box, in the outline's colour: a wall or a floor being drawn.
 void draw_block(const model::Block& block);
 // The box of a placement's window onto its element, from its height surface

@@ -13,7 +13,7 @@ namespace model {
 // The edit tools cut into a placement; WALL and FLOOR draw new ones on the
 // working storey's plane; LOOK and MOVE select placements, and MOVE drags
 // them; PAINT gives a face group a texture.
-enum class Tool { LOOK, DOOR, WINDOW, STAIR, REMOVE, OCTAGON, WALL, FLOOR, MOVE, PAINT };
+enum class Tool { LOOK, DOOR, WINDOW, STAIR, REMOVE, OCTAGON, WALL, FLOOR, MOVE, PAINT, RULER };
 
 // Whether the tool keeps a selection of placements.
 inline bool selects(Tool tool) { return tool == Tool::LOOK || tool == Tool::MOVE; }

@@ -1,0 +1,77 @@
+#include "model/typed_length.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace model {
+
+namespace {
+
+std::string figure(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+bool read_typed(const std::string& typed, double metres_per_step, int32_t most, TypedLength& length,
+                std::string& why) {
+  length = {};
+  if (typed.empty()) {
+    why = "type a length first";
+    return false;
+  }
+  size_t at = 0;
+  while (true) {
+    if (length.count == 2) {
+      why = "'" + typed + "': two sizes at most, as 12,8";
+      return false;
+    }
+    const size_t start = at;
+    bool point = false;
+    while (at < typed.size() && (std::isdigit(static_cast<unsigned char>(typed[at])) || typed[at] == '.')) {
+      if (typed[at] == '.' && point) {
+        why = "'" + typed + "': a number has one '.' at most";
+        return false;
+      }
+      point |= typed[at] == '.';
+      ++at;
+    }
+    const std::string number = typed.substr(start, at - start);
+    if (number.empty() || number == ".") {
+      why = "'" + typed + "': a number is missing " +
+            (start < typed.size() ? "before '" + typed.substr(start, 1) + "'" : "at the end");
+      return false;
+    }
+    const bool metres = at < typed.size() && typed[at] == 'm';
+    if (metres) ++at;
+    const double value = std::strtod(number.c_str(), nullptr);
+    const double steps = metres ? value / metres_per_step : value;
+    if (!(steps <= most)) {
+      why = "'" + typed + "': " + figure(steps) + " steps, more than the " + std::to_string(most) +
+            " one piece may take";
+      return false;
+    }
+    const int32_t whole = static_cast<int32_t>(std::lround(steps));
+    length.steps[length.count++] = whole;
+    // What a metre figure comes to, exactly or nearly, within a millionth.
+    if (std::abs(steps - whole) > 1e-6) {
+      if (!length.rounding.empty()) length.rounding += ", ";
+      length.rounding += metres ? number + " m is " + figure(steps) + " steps" : number + " steps";
+    }
+    if (at == typed.size()) return true;
+    if (typed[at] != ',') {
+      why = "'" + typed + "': '" + typed.substr(at, 1) + "' cannot follow a number";
+      return false;
+    }
+    ++at;
+  }
+}
+
+}  // namespace model
