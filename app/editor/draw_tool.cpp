@@ -97,6 +97,7 @@ void Editor::make_piece() {
     done = "added " + model::free_element_name(m, "FLOOR") + ", " + steps_text(w) + " by " + steps_text(d) + ", on " +
            storey_text();
   }
+  done += rounding_said();
   model::TextPatch patch;
   std::string why;
   if (!model::placement_insertion(session_.text(), m, {keys}, patch, why)) {
@@ -233,6 +234,12 @@ namespace scene {
 
 bool Editor::typed_length(model::TypedLength& length, std::string& why) {
   return model::read_typed(typed_, session_.model().metres_per_step, 2 * elements::LATTICE_HIGH, length, why);
+}
+
+std::string Editor::rounding_said() {
+  model::TypedLength length;
+  std::string why;
+  return typed_length(length, why) && !length.rounding.empty() ? " (" + length.rounding + ")" : "";
 }
 
 std::string Editor::typed_said() {

@@ -357,6 +357,8 @@ struct Editor {
   bool typed_length(model::TypedLength& length, std::string& why);
   // "  typed 4.6m: 15 steps (4.6 m is 15.33 steps)" while a length is typed.
   std::string typed_said();
+  // " (4.6 m is 15.33 steps)" when the typed length was rounded; else "".
+  std::string rounding_said();
   // Where the piece drawn ends: as far as the typed length goes from the
   // press, the way the pointer leads, else at the pointer's point.
   model::GridPoint piece_end();

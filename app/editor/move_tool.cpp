@@ -57,6 +57,7 @@ void Editor::stop_moving(bool write_it) {
   pointer_moved_ = redraw_ = true;
   int32_t by[3];
   move_by(by);
+  const std::string rounding = rounding_said();
   typed_.clear();
   if (!write_it) {
     say("nothing moved");
@@ -67,7 +68,7 @@ void Editor::stop_moving(bool write_it) {
     say_selection();
     return;
   }
-  move_selection(by, "by (" + std::to_string(by[0]) + ", " + std::to_string(by[2]) + ")");
+  move_selection(by, "by (" + std::to_string(by[0]) + ", " + std::to_string(by[2]) + ")" + rounding);
 }
 
 namespace {

@@ -758,6 +758,186 @@ TEST_F(ModelEditor, WallsTakeTheThicknessAndHeightChosen) {
   EXPECT_EQ(read(file_), original_) << "two walls, two steps back";
 }
 
+TEST_F(ModelEditor, AWallDrawnToAnotherWallsCornerMeetsItExactly) {
+  key('L');
+  key('G');
+  const auto [a, b] = drag(60, 200, 260, 200);
+  ASSERT_LT(a.x, b.x);
+  const std::string one = read(file_);
+  model::Model with_one;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(one, "m.toml", with_one, error)) << error;
+  key('G');
+  EXPECT_EQ(session_->state(), "snapping on: the pointer takes the ends, the middles and the lines of what is there");
+  // Pressed a little off the line through the wall's start, released a
+  // little off the start itself.
+  const double y = model::storey_y(with_one, 0);
+  double px, py, ex, ey;
+  ASSERT_TRUE(pixel({a.x - 12.0, y, a.z + 0.3}, px, py));
+  ASSERT_TRUE(pixel({static_cast<double>(a.x), y, a.z + 0.2}, ex, ey));
+  move(static_cast<int32_t>(px), static_cast<int32_t>(py));
+  EXPECT_NE(pointer_said().find("in line with WALL1's end"), std::string::npos) << pointer_said();
+  const auto [c, d] = drag(static_cast<int32_t>(px), static_cast<int32_t>(py), static_cast<int32_t>(ex) + 2,
+                           static_cast<int32_t>(ey) - 1);
+  EXPECT_EQ(c.z, a.z) << "in line with the wall's end";
+  EXPECT_EQ(d, a) << "on the wall's end";
+  EXPECT_EQ(read(file_), with_placement(one, model::wall_keys(with_one, 0, model::wall_line(c, d))));
+  // The two walls' boxes meet: the second ends where the first begins.
+  const std::vector<model::Block> boxes = generated_boxes(read(file_));
+  EXPECT_NEAR(boxes.back().high[0], boxes[boxes.size() - 2].low[0], 1e-4);
+}
+
+// A click starts the piece, it follows the pointer, a second click ends
+// it: the same wall as a drag between the two points.
+TEST_F(ModelEditor, ClickMoveClickMakesTheWallADragMakes) {
+  key('L');
+  key('G');
+  drag(60, 200, 250, 205);
+  const std::string dragged = read(file_);
+  control_key('Z', 1);
+  ASSERT_EQ(read(file_), original_);
+  click(60, 200);
+  EXPECT_EQ(read(file_), original_);
+  EXPECT_NE(session_->state().find("click where it ends, or type its length and Enter"), std::string::npos)
+      << session_->state();
+  move(150, 202);
+  move(250, 205);
+  EXPECT_NE(pointer_said().find("wall "), std::string::npos) << pointer_said();
+  click(250, 205);
+  EXPECT_EQ(read(file_), dragged);
+  EXPECT_EQ(editor_->undo_steps(), 1u);
+  // Escape drops a piece begun by a click; another tool does too.
+  click(60, 200);
+  move(250, 205);
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), "nothing drawn");
+  click(250, 205);
+  EXPECT_EQ(read(file_), dragged) << "that click began another wall";
+  key('V');
+  click(60, 200);
+  EXPECT_EQ(read(file_), dragged);
+}
+
+// Typed lengths: steps or metres, rounded to whole steps and said so; a
+// floor's two sides; a move's distance; the digits go to the length, not
+// to the texture, while a piece is drawn.
+TEST_F(ModelEditor, TypedLengthsMakeThePieceThatLong) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  ASSERT_DOUBLE_EQ(house.metres_per_step, 0.3);
+  key('L');
+  key('G');
+  move(60, 200);
+  const model::GridPoint p = plane_point_said();
+  click(60, 200);
+  move(90, 201);
+  const int32_t way = plane_point_said().x > p.x ? 1 : -1;
+  for (int32_t k : std::initializer_list<int32_t>{'4', VK_OEM_PERIOD, '5', 'M'}) key(k);
+  EXPECT_NE(pointer_said().find("typed 4.5m: 15 steps, 4.5 m"), std::string::npos) << pointer_said();
+  EXPECT_EQ(pointer_said().find(" in "), std::string::npos) << "no texture chosen: " << pointer_said();
+  key(VK_RETURN);
+  std::string expected = with_placement(original_, model::wall_keys(house, 0, {p, {p.x + 15 * way, p.z}}));
+  EXPECT_EQ(read(file_), expected);
+  control_key('Z', 1);
+
+  // 4.6 m is 15.33 steps: 15, said; typed during a press-drag.
+  move(60, 200);
+  button(true, 60, 200);
+  move(90, 201, MK_LBUTTON);
+  for (int32_t k : std::initializer_list<int32_t>{'4', VK_OEM_PERIOD, '7', VK_BACK, '6', 'M'}) key(k);
+  key(VK_RETURN);
+  EXPECT_EQ(read(file_), expected);
+  EXPECT_NE(session_->state().find(", 15 steps, 4.5 m, 1 thick, 9 high, on storey 0  y = 1 (4.6 m is 15.33 steps)"),
+            std::string::npos)
+      << session_->state();
+  button(false, 90, 201);
+  EXPECT_EQ(read(file_), expected) << "the release after Enter makes nothing";
+  EXPECT_EQ(editor_->undo_steps(), 1u);
+  control_key('Z', 1);
+
+  // A floor 12 by 8, the way the pointer leads.
+  key('F');
+  click(60, 200);
+  move(80, 190);
+  const model::GridPoint towards = plane_point_said();
+  for (int32_t k : std::initializer_list<int32_t>{'1', '2', VK_OEM_COMMA, '8', VK_RETURN}) key(k);
+  model::GridPoint a = p, b = {p.x + (towards.x >= p.x ? 12 : -12), p.z + (towards.z >= p.z ? 8 : -8)};
+  model::over_walls(house, 0, a, b);
+  EXPECT_EQ(read(file_), with_placement(original_, model::floor_keys(house, 0, a, b)));
+  control_key('Z', 1);
+
+  // What is typed and dropped with Escape makes nothing; Escape again
+  // drops the piece; then the digits choose a texture again.
+  key('L');
+  click(60, 200);
+  move(90, 201);
+  key('2');
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), "the length typed dropped");
+  key(VK_RETURN);
+  EXPECT_EQ(session_->state(), "type a length first");
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), "nothing drawn");
+  EXPECT_EQ(read(file_), original_);
+  key('2');
+  EXPECT_NE(pointer_said().find(" in "), std::string::npos) << pointer_said();
+
+  // The move tool's drag, typed 7: seven steps the way it went.
+  key('M');
+  move(WALL_X, WALL_Y);
+  button(true, WALL_X, WALL_Y);
+  move(WALL_X + 30, WALL_Y, MK_LBUTTON);
+  key('7');
+  EXPECT_NE(pointer_said().find("move 3 PARETE1 by (7, 0)"), std::string::npos) << pointer_said();
+  key(VK_RETURN);
+  button(false, WALL_X + 30, WALL_Y);
+  EXPECT_EQ(read(file_), moved_by(original_, {2}, 7, 0, 0));
+  EXPECT_EQ(editor_->undo_steps(), 1u);
+}
+
+// The ruler from one corner of the house's ground to the opposite one,
+// each click a pixel off the corner it snaps to: its 60 by 40 steps.
+TEST_F(ModelEditor, TheRulerMeasuresBetweenTwoCornersOfTheHouse) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  // From above, a little farther: the whole ground over the picture.
+  key('P');
+  move(window::WIDTH / 2, window::HEIGHT / 2);
+  wheel(-2);
+  const model::Block ground = model::placement_box(house.placements[0]);
+  ASSERT_EQ(house.elements[house.placements[0].element], "BASE");
+  const double y = model::storey_y(house, 0);
+  double lx, ly, hx, hy;
+  ASSERT_TRUE(pixel({ground.low[0], y, ground.low[2]}, lx, ly));
+  ASSERT_TRUE(pixel({ground.high[0], y, ground.high[2]}, hx, hy));
+  ASSERT_TRUE(lx > 1 && ly > 1 && hx < window::WIDTH - 1 && hy < window::HEIGHT - 30) << lx << " " << ly << " " << hx << " " << hy;
+  key('U');
+  click(static_cast<int32_t>(lx) + 1, static_cast<int32_t>(ly));
+  EXPECT_EQ(session_->state(), "measuring from (-30, 1, -20)  end of BASE: click where it ends");
+  move(static_cast<int32_t>(hx), static_cast<int32_t>(hy) + 1);
+  EXPECT_NE(pointer_said().find("end of BASE  72.11 steps, 21.63 m: x 60, y 0, z 40 steps"), std::string::npos)
+      << pointer_said();
+  click(static_cast<int32_t>(hx), static_cast<int32_t>(hy) + 1);
+  EXPECT_EQ(session_->state(), "measured 72.11 steps, 21.63 m: x 60, y 0, z 40 steps");
+  // Drawn as a line between the two corners, over the frame.
+  gl_fake::reset();
+  editor_->draw();
+  const std::vector<gl_fake::Call> ends = gl_fake::calls_named("glVertex3d");
+  gl_fake::reset(false);
+  const auto drawn = [&](double x, double z) {
+    return std::any_of(ends.begin(), ends.end(), [&](const gl_fake::Call& c) {
+      return c.args == std::vector<double>{x, y, z};
+    });
+  };
+  EXPECT_TRUE(drawn(-30, -20) && drawn(30, 20));
+  EXPECT_EQ(read(file_), original_) << "a ruler writes nothing";
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), "measure dropped");
+  EXPECT_EQ(editor_->undo_steps(), 0u);
+}
+
 TEST_F(ModelEditor, UndoAndRedoByteForByteWithRepeats) {
   key('O');
   click(WALL_X, WALL_Y);
