@@ -5,7 +5,10 @@
 //     (the records it changed then made again), for the house and for 16
 //     houses, and the flush to the disk that is part of it, measured apart
 //     on the same text;
-//   - a wall drawn on 16 houses, from the release to the file renamed;
+//   - a wall drawn on 16 houses, from the release to the file renamed, and
+//     one made by a typed length, from Enter to the file renamed;
+//   - the snapped point under the pointer on 16 houses, over 1,000 pointer
+//     positions, and the points to snap to found again after a change;
 //   - an arrow key's move of one placement of 16 houses, and a paste of one
 //     house (11 placements) into them, from the key to the records ready;
 //   - the frame with a door's footprint outlined, and the frame with the
@@ -34,6 +37,9 @@
 #include "model/model_text.h"
 #include "model/placement_text.h"
 #include "model/shaping.h"
+#include "model/snapping.h"
+#include "model/typed_length.h"
+#include "model/view_camera.h"
 #include "model/walls_floors.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -137,10 +143,20 @@ void walls(int n) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return;
   }
-  std::vector<double> wall_ms;
-  for (int i = 0; i < 40; ++i) {
-    const model::WallLine line = model::wall_line({-10, 10 + i % 5}, {10 + i % 7, 10 + i % 5});
+  // Drawn to the release, or typed: "4.6m" read, rounded and laid along
+  // the way the pointer leads.
+  std::vector<double> wall_ms[2];
+  for (int i = 0; i < 80; ++i) {
+    const bool typed = i % 2 == 1;
     const auto start = Clock::now();
+    model::GridPoint to = {10 + i % 7, 10 + i % 5};
+    if (typed) {
+      model::TypedLength length;
+      std::string why;
+      if (!model::read_typed("4.6m", session.model().metres_per_step, 500, length, why)) return;
+      to.x = -10 + length.steps[0];
+    }
+    const model::WallLine line = model::wall_line({-10, 10 + i % 5}, to);
     model::TextPatch patch;
     std::string why;
     if (!model::placement_insertion(session.text(), session.model(), {model::wall_keys(session.model(), 0, line)},
@@ -149,14 +165,50 @@ void walls(int n) {
       std::fprintf(stderr, "wall %d: %s\n", i, why.c_str());
       return;
     }
-    wall_ms.push_back(ms_since(start));
+    wall_ms[typed].push_back(ms_since(start));
     session.write(model::reversed(patch), why);
   }
   std::printf(
       "wall, %2d house%s (%zu placements), release to the file renamed, checked and flushed, and the "
-      "records ready: median %.3f ms\n",
-      n, n > 1 ? "s" : " ", session.model().placements.size(), median(wall_ms));
+      "records ready: median %.3f ms; typed 4.6m, Enter to the same: median %.3f ms\n",
+      n, n > 1 ? "s" : " ", session.model().placements.size(), median(wall_ms[0]), median(wall_ms[1]));
   std::filesystem::remove_all(folder);
+}
+
+// The point under the pointer snapped to what is there, on storey 0's
+// plane, over 40 x 25 pointer positions: the plane met, then the nearest
+// point or line; and the points to snap to found again, as after a change.
+void snaps(int n) {
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, n);
+  const model::Model& m = houses.model();
+  model::ViewCamera camera;
+  camera.mouse = {20, 0, n > 1 ? -60.0f : 0.0f};
+  const model::Eye eye = model::eye_of(m, camera, 800, 600);
+  const double plane = model::storey_y(m, 0);
+  std::vector<model::SnapPoint> points;
+  std::vector<double> found_ms, snap_ms;
+  for (int i = 0; i < 20; ++i) {
+    const auto start = Clock::now();
+    model::snap_points(m, plane, {}, false, points);
+    found_ms.push_back(ms_since(start));
+  }
+  int snapped = 0;
+  for (int y = 12; y < 600; y += 24)
+    for (int x = 10; x < 800; x += 20) {
+      const auto start = Clock::now();
+      const model::Ray ray = model::pointer_ray(eye, 800, 600, x, y);
+      const double t = (plane - ray.origin[1]) / ray.direction[1];
+      const model::Snap s = model::snap(points, eye, 800, 600, plane, x, y, ray.origin[0] + t * ray.direction[0],
+                                        ray.origin[2] + t * ray.direction[2]);
+      snap_ms.push_back(ms_since(start));
+      snapped += s.kind != model::Snap::NONE;
+    }
+  std::printf(
+      "snap, %2d house%s (%zu points): median %.3f ms, slowest %.3f ms over %zu pointer positions, %d%% snapped; "
+      "the points found again: median %.3f ms\n",
+      n, n > 1 ? "s" : " ", points.size(), median(snap_ms), *std::max_element(snap_ms.begin(), snap_ms.end()),
+      snap_ms.size(), static_cast<int>(100 * snapped / snap_ms.size()), median(found_ms));
 }
 
 // An act of the window on 16 houses, made by make(session, patch, why),
@@ -274,6 +326,8 @@ int main(int argc, char** argv) {
   edits(1);
   edits(16);
   walls(16);
+  snaps(1);
+  snaps(16);
   moves_and_pastes(16);
   moves_and_pastes(64);
   outline_frames();

@@ -33,7 +33,7 @@ TEST(EditorActs, EveryActHasItsWordsInTheHelp) {
     EXPECT_NE(lines[static_cast<size_t>(a.help_line)].find(a.help), std::string::npos) << a.help;
   }
   // Words two acts share are said once.
-  EXPECT_EQ(lines[4].find("Ctrl+C, Ctrl+V"), lines[4].rfind("Ctrl+C, Ctrl+V"));
+  EXPECT_EQ(lines[6].find("Ctrl+C, Ctrl+V"), lines[6].rfind("Ctrl+C, Ctrl+V"));
 }
 
 TEST(EditorActs, AKeyFindsTheActOfItsScope) {
@@ -80,6 +80,18 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
   ASSERT_NE(rise, nullptr);
   EXPECT_EQ(rise->run, lower_rise);
   EXPECT_EQ(act_for(platform::VK_OEM_4, false, false, model::Tool::LOOK, false), nullptr);
+  // While a drag is held the digits, '.', ',', m, Backspace and Enter type
+  // a length; Ctrl+Z still undoes, G still snaps.
+  for (int32_t key : {static_cast<int32_t>('5'), platform::VK_NUMPAD0 + 7, platform::VK_OEM_PERIOD, platform::VK_OEM_COMMA,
+                      static_cast<int32_t>('M'), platform::VK_BACK}) {
+    const Act* typed = act_for(key, false, false, model::Tool::WALL, true);
+    ASSERT_NE(typed, nullptr) << key;
+    EXPECT_EQ(typed->run, type_length) << key;
+  }
+  EXPECT_EQ(act_for(platform::VK_RETURN, false, false, model::Tool::MOVE, true)->run, enter_typed);
+  EXPECT_EQ(act_for('Z', false, true, model::Tool::WALL, true)->run, undo);
+  EXPECT_EQ(act_for('G', false, false, model::Tool::WALL, true)->run, toggle_snapping);
+  EXPECT_EQ(act_for('M', false, false, model::Tool::WALL, false)->tool, model::Tool::MOVE);
 }
 
 // The toolbar's buttons are the acts that choose a tool, in the table's

@@ -994,7 +994,7 @@ TEST_F(ModelEditor, RiseWheelHelpAndPicture) {
   EXPECT_LT(editor_->camera().orbit.distance, rest.orbit.distance) << "a notch away from the user comes nearer";
 
   key(VK_F1);
-  EXPECT_EQ(editor_->help_lines(), 12u);
+  EXPECT_EQ(editor_->help_lines(), 13u);
   key('D');
   EXPECT_EQ(editor_->help_lines(), 0u);
   EXPECT_EQ(editor_->tool(), Tool::LOOK) << "the key that hides the help does nothing else";
