@@ -214,7 +214,7 @@ ModelEditor::~ModelEditor() {
   State& s = *state_;
   s.hide_help();
   s.show_whole("");
-  s.drop_measure();
+  if (s.ruler_label_ != WindowHandle{}) platform::destroy_window(s.ruler_label_);
   s.toolbar_.destroy();
   if (s.previous_ != nullptr) {
     platform::set_window_procedure(window::HWINDOW, s.previous_);

@@ -34,7 +34,8 @@ struct Screen {
   double width, height, y;
   bool pixel(double x, double z, double& sx, double& sy) const {
     double r[4];
-    for (int row = 0; row < 4; ++row) r[row] = whole.m[row] * x + whole.m[4 + row] * y + whole.m[8 + row] * z + whole.m[12 + row];
+    for (int row = 0; row < 4; ++row)
+      r[row] = whole.m[row] * x + whole.m[4 + row] * y + whole.m[8 + row] * z + whole.m[12 + row];
     if (!(r[3] > 0)) return false;
     sx = (r[0] / r[3] + 1) / 2 * width;
     sy = (1 - r[1] / r[3]) / 2 * height;

@@ -20,8 +20,7 @@ std::string figure(double v) {
 
 }  // namespace
 
-bool read_typed(const std::string& typed, double metres_per_step, int32_t most, TypedLength& length,
-                std::string& why) {
+bool read_typed(const std::string& typed, double metres_per_step, int32_t most, TypedLength& length, std::string& why) {
   length = {};
   if (typed.empty()) {
     why = "type a length first";
@@ -54,8 +53,8 @@ bool read_typed(const std::string& typed, double metres_per_step, int32_t most, 
     const double value = std::strtod(number.c_str(), nullptr);
     const double steps = metres ? value / metres_per_step : value;
     if (!(steps <= most)) {
-      why = "'" + typed + "': " + figure(steps) + " steps, more than the " + std::to_string(most) +
-            " one piece may take";
+      why =
+          "'" + typed + "': " + figure(steps) + " steps, more than the " + std::to_string(most) + " one piece may take";
       return false;
     }
     const int32_t whole = static_cast<int32_t>(std::lround(steps));

@@ -325,8 +325,8 @@ int main(int argc, char** argv) {
   const struct {
     char key;
     const char* name;
-  } tools[] = {{'V', "look"},    {'D', "door"}, {'W', "window"}, {'S', "stair"}, {'R', "remove"},
-               {'O', "octagon"}, {'L', "wall"}, {'F', "floor"},  {'M', "move"},  {'T', "paint"}, {'U', "ruler"}};
+  } tools[] = {{'V', "look"}, {'D', "door"},  {'W', "window"}, {'S', "stair"}, {'R', "remove"}, {'O', "octagon"},
+               {'L', "wall"}, {'F', "floor"}, {'M', "move"},   {'T', "paint"}, {'U', "ruler"}};
   for (const auto& t : tools)
     for (int state = 0; state < 3; ++state) {
       const std::string name = std::string("tool_") + t.name + "_" + "NHP"[state] + ".BMP";

@@ -32,10 +32,10 @@ void Editor::drawn_floor(model::GridPoint& a, model::GridPoint& b) {
 }
 
 model::GridPoint Editor::piece_end() {
-  model::TypedLength length;
-  std::string why;
   const int32_t dx = plane_point_.x - draw_from_.x, dz = plane_point_.z - draw_from_.z;
-  if (!typed_length(length, why)) return plane_point_;
+  const model::TypedLength* typed = typed_length();
+  if (typed == nullptr) return plane_point_;
+  const model::TypedLength& length = *typed;
   const int32_t sx = dx < 0 ? -1 : 1, sz = dz < 0 ? -1 : 1;
   if (tool_ == Tool::FLOOR)
     return {draw_from_.x + sx * length.steps[0], draw_from_.z + sz * length.steps[length.count - 1]};
@@ -232,24 +232,27 @@ bool higher_wall(Editor& e, const KeyPress& k) {
 
 namespace scene {
 
-bool Editor::typed_length(model::TypedLength& length, std::string& why) {
-  return model::read_typed(typed_, session_.model().metres_per_step, 2 * elements::LATTICE_HIGH, length, why);
+const model::TypedLength* Editor::typed_length() {
+  if (typed_ != typed_seen_) {
+    typed_seen_ = typed_;
+    typed_ok_ = model::read_typed(typed_, session_.model().metres_per_step, 2 * elements::LATTICE_HIGH, typed_read_,
+                                  typed_why_);
+  }
+  return typed_ok_ ? &typed_read_ : nullptr;
 }
 
 std::string Editor::rounding_said() {
-  model::TypedLength length;
-  std::string why;
-  return typed_length(length, why) && !length.rounding.empty() ? " (" + length.rounding + ")" : "";
+  const model::TypedLength* length = typed_length();
+  return length != nullptr && !length->rounding.empty() ? " (" + length->rounding + ")" : "";
 }
 
 std::string Editor::typed_said() {
   if (typed_.empty()) return "";
-  model::TypedLength length;
-  std::string why;
-  if (!typed_length(length, why)) return "  typed " + typed_ + ": Enter says why not";
-  std::string text = "  typed " + typed_ + ": " + steps_text(length.steps[0]);
-  if (length.count == 2) text += " by " + steps_text(length.steps[1]);
-  return length.rounding.empty() ? text : text + " (" + length.rounding + ")";
+  const model::TypedLength* length = typed_length();
+  if (length == nullptr) return "  typed " + typed_ + ": Enter says why not";
+  std::string text = "  typed " + typed_ + ": " + steps_text(length->steps[0]);
+  if (length->count == 2) text += " by " + steps_text(length->steps[1]);
+  return text + rounding_said();
 }
 
 // Digits, '.', ',' and m go on the typed length, Backspace takes the last
@@ -261,12 +264,12 @@ bool type_length(Editor& e, const KeyPress& k) {
   }
   using namespace platform;
   const int32_t key = k.key;
-  const char c = key >= '0' && key <= '9'                         ? static_cast<char>(key)
-                 : key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9     ? static_cast<char>('0' + key - VK_NUMPAD0)
-                 : key == VK_OEM_PERIOD || key == VK_DECIMAL      ? '.'
-                 : key == VK_OEM_COMMA                            ? ','
-                 : key == 'M'                                     ? 'm'
-                                                                  : '\0';
+  const char c = key >= '0' && key <= '9'                     ? static_cast<char>(key)
+                 : key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9 ? static_cast<char>('0' + key - VK_NUMPAD0)
+                 : key == VK_OEM_PERIOD || key == VK_DECIMAL  ? '.'
+                 : key == VK_OEM_COMMA                        ? ','
+                 : key == 'M'                                 ? 'm'
+                                                              : '\0';
   for (int32_t n = 0; n < std::min(k.repeats, 100); ++n) {
     if (c == '\0' && !e.typed_.empty()) e.typed_.pop_back();
     if (c != '\0' && e.typed_.size() < model::MAX_TYPED) e.typed_ += c;
@@ -281,12 +284,12 @@ bool enter_typed(Editor& e, const KeyPress& k) {
     const Act* a = act_for(k.key, k.shift, k.control, e.tool_, false);
     return a != nullptr && e.run(*a, k);
   }
-  model::TypedLength length;
-  std::string why;
-  if (!e.typed_length(length, why)) {
-    e.say(why);
+  const model::TypedLength* typed = e.typed_length();
+  if (typed == nullptr) {
+    e.say(e.typed_why_);
     return true;
   }
+  const model::TypedLength& length = *typed;
   if (e.moving()) {
     int32_t by[3];
     e.move_by(by);

@@ -189,8 +189,8 @@ void Editor::repick() {
   const bool plane_wanted =
       model::draws_on_plane(tool_) || (model::selects(tool_) && !copied_.pieces.empty() && !moving());
   if (!moving()) snap_ = {};
-  on_plane_ =
-      plane_wanted && pointer_seen_ && (!covered_ || drawing()) && snapped_point(plane_y(), x_, y_, plane_point_, drawing());
+  on_plane_ = plane_wanted && pointer_seen_ && (!covered_ || drawing()) &&
+              snapped_point(plane_y(), x_, y_, plane_point_, drawing());
   if (plane_wanted && (on_plane_ != was_on_plane || !(plane_point_ == was_on) || !(snap_ == was_snap))) redraw_ = true;
   pick_ = pointer_seen_ && !covered_ && !model::draws_on_plane(tool_) ? pick_at(x_, y_) : model::Pick{};
   if (tool_ == Tool::RULER) {
@@ -214,12 +214,31 @@ void Editor::repick() {
       shown == footprint_shown_ && (!shown || (cells.x0 == footprint_.x0 && cells.y0 == footprint_.y0 &&
                                                cells.x1 == footprint_.x1 && cells.y1 == footprint_.y1));
   if (!same_face || !same_cells) redraw_ = true;
-  const Said now = {
-      pick_.hit,        pick_.placement,     pick_.point_x, pick_.point_y, tool_,     rise_,
-      hovered_,         session_.revision(), storey_,       on_plane_,     drawing(), cut_,
-      plane_point_,     pick_.face,          texture_,      moving(),      move_to_,  {opening_.to_x, opening_.to_y},
-      opening_.dragged, wall_thickness_,     wall_height_, snap_,
-      ruler_pointed_,   {ruler_at_[0], ruler_at_[1], ruler_at_[2]}, ruler_points_};
+  const Said now = {pick_.hit,
+                    pick_.placement,
+                    pick_.point_x,
+                    pick_.point_y,
+                    tool_,
+                    rise_,
+                    hovered_,
+                    session_.revision(),
+                    storey_,
+                    on_plane_,
+                    drawing(),
+                    cut_,
+                    plane_point_,
+                    pick_.face,
+                    texture_,
+                    moving(),
+                    move_to_,
+                    {opening_.to_x, opening_.to_y},
+                    opening_.dragged,
+                    wall_thickness_,
+                    wall_height_,
+                    snap_,
+                    ruler_pointed_,
+                    {ruler_at_[0], ruler_at_[1], ruler_at_[2]},
+                    ruler_points_};
   if (said_once_ && now == said_) return;
   said_ = now, said_once_ = true;
   pointer_text_ = pointer_text();

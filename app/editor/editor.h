@@ -131,8 +131,14 @@ struct Editor {
   // A wall or a floor begun by a click: it follows the pointer, no button
   // held, until the next click ends it.
   bool following_ = false;
-  // A length typed while a piece is drawn or a selection moved, as typed.
+  // A length typed while a piece is drawn or a selection moved, as typed;
+  // and what it reads as, read again only when it changed, so that the
+  // frames that draw the piece allocate nothing to read it.
   std::string typed_;
+  std::string typed_seen_ = std::string(model::MAX_TYPED, ' ');
+  model::TypedLength typed_read_;
+  std::string typed_why_;
+  bool typed_ok_ = false;
   // The wall drawn last, at the revision its write made: a press on its
   // end draws the next one on from it.
   model::WallLine last_wall_;
@@ -353,8 +359,8 @@ struct Editor {
   // "3 thick, 9 high": the next walls', in steps.
   std::string wall_size_text();
   void drawn_floor(model::GridPoint& a, model::GridPoint& b);
-  // The typed length read, or false with why.
-  bool typed_length(model::TypedLength& length, std::string& why);
+  // The typed length read, or null when it is none (typed_why_ says why).
+  const model::TypedLength* typed_length();
   // "  typed 4.6m: 15 steps (4.6 m is 15.33 steps)" while a length is typed.
   std::string typed_said();
   // " (4.6 m is 15.33 steps)" when the typed length was rounded; else "".

@@ -124,10 +124,9 @@ const EditorTool LOOK_TOOL = {press, click, drag, release, cancel, drop, describ
 std::string Editor::selecting_text() {
   const std::string tool = model::tool_name(tool_);
   // Where a paste would put what was copied.
-  const std::string paste =
-      on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) + ", " + std::to_string(plane_point_.z) + ")" +
-                      snap_said()
-                : "";
+  const std::string paste = on_plane_ ? "  Ctrl+V at (" + std::to_string(plane_point_.x) + ", " +
+                                            std::to_string(plane_point_.z) + ")" + snap_said()
+                                      : "";
   if (!pick_.hit) return tool + paste;
   return placement_name(pick_.placement) + " (" + std::to_string(pick_.point_x) + ", " + std::to_string(pick_.point_y) +
          ")  " + tool + paste;

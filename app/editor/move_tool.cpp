@@ -40,11 +40,10 @@ bool Editor::start_moving(int32_t x, int32_t y) {
 void Editor::move_by(int32_t (&by)[3]) {
   const int32_t dx = move_to_.x - move_from_.x, dz = move_to_.z - move_from_.z;
   by[0] = dx, by[1] = 0, by[2] = dz;
-  model::TypedLength length;
-  std::string why;
-  if (!typed_length(length, why) || length.count != 1 || (dx == 0 && dz == 0)) return;
+  const model::TypedLength* length = typed_length();
+  if (length == nullptr || length->count != 1 || (dx == 0 && dz == 0)) return;
   // Along the way the pointer went further.
-  const int32_t steps = length.steps[0];
+  const int32_t steps = length->steps[0];
   if (std::abs(dx) >= std::abs(dz))
     by[0] = dx < 0 ? -steps : steps, by[2] = 0;
   else

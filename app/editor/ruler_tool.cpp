@@ -104,8 +104,8 @@ void click(Editor& e, const Press& p) {
     e.ruler_points_ = 2;
     const std::string figure = e.measure_text(e.ruler_from_, e.ruler_to_);
     e.say("measured " + figure);
-    e.ruler_label_ = platform::create_status_window(platform::WS_VISIBLE, figure.c_str(), window::HWINDOW,
-                                                    RULER_LABEL_ID);
+    e.ruler_label_ =
+        platform::create_status_window(platform::WS_VISIBLE, figure.c_str(), window::HWINDOW, RULER_LABEL_ID);
     if (e.ruler_label_ != platform::WindowHandle{})
       platform::move_window(e.ruler_label_, 0, 0, platform::status_text_width(figure.c_str()) + LABEL_PADDING,
                             LABEL_HEIGHT, true);

@@ -114,7 +114,9 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* v) {
 void glCullFace(GLenum mode) { record("glCullFace", {double(mode)}); }
 void glFrontFace(GLenum mode) { record("glFrontFace", {double(mode)}); }
 void glPointSize(GLfloat size) { record("glPointSize", {size}); }
-void glLineStipple(GLint factor, GLushort pattern) { record("glLineStipple", {static_cast<double>(factor), static_cast<double>(pattern)}); }
+void glLineStipple(GLint factor, GLushort pattern) {
+  record("glLineStipple", {static_cast<double>(factor), static_cast<double>(pattern)});
+}
 void glClipPlane(GLenum plane, const GLdouble* e) { record("glClipPlane", {double(plane), e[0], e[1], e[2], e[3]}); }
 void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
 void glEnd() { record("glEnd", {}); }

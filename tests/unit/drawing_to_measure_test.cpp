@@ -19,11 +19,11 @@ model::Eye plan() {
   model::Eye eye;
   eye.projection = model::identity();
   eye.view = model::identity();
-  eye.view.m[0] = 1.0 / 20;   // x across
+  eye.view.m[0] = 1.0 / 20;  // x across
   eye.view.m[5] = 0;
   eye.view.m[9] = -1.0 / 20;  // z down the picture
   eye.view.m[10] = 0;
-  eye.view.m[6] = 1e-3;       // y only into the depth
+  eye.view.m[6] = 1e-3;  // y only into the depth
   return eye;
 }
 

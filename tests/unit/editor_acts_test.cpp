@@ -82,8 +82,8 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
   EXPECT_EQ(act_for(platform::VK_OEM_4, false, false, model::Tool::LOOK, false), nullptr);
   // While a drag is held the digits, '.', ',', m, Backspace and Enter type
   // a length; Ctrl+Z still undoes, G still snaps.
-  for (int32_t key : {static_cast<int32_t>('5'), platform::VK_NUMPAD0 + 7, platform::VK_OEM_PERIOD, platform::VK_OEM_COMMA,
-                      static_cast<int32_t>('M'), platform::VK_BACK}) {
+  for (int32_t key : {static_cast<int32_t>('5'), platform::VK_NUMPAD0 + 7, platform::VK_OEM_PERIOD,
+                      platform::VK_OEM_COMMA, static_cast<int32_t>('M'), platform::VK_BACK}) {
     const Act* typed = act_for(key, false, false, model::Tool::WALL, true);
     ASSERT_NE(typed, nullptr) << key;
     EXPECT_EQ(typed->run, type_length) << key;

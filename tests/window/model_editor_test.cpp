@@ -31,6 +31,7 @@
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
 #include "null_port.h"
+#include "support/allocation_counter.h"
 #include "support/gl_fake.h"
 #include "support/temp_dir.h"
 #include "window/test_window.h"
@@ -846,6 +847,12 @@ TEST_F(ModelEditor, TypedLengthsMakeThePieceThatLong) {
   button(true, 60, 200);
   move(90, 201, MK_LBUTTON);
   for (int32_t k : std::initializer_list<int32_t>{'4', VK_OEM_PERIOD, '7', VK_BACK, '6', 'M'}) key(k);
+  // The frames that draw the piece allocate nothing: the typed length is
+  // read once.
+  const size_t before = allocation_counter::count();
+  editor_->draw();
+  editor_->draw();
+  EXPECT_EQ(allocation_counter::count(), before);
   key(VK_RETURN);
   EXPECT_EQ(read(file_), expected);
   EXPECT_NE(session_->state().find(", 15 steps, 4.5 m, 1 thick, 9 high, on storey 0  y = 1 (4.6 m is 15.33 steps)"),
@@ -912,7 +919,8 @@ TEST_F(ModelEditor, TheRulerMeasuresBetweenTwoCornersOfTheHouse) {
   double lx, ly, hx, hy;
   ASSERT_TRUE(pixel({ground.low[0], y, ground.low[2]}, lx, ly));
   ASSERT_TRUE(pixel({ground.high[0], y, ground.high[2]}, hx, hy));
-  ASSERT_TRUE(lx > 1 && ly > 1 && hx < window::WIDTH - 1 && hy < window::HEIGHT - 30) << lx << " " << ly << " " << hx << " " << hy;
+  ASSERT_TRUE(lx > 1 && ly > 1 && hx < window::WIDTH - 1 && hy < window::HEIGHT - 30)
+      << lx << " " << ly << " " << hx << " " << hy;
   key('U');
   click(static_cast<int32_t>(lx) + 1, static_cast<int32_t>(ly));
   EXPECT_EQ(session_->state(), "measuring from (-30, 1, -20)  end of BASE: click where it ends");

@@ -22,7 +22,6 @@ struct TypedLength {
 // The typed text read: numbers (digits with one '.' at most), each in
 // steps or in metres when an 'm' follows it, ',' between two. False, with
 // why, for anything else, or a length of more than `most` steps.
-bool read_typed(const std::string& typed, double metres_per_step, int32_t most, TypedLength& length,
-                std::string& why);
+bool read_typed(const std::string& typed, double metres_per_step, int32_t most, TypedLength& length, std::string& why);
 
 }  // namespace model
