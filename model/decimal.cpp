@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace model {
 
@@ -118,6 +119,15 @@ std::string plain(Number v, bool real) {
 
 std::string plain_text(double v, bool real) { return plain(v, real); }
 std::string plain_text(float v, bool real) { return plain(v, real); }
+
+std::string shown(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
 
 bool written_as_real(std::string_view number) {
   // Hexadecimal, octal and binary integers hold no point and no exponent.

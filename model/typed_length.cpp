@@ -2,23 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "model/decimal.h"
+
 namespace model {
-
-namespace {
-
-std::string figure(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
-}  // namespace
 
 bool read_typed(const std::string& typed, double metres_per_step, int32_t most, TypedLength& length, std::string& why) {
   length = {};
@@ -54,7 +42,7 @@ bool read_typed(const std::string& typed, double metres_per_step, int32_t most, 
     const double steps = metres ? value / metres_per_step : value;
     if (!(steps <= most)) {
       why =
-          "'" + typed + "': " + figure(steps) + " steps, more than the " + std::to_string(most) + " one piece may take";
+          "'" + typed + "': " + shown(steps) + " steps, more than the " + std::to_string(most) + " one piece may take";
       return false;
     }
     const int32_t whole = static_cast<int32_t>(std::lround(steps));
@@ -62,7 +50,7 @@ bool read_typed(const std::string& typed, double metres_per_step, int32_t most, 
     // What a metre figure comes to, exactly or nearly, within a millionth.
     if (std::abs(steps - whole) > 1e-6) {
       if (!length.rounding.empty()) length.rounding += ", ";
-      length.rounding += metres ? number + " m is " + figure(steps) + " steps" : number + " steps";
+      length.rounding += metres ? number + " m is " + shown(steps) + " steps" : number + " steps";
     }
     if (at == typed.size()) return true;
     if (typed[at] != ',') {

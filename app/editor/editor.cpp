@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "app/model_outline.h"
@@ -23,15 +22,6 @@ namespace {
 constexpr size_t MAX_NAMED = 5;
 
 }  // namespace
-
-std::string shown(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
 
 std::string describe(const model::Edit& e) {
   std::string text = model::edit_key(e.kind);
@@ -78,13 +68,6 @@ bool Editor::plane_hit(double plane, int32_t x, int32_t y, double& px, double& p
                 : std::hypot(px, pz) > elements::LATTICE_HIGH        ? PlaneMiss::FAR_FROM_ORIGIN
                                                                      : PlaneMiss::NONE;
   return plane_miss_ == PlaneMiss::NONE;
-}
-
-bool Editor::plane_point_on(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured) {
-  double px, pz;
-  if (!plane_hit(plane, x, y, px, pz, captured)) return false;
-  point = {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(pz))};
-  return true;
 }
 
 bool Editor::snapped_hit(double plane, int32_t x, int32_t y, double& px, double& pz, bool captured,

@@ -18,6 +18,7 @@
 #include "app/pointer_gestures.h"
 #include "app/status_line.h"
 #include "app/toolbar.h"
+#include "model/decimal.h"
 #include "model/edit_tools.h"
 #include "model/model_pick.h"
 #include "model/model_session.h"
@@ -62,8 +63,8 @@ struct EditorTool {
 // chooses the tool.
 const EditorTool& tool_of(model::Tool tool);
 
-// A number as the status bar shows it: "11", "10.8", "-0.25".
-std::string shown(double v);
+// "11", "10.8", "-0.25": a number as the status bar shows it.
+using model::shown;
 // "door (12, 0)".
 std::string describe(const model::Edit& e);
 
@@ -254,19 +255,13 @@ struct Editor {
   bool over_picture(int32_t x, int32_t y);
   // The pick under the window's pixel, against the records as they are now.
   model::Pick pick_at(int32_t x, int32_t y);
-  // The grid point of the working storey's plane nearest where the ray
-  // through the window's pixel meets it. A drag holding the pointer
-  // (captured) follows it wherever it goes, over the bars and out of the
-  // window; else only the picture counts. A point beyond the far plane or
-  // more than MAX_REACH steps from the model's origin is never taken:
-  // plane_miss_ says why.
-  bool plane_point_at(int32_t x, int32_t y, model::GridPoint& point, bool captured = false) {
-    return plane_point_on(plane_y(), x, y, point, captured);
-  }
-  // The same on the level plane y = plane, for a move measured where its
-  // placement was pressed.
-  bool plane_point_on(double plane, int32_t x, int32_t y, model::GridPoint& point, bool captured);
-  // The point itself, off the grid.
+  // Where the ray through the window's pixel meets the level plane y =
+  // plane: the working storey's, or the one through the point of a
+  // placement a move pressed. A drag holding the pointer (captured)
+  // follows it wherever it goes, over the bars and out of the window; else
+  // only the picture counts. A point beyond the far plane or more than
+  // LATTICE_HIGH steps from the model's origin is never taken: plane_miss_
+  // says why.
   bool plane_hit(double plane, int32_t x, int32_t y, double& px, double& pz, bool captured);
   // The point of the plane y = plane under the pixel, snapped to the
   // corners, the middles and the lines of the placements' boxes (all but

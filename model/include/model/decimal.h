@@ -45,6 +45,9 @@ std::string written(Decimal d, bool real);
 // never an exponent, "-0" written "0"; ".0" added when real and whole.
 std::string plain_text(double v, bool real);
 std::string plain_text(float v, bool real);
+// A number as the status bar shows it, to two places at most: "11",
+// "10.8", "-0.25"; "-0" written "0".
+std::string shown(double v);
 // Whether a number as written in TOML is a float ("1.0", "1e3"), not an
 // integer.
 bool written_as_real(std::string_view number);
