@@ -54,8 +54,8 @@ bool read_again(Editor& e, const KeyPress& k) {
 }
 
 // Escape drops the length typed, else the drawing or the move, else the
-// selection; only with none of them does the window's own procedure see
-// it, and end the program.
+// ruler's measure, else the selection; only with none of them does the
+// window's own procedure see it, and end the program.
 bool escape(Editor& e, const KeyPress&) {
   if (e.typing() && !e.typed_.empty()) {
     e.typed_.clear();
