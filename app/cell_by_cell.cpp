@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "app/gl_frame.h"
+#include "app/section_caps.h"
 #include "model/document.h"
 #include "model/frame_walk.h"
 #include "modelli/elements/element_generation.h"
@@ -35,7 +36,9 @@ void draw_cell_by_cell(Document& document, const double* cut, const model::Eye* 
   const GlFrame out{model_projection, cut, eye};
   const auto texture = [&](int index) { return document.texture(index); };
   model::walk_model_frame(out, m, records, texture);
-  if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
+  if (cut == nullptr) return;
+  glDisable(GL_CLIP_PLANE0);
+  draw_section_caps(document, *cut);
 }
 
 size_t cell_by_cell_triangles(Document& document) {

@@ -116,7 +116,7 @@ int run(int argc, char** argv) {
                                    model::camera_for(document->model(), shot.set_camera ? &orbit : nullptr, shot.plan,
                                                      shot.storey, window::HEIGHT),
                                    window::WIDTH, window::HEIGHT);
-                 const model::Eye* seen = moved ? &eye : nullptr;
+                 const model::Eye* seen = moved || eye.deep ? &eye : nullptr;
                  const double section = model::section_y(document->model(), shot.storey);
                  const double* cut = shot.section ? &section : nullptr;
                  if (exact || (++*frames == 1 && first_by_cells))

@@ -42,6 +42,7 @@ struct ModelEditor::State : Editor {
   int32_t key_down(WindowHandle window, int32_t wparam, int32_t lparam) {
     const KeyPress k{wparam, std::max<int32_t>(1, lparam & 0xFFFF), shift_down(), control_down(),
                      (lparam & (1 << 30)) != 0};
+    if (k.key != platform::VK_ESCAPE) close_asked_ = false;
     const Act* a = act_for(k.key, k.shift, k.control, tool_, gestures_.held() || following_);
     const bool used = a != nullptr && run(*a, k);
     if (a != nullptr) pointer_moved_ = redraw_ = true;
@@ -146,7 +147,8 @@ struct ModelEditor::State : Editor {
 
   bool each_frame() {
     bool changed = session_.follow();
-    follow_outside_save();
+    // Said with the save shown, not only at the next Ctrl+Z.
+    if (!follow_outside_save()) say(session_.state() + "; undo forgotten: " + history_lost_);
     if (session_.revision() != picker_revision_) {
       drop_vanished();
       picker_.refresh(session_.document());
@@ -175,9 +177,10 @@ struct ModelEditor::State : Editor {
   void draw() {
     const auto start = std::chrono::steady_clock::now();
     const double cut = section_y();
-    // At rest the frame makes the calls it always has.
+    // At rest the frame makes the calls it always has, unless the model
+    // reaches past their far plane.
     const model::Eye moved = eye();
-    const model::Eye* seen = camera_.mode == model::ViewCamera::REST ? nullptr : &moved;
+    const model::Eye* seen = camera_.mode == model::ViewCamera::REST && !moved.deep ? nullptr : &moved;
     if (exact_)
       draw_cell_by_cell(session_.document(), cut_ ? &cut : nullptr, seen);
     else

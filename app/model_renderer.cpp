@@ -15,6 +15,7 @@
 
 #include "app/cell_by_cell.h"
 #include "app/gl_frame.h"
+#include "app/section_caps.h"
 #include "model/frame_walk.h"
 #include "model/merged_faces.h"
 #include "model/outward.h"
@@ -477,7 +478,6 @@ struct ModelRenderer::State {
     gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &saved.array_buffer);
     for (size_t k = 0; k < std::size(ARRAYS); ++k) saved.arrays[k] = gl.IsEnabled(ARRAYS[k]);
     gl.GetIntegerv(GL_CULL_FACE_MODE, &cull_mode);
-    gl.GetFloatv(GL_PROJECTION_MATRIX, projection);
     gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     texturing = gl.IsEnabled(GL_TEXTURE_2D);
     terms = light_terms();
@@ -668,7 +668,12 @@ struct ModelRenderer::State::Frame {
 
   void begin() const { frame.begin(); }
   void view(const model::FrameView& v) const { frame.view(v); }
-  void camera() const { frame.camera(); }
+  // The frame's own projection, which the culling of its placements
+  // reads: not the one the frame before left.
+  void camera() const {
+    frame.camera();
+    s.gl.GetFloatv(GL_PROJECTION_MATRIX, s.projection);
+  }
   void light(const model::FrameView& v) const { frame.light(v); }
   void placement(const model::FramePlacement& p) {
     const Mesh& mesh = s.mesh_of(document, next++, p);
@@ -744,7 +749,10 @@ void ModelRenderer::draw(model::Document& document, const double* cut, const mod
   if (s.bound != out.walked) s.show(static_cast<GLuint>(out.walked));
   s.restore_render_state(saved);
   // As a frame cell by cell ends.
-  if (cut != nullptr) glDisable(GL_CLIP_PLANE0);
+  if (cut != nullptr) {
+    glDisable(GL_CLIP_PLANE0);
+    draw_section_caps(document, *cut);
+  }
   if (document.revision() != s.swept) {
     s.sweep();
     s.swept = document.revision();

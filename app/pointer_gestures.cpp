@@ -10,6 +10,10 @@ int32_t x_of(int32_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
 
 int32_t y_of(int32_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF); }
 
+bool PointerGestures::near_press(int32_t x, int32_t y) const {
+  return std::abs(x - press_.x) <= CLICK_SLOP && std::abs(y - press_.y) <= CLICK_SLOP;
+}
+
 Gesture PointerGestures::take(uint32_t message, int32_t wparam, int32_t lparam, bool shift, bool control) {
   Gesture g;
   g.x = x_of(lparam), g.y = y_of(lparam);
@@ -20,10 +24,12 @@ Gesture PointerGestures::take(uint32_t message, int32_t wparam, int32_t lparam, 
       if (state_ == State::IDLE) {
         g.kind = Gesture::HOVER;
       } else if (state_ == State::PRESSED) {
-        if (std::abs(g.x - press_.x) <= CLICK_SLOP && std::abs(g.y - press_.y) <= CLICK_SLOP) return g;
+        if (near_press(g.x, g.y)) return g;
         state_ = State::DRAGGING;
+        wandered_ = true;
         g.kind = Gesture::DRAG_START;
       } else {
+        wandered_ = wandered_ || !near_press(g.x, g.y);
         g.kind = Gesture::DRAG;
       }
       return g;
@@ -31,10 +37,13 @@ Gesture PointerGestures::take(uint32_t message, int32_t wparam, int32_t lparam, 
       press_ = {Press::LEFT, shift || (wparam & platform::MK_SHIFT) != 0,
                 control || (wparam & platform::MK_CONTROL) != 0, g.x, g.y};
       state_ = State::PRESSED;
+      wandered_ = false;
       g.kind = Gesture::PRESS;
       g.press = press_;
       return g;
     case platform::WM_LBUTTONUP:
+      // A held press whose up lands off it, with no move between, went past.
+      if (state_ == State::HELD) wandered_ = wandered_ || !near_press(g.x, g.y);
       if (state_ == State::PRESSED) g.kind = Gesture::CLICK;
       if (state_ == State::DRAGGING || state_ == State::HELD) g.kind = Gesture::DRAG_END;
       state_ = State::IDLE;

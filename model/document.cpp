@@ -21,7 +21,7 @@ bool same_edits(const std::vector<const Edit*>& a, const std::vector<const Edit*
 }
 
 std::string_view table_text(const std::string& text, const Placement& p) {
-  return std::string_view(text).substr(p.source.begin, p.source.keys_end - p.source.begin);
+  return std::string_view(text).substr(p.source.begin, p.source.last_byte() - p.source.begin);
 }
 
 std::string_view texture_name(const Model& m, int index) {

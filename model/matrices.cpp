@@ -97,9 +97,8 @@ void apply(const Matrix& m, const double (&in)[3], double w, double (&out)[3]) {
   for (int k = 0; k < 3; ++k) out[k] = r[k] / divide;
 }
 
-Matrix projection_matrix(int32_t width, int32_t height) {
-  // As the frame's gluPerspective(45, WIDTH / HEIGHT, 0.1, 100).
-  const double aspect = static_cast<double>(width) / height, near = 0.1, far = 100;
+Matrix projection_matrix(int32_t width, int32_t height, double near, double far) {
+  const double aspect = static_cast<double>(width) / height;
   const double f = 1 / std::tan(45.0 / 2 * PI / 180);
   Matrix p = {};
   p.m[0] = f / aspect, p.m[5] = f, p.m[10] = (far + near) / (near - far), p.m[11] = -1;

@@ -322,11 +322,17 @@ bool before(const toml::source_position& a, const toml::source_position& b) {
   return a.line < b.line || (a.line == b.line && a.column < b.column);
 }
 
-// Where the last of a table's values ends.
+// Where the last of a table's values ends. An array of tables written as
+// tables of their own ("[[placement.edits]]") is no value of the table's
+// lines: its source ends at its last header, inside the tables.
 size_t last_value_end(const Lines& lines, const toml::table& t) {
   toml::source_position last{0, 0};
-  for (const auto& [key, value] : t)
+  for (const auto& [key, value] : t) {
+    const toml::array* array = value.as_array();
+    if (array != nullptr && !array->empty() && array->is_array_of_tables() && !(*array)[0].as_table()->is_inline())
+      continue;
     if (before(last, value.source().end)) last = value.source().end;
+  }
   return lines.offset(last);
 }
 
@@ -540,9 +546,8 @@ void check_unused_textures(Reader& r) {
     }
 }
 
-// The frame's projection: gluPerspective(45, 800 / 600, NEAR_PLANE,
-// FAR_PLANE), in the window and the snapshots alike.
-constexpr double FAR_PLANE = 100.0, NEAR_PLANE = 0.1, ASPECT = 800.0 / 600.0;
+// The frame's picture, in the window and the snapshots alike.
+constexpr double ASPECT = 800.0 / 600.0;
 
 // How many of the view's scale factors are zero: with two, everything is
 // flattened onto a line or a point.
@@ -794,7 +799,8 @@ Reread reread_placement(const std::string& text, const std::string& file, const 
   found = Findings();
   const Placement& old = before.placements[i];
   if (old.source.inline_table) return Reread::WHOLE;
-  const size_t begin = old.source.begin, end = static_cast<size_t>(static_cast<ptrdiff_t>(old.source.keys_end) + delta);
+  const size_t begin = old.source.begin,
+               end = static_cast<size_t>(static_cast<ptrdiff_t>(old.source.last_byte()) + delta);
   const Lines lines(text);
   if (end > text.size() || end < begin) return Reread::WHOLE;
   // The table alone, on the lines and in the columns it has in the text.

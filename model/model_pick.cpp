@@ -166,7 +166,31 @@ void Picker::refresh(const Document& d) {
   kept_ = std::move(kept);
 }
 
-Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_ray, double cut) const {
+namespace {
+
+// Where the ray crosses the cut inside a placement's outline, it meets the
+// placement's cap: nearer than any face below the cut. The cap's grid
+// point is where it lies in the placement's element.
+void meet_caps(const Model& m, const SectionCut& section, const Ray& ray, double cut, Pick& best) {
+  const double t = (cut - ray.origin[1]) / ray.direction[1];
+  if (!(t >= 0 && t <= 1 && (!best.hit || t < best.distance))) return;
+  const double at[3] = {ray.origin[0] + t * ray.direction[0], cut, ray.origin[2] + t * ray.direction[2]};
+  for (size_t n = 0; n < m.placements.size(); ++n) {
+    if (!inside_outline(section.loops(n), at[0], at[2])) continue;
+    Matrix inverse;
+    double e[3] = {0, 0, 0};
+    if (invert(placement_matrix(m.placements[n]), inverse)) apply(inverse, at, 1, e);
+    best.hit = true, best.placement = n, best.face = Face::HEIGHT, best.distance = t;
+    best.i = static_cast<int32_t>(std::floor(e[0])), best.j = static_cast<int32_t>(std::floor(e[2]));
+    best.point_x = static_cast<int32_t>(std::lround(e[0])), best.point_y = static_cast<int32_t>(std::lround(e[2]));
+    return;
+  }
+}
+
+}  // namespace
+
+Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_ray, double cut,
+                  const SectionCut* section) const {
   Pick best;
   best.distance = std::numeric_limits<double>::infinity();
   for (size_t n = 0; n < m.placements.size() && n < bounds_.size(); ++n) {
@@ -239,6 +263,7 @@ Pick Picker::pick(const Model& m, const ElementStore& records, const Ray& model_
       }
     }
   }
+  if (section != nullptr) meet_caps(m, *section, model_ray, cut, best);
   if (!best.hit) best.distance = 0;
   return best;
 }

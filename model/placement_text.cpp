@@ -14,14 +14,6 @@ size_t next_line(const Lines& lines, size_t at) {
   return nl == std::string::npos ? lines.text.size() : nl + 1;
 }
 
-// Where the placement's last line ends: its last key's, or its last edit
-// table's.
-size_t last_byte(const PlacementSource& s) {
-  size_t last = s.keys_end;
-  if (s.edits == PlacementSource::Edits::TABLES && !s.entries.empty()) last = std::max(last, s.entries.back().to);
-  return last;
-}
-
 // Entries of an array of inline tables, on one line or over lines as the
 // style says: "[{ a }, { b }]" or "[" EOL INDENT "{ a }," EOL INDENT "{ b }" EOL KEYINDENT "]".
 std::string array_text(const std::vector<std::string>& entries, const ArrayStyle& style, const std::string& indent,
@@ -49,7 +41,8 @@ std::string placement_text(const NewPlacement& p, const TextStyle& style) {
   if (p.edits.empty()) return out;
   if (style.edits == TextStyle::Edits::TABLES) {
     for (const Edit& e : p.edits)
-      out += eol + indent + "[[placement.edits]]" + eol + indent + edit_keys(e, eol + indent);
+      out += eol + style.edit_tables_separation + indent + "[[placement.edits]]" + eol + indent +
+             edit_keys(e, eol + indent);
     return out;
   }
   std::vector<std::string> entries;
@@ -82,7 +75,7 @@ bool placement_insertion(const std::string& text, const Model& m, const std::vec
     run.at = text.size();
     if (!style.last_line_ended) run.inserted = style.eol;
   } else {
-    run.at = Lines(text).line_end(last_byte(m.placements.back().source));
+    run.at = Lines(text).line_end(m.placements.back().source.last_byte());
   }
   for (const NewPlacement& p : placements) {
     if (!m.placements.empty()) run.inserted += style.eol;
@@ -109,7 +102,7 @@ bool placement_removal(const std::string& text, const Model& m, std::vector<size
     }
     const PlacementSource& s = m.placements[n].source;
     size_t from = comments_above(lines, lines.line_start(s.begin));
-    size_t to = next_line(lines, last_byte(s));
+    size_t to = next_line(lines, s.last_byte());
     // One blank line that separated it goes with it: the one above, or
     // else the one below.
     if (from > 0 && blank_line(lines, previous_line(lines, from)))

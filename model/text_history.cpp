@@ -96,18 +96,37 @@ bool line_changes(const std::string& before, const std::string& after, TextPatch
     return (from > 0 && lines[from - 1] == lines[to - 1]) || (to < lines.size() && lines[to] == lines[from]);
   };
   size_t i = 0, j = 0;
+  size_t kept_before = 0;  // lines kept since the last run, which it may slide up over
+  size_t taken = 0;        // of those, the ones the last run spans already
   for (size_t s = 0; s < script.size();) {
     if (script[s] == Op::KEEP) {
-      ++i, ++j, ++s;
+      ++i, ++j, ++s, ++kept_before;
       continue;
     }
     const size_t i0 = i, j0 = j;
     for (; s < script.size() && script[s] != Op::KEEP; ++s) (script[s] == Op::ERASE ? i : j)++;
-    if (slides(a, i0, i) || slides(b, j0, j)) return false;
-    const size_t at = i0 < old_lines.size() ? old_lines[i0].from : before.size();
-    const size_t erased_to = i > i0 ? old_lines[i - 1].to : at;
-    const size_t inserted_from = j0 < new_lines.size() ? new_lines[j0].from : after.size();
-    const size_t inserted_to = j > j0 ? new_lines[j - 1].to : inserted_from;
+    size_t kept_after = 0;  // lines kept before the next run, which it may slide down over
+    while (s + kept_after < script.size() && script[s + kept_after] == Op::KEEP) ++kept_after;
+    // The lines the run spans, in the old text and in the new.
+    size_t from_a = i0, to_a = i, from_b = j0, to_b = j;
+    if (slides(a, i0, i) || slides(b, j0, j)) {
+      // Lines only put in, or only taken away, next to lines like their
+      // own: the run spans every place it could be, so that the history
+      // outside those lines moves alike whichever it was.
+      if (i0 != i && j0 != j) return false;
+      const bool inserted = i0 == i;
+      const std::vector<int>& lines = inserted ? b : a;
+      size_t from = inserted ? j0 : i0, to = inserted ? j : i;
+      size_t up = 0, down = 0;
+      while (up + taken < kept_before && from - up > 0 && lines[from - up - 1] == lines[to - up - 1]) ++up;
+      while (down < kept_after && to + down < lines.size() && lines[to + down] == lines[from + down]) ++down;
+      from_a -= up, to_a += down, from_b -= up, to_b += down;
+    }
+    kept_before = 0, taken = to_a - i;
+    const size_t at = from_a < old_lines.size() ? old_lines[from_a].from : before.size();
+    const size_t erased_to = to_a > from_a ? old_lines[to_a - 1].to : at;
+    const size_t inserted_from = from_b < new_lines.size() ? new_lines[from_b].from : after.size();
+    const size_t inserted_to = to_b > from_b ? new_lines[to_b - 1].to : inserted_from;
     change.runs.push_back({at, before.substr(at, erased_to - at), after.substr(inserted_from, inserted_to - inserted_from)});
   }
   return true;

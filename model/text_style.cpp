@@ -40,6 +40,7 @@ TextStyle text_style(const std::string& text, const Model& m) {
   const Lines lines(text);
   TextStyle style;
   style.eol = lines.eol();
+  style.separation = style.eol;  // one blank line while there is no placement
   style.last_line_ended = text.empty() || text.back() == '\n';
   style.reals = writes_reals(text, m);
   if (!m.placements.empty()) {
@@ -66,6 +67,15 @@ TextStyle text_style(const std::string& text, const Model& m) {
                                                      : TextStyle::Edits::ONE_LINE;
     ++count[static_cast<int>(last)];
     arrays[static_cast<int>(last)] = array;
+    // Tables: as many blank lines as stand above the last one's header.
+    if (last == TextStyle::Edits::TABLES) {
+      style.edit_tables_separation.clear();
+      size_t line = comments_above(lines, lines.line_start(s.entries.back().from));
+      while (line > 0 && blank_line(lines, previous_line(lines, line))) {
+        style.edit_tables_separation += style.eol;
+        line = previous_line(lines, line);
+      }
+    }
   }
   style.edits = last;
   for (int k = 0; k < 3; ++k)

@@ -8,10 +8,28 @@
 
 namespace model {
 
+namespace {
+
+// Whether what follows an 'e' makes the number before it a power of ten
+// (1e3, 2.5e-1) and nothing more.
+bool exponent_follows(const std::string& typed, size_t at) {
+  if (at < typed.size() && (typed[at] == '-' || typed[at] == '+')) ++at;
+  if (at == typed.size()) return false;
+  for (; at < typed.size(); ++at)
+    if (!std::isdigit(static_cast<unsigned char>(typed[at]))) return false;
+  return true;
+}
+
+}  // namespace
+
 bool read_typed(const std::string& typed, double metres_per_step, int32_t most, TypedLength& length, std::string& why) {
   length = {};
   if (typed.empty()) {
     why = "type a length first";
+    return false;
+  }
+  if (typed[0] == '-' || typed[0] == '+') {
+    why = "'" + typed + "': a length takes no sign";
     return false;
   }
   size_t at = 0;
@@ -53,6 +71,11 @@ bool read_typed(const std::string& typed, double metres_per_step, int32_t most, 
       length.rounding += metres ? number + " m is " + shown(steps) + " steps" : number + " steps";
     }
     if (at == typed.size()) return true;
+    if (typed[at] == 'e' && exponent_follows(typed, at + 1)) {
+      const double written = std::strtod(typed.c_str() + start, nullptr);
+      why = "'" + typed + "' is no length: write " + shown(written) + " or " + shown(written) + "m";
+      return false;
+    }
     if (typed[at] != ',') {
       why = "'" + typed + "': '" + typed.substr(at, 1) + "' cannot follow a number";
       return false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/walls_floors.h"
+#include "modelli/elements/element_record.h"
 
 namespace model {
 
@@ -16,6 +18,9 @@ const double HALF_FOV = std::tan(22.5 * PI / 180);
 constexpr double PLAN_EYE = 1000;
 // The nearest and farthest an orbit's eye goes from its point.
 constexpr double NEAREST = 0.05, FARTHEST = 1e4;
+// How far past a model's farthest point the far plane lies, as a part of
+// its distance; the most the far plane may be over the near one.
+constexpr double FAR_MARGIN = 0.01, DEPTH_RATIO = 4096;
 
 Matrix transposed(const Matrix& a) {
   Matrix t;
@@ -151,13 +156,50 @@ void orbit_signs(const Model& m, int& turn, int& tilt) {
   if (rest.fixed.m[5] < 0) tilt = -1;
 }
 
+DepthRange depth_range(const Model& m, const Matrix& view, const double* plane_y) {
+  DepthRange range;
+  double nearest = std::numeric_limits<double>::infinity(), farthest = -nearest;
+  if (plane_y != nullptr)
+    for (const double x : {-elements::LATTICE_HIGH, elements::LATTICE_HIGH})
+      for (const double z : {-elements::LATTICE_HIGH, elements::LATTICE_HIGH})
+        farthest = std::max(farthest, -(view.m[2] * x + view.m[6] * *plane_y + view.m[10] * z + view.m[14]));
+  for (const Placement& p : m.placements) {
+    const Matrix to_eye = multiply(view, placement_matrix(p));
+    // An element's point (i, j) stands at (i, height, j); only the depth counts.
+    for (const int32_t i : {p.minx, p.maxx})
+      for (const double h : {0.0, static_cast<double>(p.depth)})
+        for (const int32_t j : {p.miny, p.maxy}) {
+          const double d = -(to_eye.m[2] * i + to_eye.m[6] * h + to_eye.m[10] * j + to_eye.m[14]);
+          nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+        }
+  }
+  range.nearest = nearest;
+  if (!(farthest > FAR_PLANE) || !std::isfinite(farthest)) return range;
+  range.far = farthest * (1 + FAR_MARGIN);
+  // Depth keeps its precision while far / near stays within DEPTH_RATIO;
+  // nearer than that only as the model's nearest point asks.
+  range.near = std::max(NEAR_PLANE, std::min(nearest / 2, range.far / DEPTH_RATIO));
+  return range;
+}
+
 Eye eye_of(const Model& m, const ViewCamera& c, int32_t width, int32_t height) {
   Rest rest;
-  if (c.mode == ViewCamera::REST || width <= 0 || height <= 0 || !rest_of(m, rest))
-    return {projection_matrix(width, height), view_matrix(m, c.mouse)};
+  if (c.mode == ViewCamera::REST || width <= 0 || height <= 0 || !rest_of(m, rest)) {
+    Eye eye = {projection_matrix(width, height), view_matrix(m, c.mouse)};
+    // A model wholly beyond the far plane at rest stays out of the picture,
+    // as the file's check says; one that reaches past it is drawn whole.
+    const DepthRange range = depth_range(m, eye.view);
+    if (range.far != FAR_PLANE && range.nearest <= FAR_PLANE && width > 0 && height > 0) {
+      eye.projection = projection_matrix(width, height, range.near, range.far);
+      eye.deep = true;
+    }
+    return eye;
+  }
   const Rig rig = rig_of(rest, c, width, height);
   if (c.mode == ViewCamera::PLAN) return {rig.to_clip, rig.own};
-  return {projection_matrix(width, height), multiply(rest.fixed, rig.own)};
+  const Matrix view = multiply(rest.fixed, rig.own);
+  const DepthRange range = depth_range(m, view, &c.orbit.pivot[1]);
+  return {projection_matrix(width, height, range.near, range.far), view};
 }
 
 Ray pointer_ray(const Eye& eye, int32_t width, int32_t height, int32_t x, int32_t y) {

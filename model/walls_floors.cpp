@@ -107,6 +107,33 @@ WallLine closing(const WallLine& last, const WallLine& first) {
   return {last.from, {last.to.x - along * lx, last.to.z - along * lz}, last.thickness};
 }
 
+bool wall_meeting(const Model& m, int32_t storey, GridPoint at, bool start, WallLine& found) {
+  const double plane = storey_y(m, storey);
+  const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
+  for (const Placement& p : m.placements) {
+    const Block b = placement_box(p);
+    // Standing on the plane, square to the grid, longer than thick.
+    if (std::fabs(b.low[1] - plane) > 1e-4 || !whole(b.low[0]) || !whole(b.high[0]) || !whole(b.low[2]) ||
+        !whole(b.high[2]))
+      continue;
+    const int32_t x0 = static_cast<int32_t>(std::lround(b.low[0])), x1 = static_cast<int32_t>(std::lround(b.high[0]));
+    const int32_t z0 = static_cast<int32_t>(std::lround(b.low[2])), z1 = static_cast<int32_t>(std::lround(b.high[2]));
+    if (x1 - x0 == z1 - z0 || x1 == x0 || z1 == z0) continue;
+    // The two lines that draw the box, as wall_block() lays a wall on its line's left.
+    WallLine ways[2];
+    if (x1 - x0 > z1 - z0)
+      ways[0] = {{x0, z1}, {x1, z1}, z1 - z0}, ways[1] = {{x1, z0}, {x0, z0}, z1 - z0};
+    else
+      ways[0] = {{x1, z1}, {x1, z0}, x1 - x0}, ways[1] = {{x0, z0}, {x0, z1}, x1 - x0};
+    for (const WallLine& way : ways)
+      if ((start ? way.from : way.to) == at) {
+        found = way;
+        return true;
+      }
+  }
+  return false;
+}
+
 int32_t wall_height(const Model& m) { return std::max(static_cast<int32_t>(m.storey_height) - 1, 1); }
 
 // A wall's rows lie on one element's lattice, upwards from 0.

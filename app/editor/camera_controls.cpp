@@ -23,7 +23,17 @@ constexpr double NOTCH = 0.85, PER_PIXEL = 0.9965;
 
 }  // namespace
 
-model::Eye Editor::eye() { return model::eye_of(session_.model(), camera_, window::WIDTH, window::HEIGHT); }
+// Made again only when the camera, the window's size or the model changed:
+// its depth is fitted to every placement, and a pointer's move asks for it
+// several times.
+model::Eye Editor::eye() {
+  const EyeFor now = {camera_, session_.revision(), window::WIDTH, window::HEIGHT};
+  if (!(eye_made_ && eye_for_ == now)) {
+    eye_ = model::eye_of(session_.model(), camera_, window::WIDTH, window::HEIGHT);
+    eye_for_ = now, eye_made_ = true;
+  }
+  return eye_;
+}
 
 model::Ray Editor::ray_at(int32_t x, int32_t y) {
   return model::pointer_ray(eye(), window::WIDTH, window::HEIGHT, x, y);

@@ -16,12 +16,17 @@
 namespace scene {
 
 // The wall the drag draws: on from the one drawn last when it starts at
-// that one's end.
+// that one's end; else on from any wall whose end it starts at, and up to
+// any whose start it ends at, so that every corner closes.
 model::WallLine Editor::drawn_wall() {
   model::WallLine line = model::wall_line(draw_from_, piece_end());
   line.thickness = wall_thickness_;
-  if (!chaining()) return line;
-  return model::closing(model::chained(last_wall_, line), chain_first_);
+  if (chaining()) return model::closing(model::chained(last_wall_, line), chain_first_);
+  const model::Model& m = session_.model();
+  model::WallLine other;
+  if (model::wall_meeting(m, storey_, line.from, false, other)) line = model::chained(other, line);
+  if (model::wall_meeting(m, storey_, line.to, true, other)) line = model::closing(line, other);
+  return line;
 }
 
 // The corners of the floor drawn now, taken on over the walls under its
@@ -60,26 +65,25 @@ void Editor::finish_drawing() {
   typed_.clear();
 }
 
-void Editor::make_piece() {
+bool Editor::make_piece() {
   const model::Model& m = session_.model();
   model::NewPlacement keys;
   std::string done;
+  const model::WallLine line = tool_ == Tool::WALL ? drawn_wall() : model::WallLine{};
+  const bool chained_on = chaining();
   if (tool_ == Tool::WALL) {
-    const model::WallLine line = drawn_wall();
     std::string why;
     if (line.length() < 1) {
       say("a wall needs one step at least: nothing made");
-      return;
+      return false;
     }
     if (!model::wall_fits(line, why) || !model::room_for(m, 1, "the wall", why)) {
       say(why);
-      return;
+      return false;
     }
     keys = model::wall_keys(m, storey_, line, wall_height(), texture_name().empty() ? -1 : texture_);
-    if (!chaining()) chain_first_ = line;
     done = "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", " + wall_size_text() +
            ", on " + storey_text();
-    last_wall_ = line;
   } else {
     model::GridPoint a, b;
     drawn_floor(a, b);
@@ -87,11 +91,11 @@ void Editor::make_piece() {
     std::string why;
     if (w < 1 || d < 1) {
       say("a floor needs one step each way at least: nothing made");
-      return;
+      return false;
     }
     if (!model::floor_fits(a, b, why) || !model::room_for(m, 1, "the floor", why)) {
       say(why);
-      return;
+      return false;
     }
     keys = model::floor_keys(m, storey_, a, b, texture_name().empty() ? -1 : texture_);
     done = "added " + model::free_element_name(m, "FLOOR") + ", " + steps_text(w) + " by " + steps_text(d) + ", on " +
@@ -102,9 +106,16 @@ void Editor::make_piece() {
   std::string why;
   if (!model::placement_insertion(session_.text(), m, {keys}, patch, why)) {
     say(why);
-    return;
+    return false;
   }
-  if (act(std::move(patch), done) && tool_ == Tool::WALL) last_wall_revision_ = session_.revision();
+  if (!act(std::move(patch), done)) return false;
+  if (tool_ == Tool::WALL) {
+    // The chain it ends, for the next wall drawn on from it.
+    if (!chained_on) chain_first_ = line;
+    last_wall_ = line;
+    last_wall_revision_ = session_.revision();
+  }
+  return true;
 }
 
 namespace {
@@ -142,9 +153,7 @@ void release(Editor& e, int32_t x, int32_t y) {
   const bool met = e.snapped_point(e.plane_y(), x, y, up, true);
   if (met) e.plane_point_ = up;
   // A click: the piece goes on following the pointer, to the next click.
-  const Press& p = e.gestures_.press();
-  if (met && up == e.draw_from_ && e.typed_.empty() && std::abs(x - p.x) <= PointerGestures::CLICK_SLOP &&
-      std::abs(y - p.y) <= PointerGestures::CLICK_SLOP) {
+  if (met && up == e.draw_from_ && e.typed_.empty() && e.gestures_.stayed_a_click()) {
     e.following_ = true;
     e.say(std::string(e.tool_ == model::Tool::WALL ? "wall" : "floor") + " from (" + std::to_string(up.x) + ", " +
           std::to_string(up.z) + "): click where it ends, or type its length and Enter");
@@ -255,21 +264,34 @@ std::string Editor::typed_said() {
   return text + rounding_said();
 }
 
-// Digits, '.', ',' and m go on the typed length, Backspace takes the last
+namespace {
+
+// The character a key types, as a US keyboard types it; '\0' for a key
+// that types none (Backspace).
+char typed_char(int32_t key, bool shift) {
+  using namespace platform;
+  if (key >= '0' && key <= '9') return static_cast<char>(key);
+  if (key >= 'A' && key <= 'Z') return static_cast<char>(key - 'A' + (shift ? 'A' : 'a'));
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) return static_cast<char>('0' + key - VK_NUMPAD0);
+  static constexpr char NUMPAD_SIGNS[] = "*+,-./";  // VK_MULTIPLY to VK_DIVIDE
+  if (key >= VK_MULTIPLY && key <= VK_DIVIDE) return NUMPAD_SIGNS[key - VK_MULTIPLY];
+  static constexpr char OEM_13[] = ";=,-./`", OEM_13_SHIFTED[] = ":+<_>?~";  // VK_OEM_1 to VK_OEM_3
+  if (key >= VK_OEM_1 && key <= VK_OEM_3) return (shift ? OEM_13_SHIFTED : OEM_13)[key - VK_OEM_1];
+  static constexpr char OEM_47[] = "[\\]'", OEM_47_SHIFTED[] = "{|}\"";  // VK_OEM_4 to VK_OEM_7
+  if (key >= VK_OEM_4 && key <= VK_OEM_7) return (shift ? OEM_47_SHIFTED : OEM_47)[key - VK_OEM_4];
+  return '\0';
+}
+
+}  // namespace
+
+// Every character typed goes on the typed length, Backspace takes the last
 // back; while nothing is drawn or moved the key does what it does then.
 bool type_length(Editor& e, const KeyPress& k) {
   if (!e.typing()) {
     const Act* a = act_for(k.key, k.shift, k.control, e.tool_, false);
     return a != nullptr && e.run(*a, k);
   }
-  using namespace platform;
-  const int32_t key = k.key;
-  const char c = key >= '0' && key <= '9'                     ? static_cast<char>(key)
-                 : key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9 ? static_cast<char>('0' + key - VK_NUMPAD0)
-                 : key == VK_OEM_PERIOD || key == VK_DECIMAL  ? '.'
-                 : key == VK_OEM_COMMA                        ? ','
-                 : key == 'M'                                 ? 'm'
-                                                              : '\0';
+  const char c = typed_char(k.key, k.shift);
   for (int32_t n = 0; n < std::min(k.repeats, 100); ++n) {
     if (c == '\0' && !e.typed_.empty()) e.typed_.pop_back();
     if (c != '\0' && e.typed_.size() < model::MAX_TYPED) e.typed_ += c;
@@ -312,8 +334,12 @@ bool enter_typed(Editor& e, const KeyPress& k) {
     e.say("move the pointer the way the wall goes, then Enter: nothing made yet");
     return true;
   }
+  // A piece that cannot be made keeps its drawing and its text, to mend.
+  if (!e.make_piece()) return true;
   e.let_pointer_go();
-  e.finish_drawing();
+  e.gestures_.drop();
+  e.following_ = false;
+  e.typed_.clear();
   e.redraw_ = e.pointer_moved_ = true;
   return true;
 }

@@ -93,8 +93,7 @@ void click(Editor& e, const Press& p) { e.click(p.x, p.y); }
 // The opening's far corner follows the pointer over the level pressed.
 bool drag(Editor& e, int32_t x, int32_t y) {
   Editor::OpeningDrag& o = e.opening_;
-  if (std::abs(x - o.press_x) > PointerGestures::CLICK_SLOP || std::abs(y - o.press_y) > PointerGestures::CLICK_SLOP)
-    o.dragged = true;
+  o.dragged = !e.gestures_.stayed_a_click();
   const size_t n = e.session_.document().placement_of(o.placement);
   int32_t to_x, to_y;
   if (n != SIZE_MAX && model::grid_point_on(e.session_.model().placements[n], e.ray_at(x, y), o.level, to_x, to_y) &&

@@ -50,8 +50,10 @@ bool Editor::over_picture(int32_t x, int32_t y) {
 
 model::Pick Editor::pick_at(int32_t x, int32_t y) {
   if (!over_picture(x, y)) return {};
-  return picker_.pick(session_.model(), session_.document().records(), ray_at(x, y),
-                      cut_ ? section_y() : std::numeric_limits<double>::infinity());
+  if (!cut_) return picker_.pick(session_.model(), session_.document().records(), ray_at(x, y));
+  const double cut = section_y();
+  return picker_.pick(session_.model(), session_.document().records(), ray_at(x, y), cut,
+                      &session_.document().section(cut));
 }
 
 bool Editor::plane_hit(double plane, int32_t x, int32_t y, double& px, double& pz, bool captured) {

@@ -107,6 +107,15 @@ struct Editor {
     int32_t x = 0, y = 0;
     double point[3] = {0, 0, 0};
   } camera_drag_;
+  // The eye the camera gives, and what it was made for.
+  struct EyeFor {
+    model::ViewCamera camera;
+    uint64_t revision;
+    int32_t width, height;
+    bool operator==(const EyeFor&) const = default;
+  } eye_for_ = {};
+  bool eye_made_ = false;
+  model::Eye eye_;
   // The working storey, and the point of its plane's grid under the pointer.
   int32_t storey_ = 0;
   bool on_plane_ = false;
@@ -200,6 +209,10 @@ struct Editor {
   uint64_t outside_revision_ = 0;
   uint64_t own_revision_ = 0;  // the document's revision the last write made
   bool picture_asked_ = false;
+  // Escape with nothing left to step back from asked to close the window,
+  // at this tick; any other key takes the question back.
+  bool close_asked_ = false;
+  uint32_t close_asked_at_ = 0;
   std::vector<platform::WindowHandle> help_;  // F1's lines, while shown
   // What the status bar shortened, whole, over the picture while the
   // pointer rests on the bar: its lines, and the text they show.
@@ -371,7 +384,8 @@ struct Editor {
   // Ends the drawing: adds the wall or the floor drawn from the press to
   // where the pointer is, or as long as typed.
   void finish_drawing();
-  void make_piece();
+  // Writes the piece drawn; false, with the reason said, when it was not.
+  bool make_piece();
   bool start_moving(int32_t x, int32_t y);
   void stop_moving(bool write_it);
   void select(int32_t x, int32_t y, bool toggle);

@@ -79,7 +79,10 @@ EditorTool::Taken press(Editor& e, const Press& p) {
 
 void click(Editor& e, const Press& p) { e.select(p.x, p.y, p.shift); }
 
+// Within the click rule the selection stays: snapping may not make a
+// still press a move.
 bool drag(Editor& e, int32_t x, int32_t y) {
+  if (e.gestures_.stayed_a_click()) return true;
   model::GridPoint to;
   const model::Snap was = e.snap_;
   if (e.snapped_point(e.move_y_, x, y, to, true, e.selected_placements()) && !(to == e.move_to_ && e.snap_ == was))
@@ -88,6 +91,13 @@ bool drag(Editor& e, int32_t x, int32_t y) {
 }
 
 void release(Editor& e, int32_t x, int32_t y) {
+  if (e.gestures_.stayed_a_click() && e.typed_.empty()) {
+    // A click, which selected.
+    e.move_to_ = e.move_from_;
+    e.snap_ = {};
+    e.stop_moving(true);
+    return;
+  }
   model::GridPoint up;
   const bool met = e.snapped_point(e.move_y_, x, y, up, true, e.selected_placements());
   if (met) e.move_to_ = up;

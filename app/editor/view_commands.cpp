@@ -53,10 +53,12 @@ bool read_again(Editor& e, const KeyPress& k) {
   return false;
 }
 
-// Escape drops the length typed, else the drawing or the move, else the
-// ruler's measure, else the selection; only with none of them does the
-// window's own procedure see it, and end the program.
-bool escape(Editor& e, const KeyPress&) {
+// Escape steps back: the length typed, else the drawing or the move, else
+// the ruler's measure, else the selection, else the tool. Only then does it
+// ask to close, and a second press within CLOSE_WITHIN_MS (not a key held
+// down) passes it to the window's own procedure, which ends the program:
+// the history goes with the window, so it never goes unasked.
+bool escape(Editor& e, const KeyPress& k) {
   if (e.typing() && !e.typed_.empty()) {
     e.typed_.clear();
     e.said_once_ = false;
@@ -68,7 +70,18 @@ bool escape(Editor& e, const KeyPress&) {
     e.say("nothing drawn");
     return true;
   }
-  return e.drop_gesture("") || e.drop_measure() || e.clear_selection();
+  if (e.drop_gesture("") || e.drop_measure() || e.clear_selection()) return true;
+  if (e.tool_ != Tool::LOOK) {
+    e.choose(Tool::LOOK);
+    e.say("the look tool");
+    return true;
+  }
+  const uint32_t now = platform::get_tick_count();
+  if (e.close_asked_ && !k.repeat && now - e.close_asked_at_ <= CLOSE_WITHIN_MS) return false;
+  e.close_asked_ = true;
+  e.close_asked_at_ = now;
+  e.say("Esc again to close the window (the file is saved; undo goes with it)");
+  return true;
 }
 
 }  // namespace scene

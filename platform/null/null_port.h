@@ -41,5 +41,7 @@ bool watching_display_presses();
 // The cursor shown, and where the pointer is on the screen.
 NativeCursor cursor();
 void pointer(int32_t& x, int32_t& y);
+// Time passing: the tick count moves on by ms.
+void pass_time(uint32_t ms);
 
 }  // namespace platform::null

@@ -271,6 +271,8 @@ NativeCursor cursor() { return state().cursor; }
 
 void pointer(int32_t& x, int32_t& y) { cursor_position(x, y); }
 
+void pass_time(uint32_t ms) { delay(ms); }
+
 }  // namespace platform::null
 
 namespace platform {

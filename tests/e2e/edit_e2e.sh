@@ -205,8 +205,7 @@ wait_until 20 test -s model-1.png || fail "F12 wrote no picture"
 [[ "$(identify -format '%wx%h' model-1.png)" == 800x600 ]] || fail "the picture is not the window's size"
 echo "ok: F12 writes the window's picture beside the model"
 
-xdotool key Escape
-status=$(wait_exit) || fail "Escape did not end the program"
+status=$(close_with_escape) || fail "Escape did not end the program"
 [[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
 left=$(find . -name '.model*' | head -3)
 [[ -z "$left" ]] || fail "temporaries left behind: $left"

@@ -215,11 +215,33 @@ undo_every_act() {
   echo "ok: $acts undos take every act back byte for byte"
 }
 
+# Closes a model's window as a person does, the window WIN (or the one with
+# the focus) taking the keys: Escape steps back through what is pending,
+# then asks, and a second Escape within two seconds closes it; a question
+# still open never closed it. A question that timed out on a loaded machine
+# is asked again. Prints the exit status.
+close_with_escape() {
+  local asked
+  [[ -n "${1:-}" ]] && xdotool windowfocus --sync "$1"
+  for _ in $(seq 12); do
+    asked=$(grep -c "Esc again to close the window" "$E2E_DIR/stderr")
+    xdotool key Escape
+    for _ in $(seq 40); do
+      [[ -s "$E2E_DIR/status" ]] && { wait_exit; return; }
+      if (( $(grep -c "Esc again to close the window" "$E2E_DIR/stderr") > asked )); then
+        [[ -s "$E2E_DIR/status" ]] && fail "the window closed at the question"
+        break
+      fi
+      sleep 0.05
+    done
+  done
+  wait_exit
+}
+
 # Escape ends the program, with status 0.
 escape_ends_program() {
   local status
-  xdotool key Escape
-  status=$(wait_exit) || fail "Escape did not end the program"
+  status=$(close_with_escape) || fail "Escape did not end the program"
   [[ "$status" == 0 ]] || fail "the program ended with status $status: $(cat "$E2E_DIR/stderr")"
   echo "ok: Escape ends the program with status 0"
 }

@@ -4,8 +4,9 @@
 # type the length, Enter, each wall begun by a click a few pixels off the
 # last one's end and the last ended a few pixels off the first one's start:
 # snapping takes them there, so that the walls chain and the room closes
-# exactly. The window shows what a snapshot of the file shows; undo takes
-# every act back byte for byte; Escape ends the program with status 0.
+# exactly; a length mistyped is refused and mended. The window shows what a snapshot of the file shows; undo takes
+# every act back byte for byte; Escape asks, and Escape again ends the
+# program with status 0.
 # Usage: measure_e2e.sh PROGRAM
 set -uo pipefail
 PROGRAM=$(realpath "$1")
@@ -61,6 +62,13 @@ click_at $(pixel 10 5 4 0)
 wait_until 20 said "wall from (10, 5)" || fail "the second wall did not begin on the first one's end: $(last_said)"
 xdotool mousemove $(pixel 10 0 0 0)
 sleep 0.3
+# A length mistyped is text: its 'e' turns nothing, Enter refuses it and
+# keeps the wall, Backspace mends it.
+xdotool type 1e2
+xdotool key Return
+wait_until 20 said "'1e2' is no length: write 100 or 100m" || fail "1e2 was not refused: $(last_said)"
+cmp -s house.toml "state-$acts.toml" || fail "a refused length wrote into the file"
+xdotool key BackSpace BackSpace BackSpace
 xdotool type 12
 xdotool key Return
 changed "the second wall"

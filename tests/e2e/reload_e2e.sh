@@ -156,5 +156,4 @@ bar_follows() {
 wait_until 30 bar_follows || fail "the status bar does not follow the window's new size"
 echo "ok: the status bar follows the window's size"
 
-xdotool windowfocus --sync "$win" key Escape
-[[ "$(wait_exit)" == 0 ]] || fail "the viewer did not end with status 0"
+[[ "$(close_with_escape "$win")" == 0 ]] || fail "the viewer did not end with status 0"

@@ -62,5 +62,4 @@ bar_along_bottom() {
 }
 wait_until 30 bar_along_bottom || fail "the status bar does not follow the tiled window: $(geometry "$win")"
 echo "ok: the status bar follows the size the window manager gives"
-xdotool windowfocus --sync "$win" key Escape
-[[ "$(wait_exit)" == 0 ]] || fail "Escape did not end the model's window"
+[[ "$(close_with_escape "$win")" == 0 ]] || fail "Escape did not end the model's window"

@@ -98,8 +98,7 @@ door_button_drawn() {
 }
 wait_until 20 door_button_drawn || fail "no toolbar from an empty folder: $(cat "$E2E_DIR/stderr")"
 ! grep -q "toolbar" "$E2E_DIR/stderr" || fail "the toolbar's pictures were said missing: $(cat "$E2E_DIR/stderr")"
-xdotool windowfocus --sync "$win" key Escape
-[[ "$(wait_exit)" == 0 ]] || fail "the model window did not end with status 0"
+[[ "$(close_with_escape "$win")" == 0 ]] || fail "the model window did not end with status 0"
 echo "ok: the installed model window shows its toolbar, run from an empty folder"
 
 # The buttons example as a project of its own, with find_package.

@@ -4,6 +4,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,12 +14,16 @@
 #include "app/cell_by_cell.h"
 #include "app/model_renderer.h"
 #include "app/model_textures.h"
+#include "app/section_caps.h"
 #include "frame_geometry.h"
 #include "model/document.h"
+#include "model/model_pick.h"
 #include "model/model_text.h"
+#include "model/placement_text.h"
 #include "model/shaping.h"
 #include "model/view_camera.h"
 #include "model/walls_floors.h"
+#include "support/street_model.h"
 #include "modelli/platform/platform.h"
 #include "modelli/render/lights.h"
 #include "modelli/render/projection.h"
@@ -392,6 +399,179 @@ TEST(ModelRenderer, TheSectionOpensTheStoreyUnderTheFloorAbove) {
   EXPECT_EQ(p.placement, 1u) << "the pick passes through where the floor was";
   scene::drop_model_textures(with);
   scene::drop_model_textures(without);
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels that are not the clear colour's black.
+size_t drawn(const std::vector<unsigned char>& rgb) {
+  size_t n = 0;
+  for (size_t i = 0; i < rgb.size(); i += 3) n += rgb[i] + rgb[i + 1] + rgb[i + 2] > 24;
+  return n;
+}
+
+// A street framed whole, and seen from twenty wheel notches out, is
+// drawn: the far plane follows the model, merged and cell by cell alike.
+TEST(ModelRenderer, AStreetFramedOrSeenFromAfarIsDrawn) {
+  open_window();
+  model::Document street(std::string(ASSETS_DIR) + "/street.toml");
+  model::Draft draft;
+  std::string error;
+  ASSERT_TRUE(street.read(street_model::street_text(std::string(ASSETS_DIR) + "/house.toml"), draft, error) && street.take(std::move(draft))) << error;
+  scene::load_model_textures(street);
+  const model::Model& m = street.model();
+  std::vector<size_t> all(m.placements.size());
+  for (size_t n = 0; n < all.size(); ++n) all[n] = n;
+  const model::Block box = model::box_of(m, all);
+  ASSERT_GT(box.high[0] - box.low[0], 500);
+  model::ViewCamera framed;
+  ASSERT_TRUE(model::frame_box(m, framed, box.low, box.high, W, H, 1.0));
+  // Twenty notches of the wheel out from the starting view.
+  model::ViewCamera afar;
+  ASSERT_TRUE(model::leave_rest(m, afar, 1.0));
+  ASSERT_TRUE(model::zoom_about(m, afar, afar.orbit.pivot, std::pow(0.85, -20), 1.0));
+  scene::ModelRenderer renderer;
+  const size_t pixels = static_cast<size_t>(W) * H;
+  for (const model::ViewCamera* c : {&framed, &afar}) {
+    const model::Eye eye = model::eye_of(m, *c, W, H);
+    const auto merged = picture([&] { renderer.draw(street, nullptr, &eye); });
+    const auto exact = picture([&] { scene::draw_cell_by_cell(street, nullptr, &eye); });
+    EXPECT_GT(drawn(merged) * 200, pixels) << c->orbit.distance << ": the street is not drawn";
+    EXPECT_LE(differing(merged, exact) * 100, pixels) << c->orbit.distance << ": " << differing(merged, exact);
+  }
+  scene::drop_model_textures(street);
+
+  // At rest, the house lies within the house's far plane: the frame makes
+  // its calls. A street going away from the view reaches past it: drawn
+  // whole, its far houses too.
+  House house;
+  EXPECT_FALSE(model::eye_of(house.document.model(), model::ViewCamera{}, W, H).deep);
+  model::Document away(std::string(ASSETS_DIR) + "/away.toml");
+  // Seen lower, down the street.
+  std::string text = street_model::street_text(std::string(ASSETS_DIR) + "/house.toml", true);
+  text.replace(text.find("translate = [0.0, -2.5, -32.5]"), 30, "translate = [0.0, -8.0, -40.0]");
+  text.replace(text.find("rotate = [45.0"), 14, "rotate = [15.0");
+  ASSERT_TRUE(away.read(text, draft, error) && away.take(std::move(draft))) << error;
+  scene::load_model_textures(away);
+  const model::Eye rest = model::eye_of(away.model(), model::ViewCamera{}, W, H);
+  ASSERT_TRUE(rest.deep);
+  const auto whole = picture([&] { renderer.draw(away, nullptr, &rest); });
+  const auto exact = picture([&] { scene::draw_cell_by_cell(away, nullptr, &rest); });
+  const auto fixed = picture([&] { renderer.draw(away); });
+  EXPECT_LE(differing(whole, exact) * 100, pixels) << differing(whole, exact);
+  EXPECT_GT(drawn(whole), drawn(fixed) + pixels / 200) << "the houses past the house's far plane are not drawn";
+  scene::drop_model_textures(away);
+}
+
+}  // namespace
+
+namespace {
+
+// A ground and one wall along x on storey 0, as thick as asked.
+std::string one_wall(int32_t thickness) {
+  model::Model empty;
+  std::string why, text;
+  const std::string head =
+      "format = 1\nmetres_per_step = 0.3\n\n[[texture]]\nname = \"grass\"\nfile = \"gras.bmp\"\n\n"
+      "[[texture]]\nname = \"bricks\"\nfile = \"muro01.bmp\"\n\n"
+      "[[placement]]\nelement = \"BASE\"\nbounds = [-20, -15, 20, 15]\ntextures = [\"grass\", \"grass\", \"grass\"]\n"
+      "depth = 1.0\n";
+  EXPECT_TRUE(model::read_model_text(head, "m.toml", empty, why)) << why;
+  model::TextPatch patch;
+  EXPECT_TRUE(model::placement_insertion(head, empty, {model::wall_keys(empty, 0, {{-8, 2}, {8, 2}, thickness}, 0, 1)},
+                                         patch, why))
+      << why;
+  EXPECT_TRUE(model::patched(head, patch, text));
+  return text;
+}
+
+// The pixel's colour, as 0 to 255 each.
+std::array<int, 3> at(const std::vector<unsigned char>& rgb, double x, double y) {
+  const size_t row = static_cast<size_t>(H - 1 - static_cast<int>(y)), i = (row * W + static_cast<size_t>(x)) * 3;
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+// The plan of a storey cut open shows each wall it cuts as its footprint
+// filled with the cut's grey, merged and cell by cell alike; a ray straight
+// down onto that cap picks the wall.
+TEST(ModelRenderer, APlanCutOpenFillsTheWallsItCuts) {
+  open_window();
+  const int grey = static_cast<int>(std::lround(scene::CUT_GREY * 255));
+  for (const int32_t thickness : {1, 3}) {
+    SCOPED_TRACE(std::to_string(thickness) + " thick");
+    model::Document d(std::string(ASSETS_DIR) + "/wall.toml");
+    model::Draft draft;
+    std::string error;
+    ASSERT_TRUE(d.read(one_wall(thickness), draft, error) && d.take(std::move(draft))) << error;
+    scene::load_model_textures(d);
+    const model::Model& m = d.model();
+    const double cut = model::section_y(m, 0);
+    model::ViewCamera plan;
+    ASSERT_TRUE(model::toggle_plan(m, plan, model::storey_y(m, 0), H));
+    const model::Eye eye = model::eye_of(m, plan, W, H);
+    scene::ModelRenderer renderer;
+    const auto merged = picture([&] { renderer.draw(d, &cut, &eye); });
+    ASSERT_TRUE(renderer.retained());
+    const auto exact = picture([&] { scene::draw_cell_by_cell(d, &cut, &eye); });
+    const size_t pixels = static_cast<size_t>(W) * H;
+    EXPECT_LE(differing(merged, exact) * 100, pixels) << differing(merged, exact) << " pixels";
+    // Every pixel over the footprint's inside is the cut's grey.
+    const model::Block wall = model::placement_box(m.placements[1]);
+    size_t inside = 0, grey_pixels = 0;
+    for (double x = wall.low[0] + 0.25; x < wall.high[0]; x += 0.5)
+      for (double z = wall.low[2] + 0.25; z < wall.high[2]; z += 0.5) {
+        double px, py;
+        const double point[3] = {x, cut, z};
+        ASSERT_TRUE(model::pixel_of(eye, W, H, point, px, py));
+        ++inside;
+        for (const auto* shown : {&merged, &exact})
+          grey_pixels += at(*shown, px, py) == std::array<int, 3>{grey, grey, grey};
+      }
+    EXPECT_EQ(grey_pixels, 2 * inside);
+
+    model::Picker picker;
+    picker.refresh(d);
+    const double middle[3] = {(wall.low[0] + wall.high[0]) / 2, 50, (wall.low[2] + wall.high[2]) / 2};
+    const model::Ray down = {{middle[0], middle[1], middle[2]}, {0, -100, 0}};
+    const model::Pick capped = picker.pick(m, d.records(), down, cut, &d.section(cut));
+    ASSERT_TRUE(capped.hit);
+    EXPECT_EQ(capped.placement, 1u);
+    EXPECT_NEAR(capped.distance, (middle[1] - cut) / 100, 1e-9);
+    scene::drop_model_textures(d);
+  }
+}
+
+// The house cut open on each storey has no hole where a wall is cut: the
+// middle of each outer wall's thickness, at the cut, is the cut's grey.
+TEST(ModelRenderer, TheHousesCutStoreysShowTheirWallsSolid) {
+  open_window();
+  House house;
+  model::Document& d = house.document;
+  const model::Model& m = d.model();
+  const int grey = static_cast<int>(std::lround(scene::CUT_GREY * 255));
+  scene::ModelRenderer renderer;
+  for (const int32_t storey : {0, 1}) {
+    SCOPED_TRACE("storey " + std::to_string(storey));
+    const double cut = model::section_y(m, storey);
+    model::ViewCamera plan;
+    ASSERT_TRUE(model::toggle_plan(m, plan, model::storey_y(m, storey), H));
+    const model::Eye eye = model::eye_of(m, plan, W, H);
+    const auto merged = picture([&] { renderer.draw(d, &cut, &eye); });
+    const auto exact = picture([&] { scene::draw_cell_by_cell(d, &cut, &eye); });
+    // The four outer walls, PARETE1, 2, 4 and 5, between their windows:
+    // at x = 0 along the front and the back, half way along the sides.
+    for (const size_t n : {2u, 3u, 5u, 6u}) {
+      const model::Block wall = model::placement_box(m.placements[n]);
+      const bool along_x = wall.high[0] - wall.low[0] > wall.high[2] - wall.low[2];
+      const double point[3] = {along_x ? 0 : (wall.low[0] + wall.high[0]) / 2, cut, (wall.low[2] + wall.high[2]) / 2};
+      double px, py;
+      ASSERT_TRUE(model::pixel_of(eye, W, H, point, px, py));
+      EXPECT_EQ(at(merged, px, py), (std::array<int, 3>{grey, grey, grey})) << m.elements[m.placements[n].element];
+      EXPECT_EQ(at(exact, px, py), (std::array<int, 3>{grey, grey, grey})) << m.elements[m.placements[n].element];
+    }
+  }
 }
 
 }  // namespace

@@ -128,6 +128,14 @@ void glPushAttrib(GLbitfield mask) { record("glPushAttrib", {double(mask)}); }
 void glPopAttrib() { record("glPopAttrib", {}); }
 void glPushClientAttrib(GLbitfield mask) { record("glPushClientAttrib", {double(mask)}); }
 void glPopClientAttrib() { record("glPopClientAttrib", {}); }
+void glEnableClientState(GLenum array) { record("glEnableClientState", {double(array)}); }
+void glDisableClientState(GLenum array) { record("glDisableClientState", {double(array)}); }
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid*) {
+  record("glVertexPointer", {double(size), double(type), double(stride)});
+}
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  record("glDrawArrays", {double(mode), double(first), double(count)});
+}
 void glGetDoublev(GLenum name, GLdouble* values) {
   record("glGetDoublev", {double(name)});
   for (int i = 0; i < 16; ++i) values[i] = i % 5 == 0 ? 1 : 0;

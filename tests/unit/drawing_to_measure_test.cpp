@@ -147,6 +147,11 @@ TEST(TypedLength, WhatIsNoLengthSaysWhy) {
       {"1,2,3", "'1,2,3': two sizes at most, as 12,8"},
       {"600", "'600': 600 steps, more than the 500 one piece may take"},
       {"99999m", "'99999m': 333330 steps, more than the 500 one piece may take"},
+      {"1e3", "'1e3' is no length: write 1000 or 1000m"},
+      {"2.5e-1", "'2.5e-1' is no length: write 0.25 or 0.25m"},
+      {"1e", "'1e': 'e' cannot follow a number"},
+      {"-3", "'-3': a length takes no sign"},
+      {"+3m", "'+3m': a length takes no sign"},
   };
   for (const auto& c : cases) {
     model::TypedLength length;

@@ -80,17 +80,19 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
   ASSERT_NE(rise, nullptr);
   EXPECT_EQ(rise->run, lower_rise);
   EXPECT_EQ(act_for(platform::VK_OEM_4, false, false, model::Tool::LOOK, false), nullptr);
-  // While a drag is held the digits, '.', ',', m, Backspace and Enter type
-  // a length; Ctrl+Z still undoes, G still snaps.
+  // While a drag is held every key that types a character types it, and
+  // Backspace and Enter edit and take the length; Ctrl+Z still undoes.
   for (int32_t key : {static_cast<int32_t>('5'), platform::VK_NUMPAD0 + 7, platform::VK_OEM_PERIOD,
-                      platform::VK_OEM_COMMA, static_cast<int32_t>('M'), platform::VK_BACK}) {
+                      platform::VK_OEM_COMMA, platform::VK_OEM_MINUS, platform::VK_SUBTRACT, platform::VK_OEM_7,
+                      static_cast<int32_t>('M'), static_cast<int32_t>('E'), static_cast<int32_t>('G'),
+                      platform::VK_BACK}) {
     const Act* typed = act_for(key, false, false, model::Tool::WALL, true);
     ASSERT_NE(typed, nullptr) << key;
     EXPECT_EQ(typed->run, type_length) << key;
   }
   EXPECT_EQ(act_for(platform::VK_RETURN, false, false, model::Tool::MOVE, true)->run, enter_typed);
   EXPECT_EQ(act_for('Z', false, true, model::Tool::WALL, true)->run, undo);
-  EXPECT_EQ(act_for('G', false, false, model::Tool::WALL, true)->run, toggle_snapping);
+  EXPECT_EQ(act_for(platform::VK_PRIOR, false, false, model::Tool::WALL, true)->run, change_storey);
   EXPECT_EQ(act_for('M', false, false, model::Tool::WALL, false)->tool, model::Tool::MOVE);
 }
 

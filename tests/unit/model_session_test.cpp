@@ -28,7 +28,12 @@ std::string read(const fs::path& file) {
 // The patch that makes the whole text `from` into `to`.
 model::TextPatch whole(const std::string& from, const std::string& to) { return {{{0, from, to}}}; }
 
-std::string model_at(int z) { return "format = 1\n[view]\ntranslate = [0.0, 0.0, " + std::to_string(z) + ".0]\n"; }
+std::string model_at(int z) {
+  // Appended, not a literal + a temporary: g++ 12 warns of a false overrun there.
+  std::string text = "format = 1\n[view]\ntranslate = [0.0, 0.0, ";
+  text += std::to_string(z);
+  return text + ".0]\n";
+}
 
 // The session reads what was saved last, even when two saves share their
 // size and their modification time, or come before it looks at all.

@@ -11,6 +11,7 @@
 
 #include "model/document.h"
 #include "model/matrices.h"
+#include "model/model_text.h"
 #include "model/placement_text.h"
 #include "model/shaping.h"
 #include "model/walls_floors.h"
@@ -386,6 +387,8 @@ TEST(Shaping, PastedEditsAreWrittenAsTheFileWritesEdits) {
                              "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\n\n[[placement.edits]]\n"
                              "door = [2, 0]\n\n[[placement.edits]]\nmove = [4, -4]\noffset = [0.5, 0.0, 0.0]\n"
                              "height = [0.5, 0.0, 0.0]\n";
+  const std::string tables_close =
+      HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\n[[placement.edits]]\ndoor = [2, 0]\n";
   const std::string lines = HEAD +
                             "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\nedits = [\n  { door = [2, 0] "
                             "},\n  { window = [5, -1] },\n]\n";
@@ -396,8 +399,11 @@ TEST(Shaping, PastedEditsAreWrittenAsTheFileWritesEdits) {
   } cases[] = {
       {"tables", tables,
        "\n[[placement]]\nelement = \"A1\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\nbounds = [0, -4, 8, 0]\n"
-       "[[placement.edits]]\ndoor = [2, 0]\n[[placement.edits]]\nmove = [4, -4]\noffset = [0.5, 0, 0]\nheight = "
+       "\n[[placement.edits]]\ndoor = [2, 0]\n\n[[placement.edits]]\nmove = [4, -4]\noffset = [0.5, 0, 0]\nheight = "
        "[0.5, 0, 0]"},
+      {"tables with no blank line", tables_close,
+       "\n[[placement]]\nelement = \"A1\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\nbounds = [0, -4, 8, 0]\n"
+       "[[placement.edits]]\ndoor = [2, 0]"},
       {"an array over lines", lines,
        "\n[[placement]]\nelement = \"A1\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\nbounds = [0, -4, 8, 0]\n"
        "edits = [\n  { door = [2, 0] },\n  { window = [5, -1] },\n]"},
@@ -602,4 +608,93 @@ TEST(Shaping, ATurnBringsAnyAngleWithinAHalfTurn) {
   EXPECT_NE(text.find("rotate = [80.5, 0.0, 1.0, 0.0]"), std::string::npos) << text;
   EXPECT_NE(turned(with_angle("-3600090"), 0, {4, 4}, false).find("rotate = [180, 0.0"), std::string::npos);
   EXPECT_NE(turned(with_angle("1000000000000.0"), 0, {4, 4}, true).find("rotate = [10.0, 0.0"), std::string::npos);
+}
+
+// Every act that patches a placement, over every way a placement may be
+// laid out (edits inline, over lines, as tables with and without blank
+// lines between them, LF and CRLF): each patch is taken by a document
+// holding the text (which reads again only the placement's table when it
+// can), says what the act did, and leaves the placement after it alone; a
+// pasted placement then takes every act in its turn.
+TEST(Shaping, EveryActPatchesEveryLayoutOfAPlacement) {
+  const std::string first = "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\n"
+                            "bounds = [0, -4, 8, 0]\n";
+  const std::string second = "[[placement]]\nelement = \"B\"\nbounds = [0, 0, 4, 4]\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } layouts[] = {
+      {"inline edits", HEAD + first + "edits = [{ door = [2, 0] }, { window = [5, -1] }]\n\n" + second},
+      {"edits over lines", HEAD + first + "edits = [\n  { door = [2, 0] },\n  { window = [5, -1] },\n]\n\n" + second},
+      {"tables, blank lines between",
+       HEAD + first + "\n[[placement.edits]]\ndoor = [2, 0]\n\n[[placement.edits]]\nwindow = [5, -1]\n\n" + second},
+      {"tables with no blank line",
+       HEAD + first + "[[placement.edits]]\ndoor = [2, 0]\n[[placement.edits]]\nwindow = [5, -1]\n" + second},
+      {"tables, no transform",
+       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\n[[placement.edits]]\ndoor = [2, 0]\n"
+              "[[placement.edits]]\nwindow = [5, -1]\n" + second},
+  };
+  // The document's text with the patch taken; the patch taken back by it
+  // gives the text again.
+  const auto taken = [](const std::string& text, const model::TextPatch& patch) {
+    Read held(text);
+    std::string why;
+    EXPECT_TRUE(held.document.apply(patch, why)) << why;
+    const std::string out = held.document.text();
+    EXPECT_TRUE(held.document.apply(model::reversed(patch), why)) << why;
+    EXPECT_EQ(held.document.text(), text);
+    EXPECT_EQ(read(out).placements.size(), Read(out).model().placements.size());
+    return Read(out).model();
+  };
+  const int32_t by[3] = {1, 0, 2};
+  for (const auto& layout : layouts)
+    for (const bool windows : {false, true}) {
+      const std::string text = windows ? crlf(layout.text) : layout.text;
+      SCOPED_TRACE(std::string(layout.what) + (windows ? ", CRLF" : ", LF"));
+      const model::Model m = read(text);
+      ASSERT_EQ(m.placements.size(), 2u);
+      const auto kept = [&](const model::Model& after) {
+        EXPECT_EQ(after.placements[1].maxx, m.placements[1].maxx);
+        EXPECT_TRUE(after.placements[1].edits.empty());
+      };
+      model::TextPatch patch;
+      std::string why;
+      ASSERT_TRUE(model::move_patch(text, m, {0}, by, patch, why)) << why;
+      const model::Model moved_model = taken(text, patch);
+      kept(moved_model);
+      EXPECT_EQ(moved_model.placements[0].edits, m.placements[0].edits);
+      EXPECT_EQ(model::placement_box(moved_model.placements[0]).low[0], model::placement_box(m.placements[0]).low[0] + 1);
+
+      ASSERT_TRUE(model::turn_patch(text, m, {0}, {24, -2}, true, patch, why)) << why;
+      const model::Model turned_model = taken(text, patch);
+      kept(turned_model);
+      EXPECT_EQ(turned_model.placements[0].edits, m.placements[0].edits);
+
+      ASSERT_TRUE(model::paint_patch(text, m, 0, model::FaceGroup::SIDE_FACES, 1, patch, why)) << why;
+      const model::Model painted = taken(text, patch);
+      kept(painted);
+      EXPECT_EQ(painted.placements[0].edits, m.placements[0].edits);
+      EXPECT_EQ(painted.placements[0].textures[model::texture_index(model::FaceGroup::SIDE_FACES)], 1);
+
+      ASSERT_TRUE(model::edit_removal(text, m, 0, 0, patch, why)) << why;
+      const model::Model removed = taken(text, patch);
+      kept(removed);
+      ASSERT_EQ(removed.placements[0].edits.size(), 1u);
+      EXPECT_EQ(removed.placements[0].edits[0], m.placements[0].edits[1]);
+
+      const model::Copy copy = model::copy_of(text, m, {0});
+      ASSERT_TRUE(model::paste_patch(text, m, copy, {60, 0}, 0, model::Pasting::COPIES, patch, why)) << why;
+      const model::Model three = taken(text, patch);
+      ASSERT_EQ(three.placements.size(), 3u);
+      EXPECT_EQ(three.placements[2].edits, m.placements[0].edits);
+      const std::string pasted = applied(text, patch);
+      ASSERT_TRUE(model::move_patch(pasted, three, {2}, by, patch, why)) << why;
+      EXPECT_EQ(taken(pasted, patch).placements[2].edits, m.placements[0].edits);
+      ASSERT_TRUE(model::turn_patch(pasted, three, {2}, {60, 0}, false, patch, why)) << why;
+      taken(pasted, patch);
+      ASSERT_TRUE(model::paint_patch(pasted, three, 2, model::FaceGroup::SIDE_FACES, 1, patch, why)) << why;
+      taken(pasted, patch);
+      ASSERT_TRUE(model::edit_removal(pasted, three, 2, 1, patch, why)) << why;
+      EXPECT_EQ(taken(pasted, patch).placements[2].edits.size(), 1u);
+    }
 }

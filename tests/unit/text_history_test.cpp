@@ -74,6 +74,13 @@ TEST(TextHistory, AnotherSaveIsCarriedThroughUndoAndRedo) {
       {"another placement's number", [](const std::string& t) { return replaced(t, "0.0, 7.0]", "0.0, 9.5]"); }},
       {"a line before the acts", [](const std::string& t) { return "# saved elsewhere\n" + t; }},
       {"lines after them", [](const std::string& t) { return t + "\n[[placement]]\nelement = \"SHED\"\n"; }},
+      // It may lie a table lower or a blank line higher: either way the
+      // acts' lines are outside it.
+      {"a table put in above theirs, like the header after it",
+       [](const std::string& t) {
+         return replaced(t, "\n[[placement]]\nelement = \"WALL1\"",
+                         "\n[[placement]]\nelement = \"SHED\"\nbounds = [0, 0, 2, 2]\n\n[[placement]]\nelement = \"WALL1\"");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +111,8 @@ TEST(TextHistory, AnotherSaveIsCarriedThroughUndoAndRedo) {
 }
 
 // Where the change touches what an act wrote, or could lie in more than one
-// place, the history is not carried: when in doubt, forget.
+// place over what an act wrote, the history is not carried: when in doubt,
+// forget.
 TEST(TextHistory, WhatCannotBeToldIsNotCarried) {
   std::vector<model::TextPatch> undo = acts(), redo;
   const std::vector<model::TextPatch> before = undo;
@@ -119,10 +127,27 @@ TEST(TextHistory, WhatCannotBeToldIsNotCarried) {
   ASSERT_EQ(undo.size(), before.size());
   for (size_t k = 0; k < undo.size(); ++k) EXPECT_EQ(undo[k].runs[0].at, before[k].runs[0].at) << "kept as it was";
 
-  // A file of identical lines: which one went cannot be told.
-  EXPECT_FALSE(model::line_changes("a\na\na\n", "a\na\n", change));
-  EXPECT_FALSE(model::line_changes("x\na\nx\n", "x\n", change));
-  EXPECT_FALSE(model::line_changes("a\nb\n", "a\na\nb\n", change));
+  // Lines put in or taken away among lines like their own: the run spans
+  // every place they could be.
+  const struct {
+    const char *before, *after, *erased, *inserted;
+  } sliding[] = {
+      {"a\na\na\n", "a\na\n", "a\na\na\n", "a\na\n"},
+      {"x\na\nx\n", "x\n", "x\na\nx\n", "x\n"},
+      {"a\nb\n", "a\na\nb\n", "a\n", "a\na\n"},
+      {"k\na\nb\nc\n", "k\na\nb\na\nb\nc\n", "a\nb\n", "a\nb\na\nb\n"},
+  };
+  for (const auto& c : sliding) {
+    ASSERT_TRUE(model::line_changes(c.before, c.after, change)) << c.before;
+    ASSERT_EQ(change.runs.size(), 1u) << c.before;
+    EXPECT_EQ(change.runs[0].erased, c.erased) << c.before;
+    EXPECT_EQ(change.runs[0].inserted, c.inserted) << c.before;
+    EXPECT_EQ(with(c.before, change), c.after);
+  }
+  // An act within those lines is not carried.
+  std::vector<model::TextPatch> within = {{{{4, "b", "B"}}}}, none;
+  ASSERT_TRUE(model::line_changes("k\na\nB\nc\n", "k\na\nB\na\nB\nc\n", change));
+  EXPECT_FALSE(model::carry_history(change, within, none));
   EXPECT_TRUE(model::line_changes("a\nb\na\n", "a\nc\na\n", change)) << "one way only";
   ASSERT_EQ(change.runs.size(), 1u);
   EXPECT_EQ(change.runs[0].at, 2u);

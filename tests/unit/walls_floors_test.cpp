@@ -291,6 +291,9 @@ TEST(WallsFloors, ANewPlacementIsWrittenInTheFilesStyle) {
       {"no placement yet, the last line unended: it stays so", "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]",
        "format = 1\n[view]\nscale = [1.0, 1.0, 1.0]\n\n[[placement]]\nelement = \"NEW\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\n"
        "bounds = [0, 0, 1, 1]"},
+      {"no placement left in a CRLF file", "format = 1\r\n[[texture]]\r\nname = \"a\"\r\nfile = \"a.bmp\"\r\n",
+       "format = 1\r\n[[texture]]\r\nname = \"a\"\r\nfile = \"a.bmp\"\r\n\r\n[[placement]]\r\nelement = \"NEW\"\r\n"
+       "transform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\r\nbounds = [0, 0, 1, 1]\r\n"},
       {"no placement yet", "format = 1\n",
        "format = 1\n\n[[placement]]\nelement = \"NEW\"\ntransform = [{ translate = [2.0, 1.0, 3.0] }, { rotate = [90.0, 0.0, 1.0, 0.0] }]\n"
        "bounds = [0, 0, 1, 1]\n"},

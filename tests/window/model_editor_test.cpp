@@ -33,6 +33,7 @@
 #include "null_port.h"
 #include "support/allocation_counter.h"
 #include "support/gl_fake.h"
+#include "support/street_model.h"
 #include "support/temp_dir.h"
 #include "window/test_window.h"
 
@@ -277,6 +278,9 @@ TEST_F(ModelEditor, WallsAndFloorsAreDrawnOnTheStoreysPlane) {
   EXPECT_TRUE(window::ACTIVE) << "Escape during a drag does not end the program";
   drag(100, 200, 101, 200);
   EXPECT_EQ(read(file_), expected);
+  // That was a click: the wall it began keeps the keys until Escape.
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), "nothing drawn");
 
   // A floor over a rectangle.
   model::Model two_walls;
@@ -807,14 +811,17 @@ TEST_F(ModelEditor, ClickMoveClickMakesTheWallADragMakes) {
   click(250, 205);
   EXPECT_EQ(read(file_), dragged);
   EXPECT_EQ(editor_->undo_steps(), 1u);
-  // Escape drops a piece begun by a click; another tool does too.
+  // Escape drops a piece begun by a click; another tool chosen on the
+  // toolbar does too (a letter typed mid-piece is text).
   click(60, 200);
   move(250, 205);
   key(VK_ESCAPE);
   EXPECT_EQ(session_->state(), "nothing drawn");
   click(250, 205);
   EXPECT_EQ(read(file_), dragged) << "that click began another wall";
-  key('V');
+  post_message(window::HWINDOW, WM_COMMAND, static_cast<int32_t>(scene::FIRST_TOOL_ID), 0);
+  frame();
+  ASSERT_EQ(editor_->tool(), Tool::LOOK);
   click(60, 200);
   EXPECT_EQ(read(file_), dragged);
 }
@@ -901,6 +908,50 @@ TEST_F(ModelEditor, TypedLengthsMakeThePieceThatLong) {
   button(false, WALL_X + 30, WALL_Y);
   EXPECT_EQ(read(file_), moved_by(original_, {2}, 7, 0, 0));
   EXPECT_EQ(editor_->undo_steps(), 1u);
+}
+
+// While a piece is drawn every key types: a letter neither turns the
+// selection nor chooses a tool. A refused Enter keeps the piece and the
+// text, says why, and Backspace mends it.
+TEST_F(ModelEditor, TypedTextTakesEveryKeyARefusalKeepsThePiece) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  key('L');
+  key('G');
+  move(60, 200);
+  const model::GridPoint p = plane_point_said();
+  click(60, 200);
+  move(90, 201);
+  const int32_t way = plane_point_said().x > p.x ? 1 : -1;
+  const auto type = [&](std::initializer_list<int32_t> keys) {
+    for (int32_t k : keys) key(k);
+  };
+  const struct {
+    std::initializer_list<int32_t> keys;
+    const char* why;
+  } refused[] = {
+      {{'1', 'E', '3'}, "'1e3' is no length: write 1000 or 1000m"},
+      {{VK_OEM_MINUS, '3'}, "'-3': a length takes no sign"},
+      {{'4', 'M', 'M'}, "'4mm': 'm' cannot follow a number"},
+      {{'3', '0', '0'}, "the wall would be 300 steps long; a wall is at most 250: nothing made"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.why);
+    type(r.keys);
+    key(VK_RETURN);
+    EXPECT_EQ(session_->state(), r.why);
+    EXPECT_EQ(editor_->tool(), Tool::WALL);
+    EXPECT_EQ(read(file_), original_);
+    EXPECT_NE(pointer_said().find("wall "), std::string::npos) << "the piece went: " << pointer_said();
+    for (size_t n = 0; n < r.keys.size(); ++n) key(VK_BACK);
+  }
+  // 'm' after a refusal is the metre's, not the move tool's.
+  type({'1', 'M', 'M', VK_RETURN, VK_BACK});
+  EXPECT_EQ(editor_->tool(), Tool::WALL);
+  key(VK_RETURN);
+  EXPECT_EQ(read(file_), with_placement(original_, model::wall_keys(house, 0, {p, {p.x + 3 * way, p.z}})))
+      << "1 m is 3.33 steps";
 }
 
 // The ruler from one corner of the house's ground to the opposite one,
@@ -1034,7 +1085,7 @@ TEST_F(ModelEditor, F5ReadsTheFileOnceAPress) {
 
 // Another program's save that leaves what the acts wrote alone keeps the
 // history, carried through it; one that changes it forgets the history,
-// and Ctrl+Z says why.
+// says so at once, and Ctrl+Z says why.
 TEST_F(ModelEditor, AnOutsideSaveKeepsTheHistoryWhereItCanARefusalChangesNothing) {
   key('D');
   click(WALL_X, WALL_Y);
@@ -1053,6 +1104,8 @@ TEST_F(ModelEditor, AnOutsideSaveKeepsTheHistoryWhereItCanARefusalChangesNothing
   std::ofstream(file_) << theirs;
   frame();
   EXPECT_EQ(editor_->undo_steps(), 0u) << "the act's own line changed";
+  EXPECT_EQ(session_->state(), "reloaded; undo forgotten: another program's save changed what the last acts wrote")
+      << "said at once, with the save shown";
   control_key('Z', 1);
   EXPECT_EQ(session_->state(), "nothing to undo: another program's save changed what the last acts wrote");
   EXPECT_EQ(read(file_), theirs);
@@ -1203,21 +1256,41 @@ TEST_F(ModelEditor, AFocusLostMidPressWritesNothing) {
   EXPECT_EQ(session_->state(), "drag dropped: the window lost the focus");
 }
 
-// Escape hides the help, else drops a drag, else clears the selection; only
-// then does it end the program.
-TEST_F(ModelEditor, EscapeCancelsBeforeItEnds) {
+// Escape steps back: the help, a piece drawn, the selection, the tool;
+// only then does it ask, and a second press within two seconds ends the
+// program and its history. A key between, or a wait, takes the question back.
+TEST_F(ModelEditor, EscapeStepsBackBeforeItAsksToClose) {
+  const std::string ask = "Esc again to close the window (the file is saved; undo goes with it)";
   key(VK_F1);
   ASSERT_GT(editor_->help_lines(), 0u);
   key(VK_ESCAPE);
   EXPECT_EQ(editor_->help_lines(), 0u);
-  EXPECT_TRUE(window::ACTIVE) << "Escape over the help ended the program";
   click(WALL_X, WALL_Y);
   ASSERT_EQ(session_->state(), "selected 3 PARETE1");
   key(VK_ESCAPE);
   EXPECT_EQ(session_->state(), "nothing selected");
-  EXPECT_TRUE(window::ACTIVE) << "Escape with a selection ended the program";
+  key('L');
+  click(60, 200);
+  move(200, 200);
   key(VK_ESCAPE);
-  EXPECT_FALSE(window::ACTIVE) << "Escape with nothing to cancel ends the program";
+  EXPECT_EQ(session_->state(), "nothing drawn");
+  EXPECT_EQ(editor_->tool(), Tool::WALL);
+  key(VK_ESCAPE);
+  EXPECT_EQ(editor_->tool(), Tool::LOOK) << "Escape with nothing pending keeps the tool";
+  EXPECT_TRUE(window::ACTIVE);
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), ask);
+  EXPECT_TRUE(window::ACTIVE) << "the first Escape with nothing left closed the window";
+  key(VK_F3);
+  key(VK_ESCAPE);
+  EXPECT_EQ(session_->state(), ask) << "a key between took the question back";
+  EXPECT_TRUE(window::ACTIVE);
+  null::pass_time(2500);
+  key(VK_ESCAPE);
+  EXPECT_TRUE(window::ACTIVE) << "an Escape long after the question closed the window";
+  null::pass_time(1500);
+  key(VK_ESCAPE);
+  EXPECT_FALSE(window::ACTIVE) << "a second Escape within two seconds ends the program";
 }
 
 }  // namespace
@@ -1255,9 +1328,10 @@ TEST_F(ModelEditor, APressOnThePlaneOutOfReachDrawsNothing) {
     move(x + 30, y, MK_LBUTTON);
     button(false, x + 30, y);
   };
+  // Far out, where the far plane has passed even what an element may reach.
   move(mx, my);
-  wheel(-8);
-  press(mx, my);
+  wheel(-20);
+  press(mx, 50);
   EXPECT_EQ(session_->state(), "storey 0's plane lies beyond the far plane there: nothing drawn");
 
   key(VK_HOME);
@@ -1357,6 +1431,84 @@ TEST_F(ModelEditor, ZFramesTheSelection) {
   std::vector<size_t> all(session_->model().placements.size());
   for (size_t n = 0; n < all.size(); ++n) all[n] = n;
   EXPECT_TRUE(inside(model::box_of(session_->model(), all)));
+}
+
+// A wall begun at the end of a wall drawn before (not the one just drawn:
+// the chain was broken by undo and redo) closes its corner as a chained
+// one does, and one ended at an older wall's start closes that corner too.
+TEST_F(ModelEditor, CornersCloseWithAnyWall) {
+  model::Model house;
+  std::string error;
+  ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
+  key('L');
+  key(VK_OEM_PLUS);
+  const auto [a, b] = drag(60, 200, 260, 200);
+  model::WallLine first = model::wall_line(a, b);
+  first.thickness = 2;
+  std::string expected = with_placement(original_, model::wall_keys(house, 0, first));
+  ASSERT_EQ(read(file_), expected);
+  control_key('Z', 1);
+  control_key('Y', 1);
+  ASSERT_EQ(read(file_), expected);
+  key(VK_OEM_MINUS);
+  model::Model one_wall;
+  ASSERT_TRUE(model::read_model_text(expected, "m.toml", one_wall, error)) << error;
+  const auto [c, d] = drag(260, 200, 262, 235);
+  ASSERT_EQ(c, first.to) << "the press lands on the wall's end";
+  const model::WallLine second = model::chained(first, model::wall_line(c, d));
+  EXPECT_EQ(second.from, (model::GridPoint{first.to.x, first.to.z - 2})) << "from the far side of the wall";
+  expected = with_placement(expected, model::wall_keys(one_wall, 0, second));
+  EXPECT_EQ(read(file_), expected);
+  // Every cell of the corner lies in one wall exactly.
+  const std::vector<model::Block> boxes = generated_boxes(expected);
+  const model::Block &thick = boxes[boxes.size() - 2], &thin = boxes.back();
+  for (int32_t x = first.to.x - 2; x < first.to.x + 1; ++x)
+    for (int32_t z = first.to.z - 2; z < first.to.z; ++z) {
+      const auto in = [&](const model::Block& box) {
+        return x + 0.5 > box.low[0] && x + 0.5 < box.high[0] && z + 0.5 > box.low[2] && z + 0.5 < box.high[2];
+      };
+      EXPECT_EQ(in(thick) + in(thin), 1) << "the cell at (" << x << ", " << z << ")";
+    }
+}
+
+// A still click with the move tool selects and writes nothing, wherever
+// snapping would take its press and its release; so does one that wobbles
+// within the click rule.
+TEST_F(ModelEditor, AStillClickWithTheMoveToolMovesNothing) {
+  key('M');
+  for (int32_t y = 40; y < 220; y += 9)
+    for (int32_t x = 20; x < 300; x += 13) {
+      move(x, y);
+      button(true, x, y);
+      move(x + 2, y + 1, MK_LBUTTON);
+      button(false, x + 1, y);
+      ASSERT_EQ(read(file_), original_) << "a click at (" << x << ", " << y << ") said: " << session_->state();
+    }
+  EXPECT_EQ(editor_->undo_steps(), 0u);
+}
+
+// A street framed by Z lies within the far plane: it is drawn, and a drag
+// on it draws a wall on the storey's plane there.
+TEST_F(ModelEditor, AStreetFramedTakesAWallOnItsPlane) {
+  std::ofstream(file_, std::ios::binary) << street_model::street_text(std::string(MODELS_DIR) + "/house.toml");
+  key(VK_F5);
+  ASSERT_EQ(session_->model().placements.size(), 99u) << session_->state();
+  key('Z');
+  EXPECT_EQ(session_->state(), "the whole model framed");
+  // A perspective's far plane from its matrix.
+  const model::Matrix p = editor_->eye().projection;
+  EXPECT_GT(p.m[14] / (p.m[10] + 1), 300) << "the far plane did not follow the street";
+  key('L');
+  const std::string before = read(file_);
+  // From in front of the second house, towards the third.
+  const double from[3] = {60, 1, 25};
+  double x, y;
+  ASSERT_TRUE(pixel(from, x, y));
+  const auto [a, b] = drag(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x) + 40,
+                           static_cast<int32_t>(y));
+  EXPECT_GT(std::abs(b.x - a.x), 20) << pointer_said();
+  EXPECT_NE(session_->state().find("added WALL1, "), std::string::npos) << session_->state();
+  EXPECT_NE(read(file_), before);
 }
 
 // Orbit, pan and zoom move the camera as the pointer goes and write

@@ -28,7 +28,9 @@ WndProc previous = nullptr;
 std::string said(const Gesture& g) {
   static const char* const NAMES[] = {"none", "hover", "press", "click", "drag start", "drag", "drag end", "cancel"};
   std::ostringstream out;
-  out << NAMES[g.kind] << (g.held ? " held" : "") << " " << g.x << "," << g.y;
+  // A held press that came up within the click rule ends still.
+  const bool still = g.kind == Gesture::DRAG_END && g.held && machine->stayed_a_click();
+  out << NAMES[g.kind] << (g.held ? " held" : "") << (still ? " still" : "") << " " << g.x << "," << g.y;
   if (g.kind != Gesture::HOVER) out << " from " << g.press.x << "," << g.press.y << (g.press.shift ? " shift" : "");
   return out.str();
 }
@@ -95,6 +97,16 @@ TEST(PointerGestures, EachSequenceMakesItsGestures) {
       {"a held press drags from its first move, within the rule too",
        {"hold", "down 10 10", "move 11 10", "up 40 10"},
        {"press 10,10 from 10,10", "drag held 11,10 from 10,10", "drag end held 40,10 from 10,10"}},
+      {"a held press that stays within the rule ends still",
+       {"hold", "down 10 10", "move 12 11", "up 11 10"},
+       {"press 10,10 from 10,10", "drag held 12,11 from 10,10", "drag end held still 11,10 from 10,10"}},
+      {"one that went past and came back does not",
+       {"hold", "down 10 10", "move 20 10", "move 10 10", "up 10 10"},
+       {"press 10,10 from 10,10", "drag held 20,10 from 10,10", "drag held 10,10 from 10,10",
+        "drag end held 10,10 from 10,10"}},
+      {"nor one whose up lands past the rule",
+       {"hold", "down 10 10", "up 30 10"},
+       {"press 10,10 from 10,10", "drag end held 30,10 from 10,10"}},
       {"Shift held at the press goes with its click",
        {"down+shift 20 20", "up 20 20"},
        {"press 20,20 from 20,20 shift", "click 20,20 from 20,20 shift"}},

@@ -12,7 +12,8 @@
 namespace scene {
 
 // Draws one frame of the document into the back buffer; with a cut,
-// nothing above y = *cut; with an eye, through a moved camera.
+// nothing above y = *cut and the caps of what it cuts; with an eye, through
+// a moved camera.
 void draw_cell_by_cell(model::Document& document, const double* cut = nullptr, const model::Eye* eye = nullptr);
 // The triangles that frame draws: two for each quad with area.
 size_t cell_by_cell_triangles(model::Document& document);

@@ -52,6 +52,9 @@ enum class Scope : uint8_t {
 // procedure does not see it.
 using Command = bool (*)(Editor&, const KeyPress&);
 
+// How soon a second Escape must follow the one that asked to close the window.
+constexpr uint32_t CLOSE_WITHIN_MS = 2000;
+
 struct Act {
   int32_t key, last_key;  // a key, or a run of keys ('1' to '9'); 0 for a gesture of the pointer
   uint8_t held;           // Held values
@@ -126,19 +129,19 @@ inline constexpr Act ACTS[] = {
     {platform::VK_PRIOR, platform::VK_NEXT, PLAIN, EVERYWHERE, Tool::LOOK, change_storey, nullptr, nullptr, 1,
      "Page Up, Page Down: the storey"},
     {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, EVERYWHERE, Tool::LOOK, escape, nullptr, nullptr, 1,
-     "Esc: drop it, else the selection"},
+     "Esc: step back (typing, piece, selection, tool)"},
     {'G', 'G', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, toggle_snapping, nullptr, nullptr, 2,
      "G: snapping to ends, middles, lines on, off"},
+    // While a piece is drawn or a move made, every key that types a
+    // character types it: a letter never chooses a tool mid-piece.
     {'0', '9', SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2, TYPING},
-    {platform::VK_NUMPAD0, platform::VK_NUMPAD0 + 9, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr,
-     2, TYPING},
-    {platform::VK_OEM_PERIOD, platform::VK_OEM_PERIOD, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr,
-     2, TYPING},
-    {platform::VK_DECIMAL, platform::VK_DECIMAL, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2,
+    {'A', 'Z', SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2, TYPING},
+    {platform::VK_NUMPAD0, platform::VK_DIVIDE, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2,
      TYPING},
-    {platform::VK_OEM_COMMA, platform::VK_OEM_COMMA, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr,
-     2, TYPING},
-    {'M', 'M', SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2, TYPING},
+    {platform::VK_OEM_1, platform::VK_OEM_3, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2,
+     TYPING},
+    {platform::VK_OEM_4, platform::VK_OEM_7, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2,
+     TYPING},
     {platform::VK_BACK, platform::VK_BACK, SHIFT_OR_NOT, GESTURE, Tool::LOOK, type_length, nullptr, nullptr, 2, TYPING},
     {platform::VK_RETURN, platform::VK_RETURN, SHIFT_OR_NOT, GESTURE, Tool::LOOK, enter_typed, nullptr, nullptr, 2,
      TYPING},
@@ -202,7 +205,7 @@ inline constexpr Act ACTS[] = {
     {platform::VK_F1, platform::VK_F1, SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, show_help, nullptr, nullptr, 12,
      "F1: this help"},
     {platform::VK_ESCAPE, platform::VK_ESCAPE, ANY_HELD, WINDOW, Tool::LOOK, nullptr, nullptr, nullptr, 12,
-     "Esc, then: quit"},
+     "Esc twice: close"},
 };
 
 // Whether an act chooses a tool rather than runs a command.

@@ -59,10 +59,17 @@ class PointerGestures {
   State state() const { return state_; }
   bool held() const { return state_ == State::HELD; }
   const Press& press() const { return press_; }
+  // Whether the press under way, or the one that ended last, never went
+  // past the click rule: a held drag that stayed a click is one.
+  bool stayed_a_click() const { return !wandered_; }
 
  private:
+  // Whether (x, y) lies within the click rule of the press.
+  bool near_press(int32_t x, int32_t y) const;
+
   State state_ = State::IDLE;
   Press press_;
+  bool wandered_ = false;
 };
 
 }  // namespace scene

@@ -11,6 +11,7 @@
 #include "model/element_store.h"
 #include "model/model_file.h"
 #include "model/model_text.h"
+#include "model/section_outline.h"
 
 namespace model {
 
@@ -100,6 +101,11 @@ class Document {
   // The revision a placement's drawing and a record last changed at.
   uint64_t placement_revision(size_t n) const { return placement_revisions_[n]; }
   uint64_t record_revision(size_t element) const { return record_revisions_[element]; }
+  // The section cut at y = cut: its outlines and caps, kept between frames.
+  const SectionCut& section(double cut) {
+    section_.refresh(*this, cut);
+    return section_;
+  }
 
  private:
   bool read_text(Draft& draft, std::string& error) const;
@@ -115,6 +121,7 @@ class Document {
   uint64_t revision_ = 0, next_id_ = 1;
   std::vector<uint64_t> ids_, placement_revisions_, record_revisions_;
   std::vector<Gone> gone_;
+  SectionCut section_;
 };
 
 }  // namespace model

@@ -16,6 +16,7 @@ struct Matrix {
 // The camera a frame applies after the model's view; at rest, all zero.
 struct Camera {
   float xrot = 0, yrot = 0, depth = 0;
+  bool operator==(const Camera&) const = default;
 };
 
 Matrix identity();
@@ -33,7 +34,10 @@ void apply(const Matrix& m, const double (&in)[3], double w, double (&out)[3]);
 // The model-view matrix of the model's view and the camera, before any
 // placement; the projection of a window of that size.
 Matrix view_matrix(const Model& m, const Camera& camera);
-Matrix projection_matrix(int32_t width, int32_t height);
+// The frame's perspective: gluPerspective(45, width / height, near, far),
+// the house's planes unless others are given.
+constexpr double NEAR_PLANE = 0.1, FAR_PLANE = 100;
+Matrix projection_matrix(int32_t width, int32_t height, double near = NEAR_PLANE, double far = FAR_PLANE);
 // A placement's transform, in the order the frame applies it.
 Matrix placement_matrix(const Placement& p);
 

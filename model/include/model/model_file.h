@@ -84,7 +84,9 @@ struct TextSpan {
 struct PlacementSource {
   size_t begin = 0;  // its "[[placement]]" header, or an inline table's brace
   bool inline_table = false;
-  size_t keys_end = 0;  // where its last value ends
+  // Where its last value ends, edits written as "[[placement.edits]]"
+  // tables not counted: those follow its keys.
+  size_t keys_end = 0;
   enum class Edits { NONE, ARRAY, TABLES } edits = Edits::NONE;
   TextSpan brackets;   // an edits array's '[' and ']'
   TextSpan transform;  // its transform array's '[' and ']', when it has one
@@ -103,6 +105,10 @@ struct PlacementSource {
   // Each edit: an entry of the array, or a "[[placement.edits]]" table from
   // its header to where its last value ends.
   std::vector<TextSpan> entries;
+  // Where its last line ends: its last key's, or its last edit table's.
+  size_t last_byte() const {
+    return edits == Edits::TABLES && !entries.empty() && entries.back().to > keys_end ? entries.back().to : keys_end;
+  }
 };
 
 struct Placement {

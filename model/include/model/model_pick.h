@@ -16,6 +16,7 @@
 #include "model/matrices.h"
 #include "model/document.h"
 #include "model/model_file.h"
+#include "model/section_outline.h"
 #include "modelli/elements/element_record.h"
 
 namespace model {
@@ -60,9 +61,10 @@ bool grid_point_on(const Placement& p, const Ray& ray, double level, int32_t& x,
 class Picker {
  public:
   void refresh(const Document& d);
-  // The nearest face the ray meets below y = cut; allocates nothing.
+  // The nearest face the ray meets below y = cut, or the cap of the
+  // section there where one is given; allocates nothing.
   Pick pick(const Model& m, const ElementStore& records, const Ray& ray,
-            double cut = std::numeric_limits<double>::infinity()) const;
+            double cut = std::numeric_limits<double>::infinity(), const SectionCut* section = nullptr) const;
 
  private:
   struct Bounds {

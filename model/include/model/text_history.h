@@ -11,9 +11,11 @@
 namespace model {
 
 // The change from one text to another as runs of whole lines, the lines
-// both keep matched by a shortest diff. False when any run could be placed
-// in more than one way (next to lines like its own, so that it slides
-// among them), or when the texts differ too much to tell.
+// both keep matched by a shortest diff. Lines only put in (or only taken
+// away) next to lines like their own could be placed in more than one way:
+// their run spans every place they could be, so that it is certain. False
+// when a run that both takes lines away and puts others in could slide, or
+// when the texts differ too much to tell.
 bool line_changes(const std::string& before, const std::string& after, TextPatch& change);
 
 // The patch b, made for the same text as a, moved through a: what makes

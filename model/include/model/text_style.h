@@ -31,6 +31,9 @@ struct TextStyle {
   // a tie; an empty array says nothing. No edits anywhere: one line.
   enum class Edits { ONE_LINE, OVER_LINES, TABLES } edits = Edits::ONE_LINE;
   ArrayStyle edit_array;  // for OVER_LINES
+  // For TABLES: the blank lines above each "[[placement.edits]]" header, as
+  // many as above the last one the file has.
+  std::string edit_tables_separation;
   bool reals = true;      // transforms' numbers written "2.0", not "2"
   bool operator==(const TextStyle&) const = default;
 };

@@ -21,6 +21,7 @@ namespace model {
 struct Orbit {
   double pivot[3] = {0, 0, 0};
   double turn = 0, tilt = 0, distance = 1;
+  bool operator==(const Orbit&) const = default;
 };
 
 struct ViewCamera {
@@ -30,18 +31,35 @@ struct ViewCamera {
   // storey's plane, and the orbit P goes back to.
   Orbit orbit, before_plan;
   double pixels_per_unit = 1;  // PLAN: the scale, kept when the window is resized
+  bool operator==(const ViewCamera&) const = default;
 };
 
 // What a frame multiplies: the projection and the model-view matrix before
-// any placement.
+// any placement. At rest a perspective sees from the house's 0.1 to 100
+// while the model lies within them, else as far as the model reaches
+// (depth_range); moved, as far as the model and the plane of its point
+// reach, so that a street framed whole is drawn and depth keeps its
+// precision. `deep` at rest: the model reaches past the house's far plane,
+// so the frame loads this eye rather than making the house's calls.
 struct Eye {
   Matrix projection, view;
+  bool deep = false;
 };
 
 // The tilt an orbit keeps between: level, and looking straight down.
 constexpr double LEVEL = 0, STRAIGHT_DOWN = 90;
 
 Eye eye_of(const Model& m, const ViewCamera& camera, int32_t width, int32_t height);
+// The near and far planes a view sees the model between: the house's while
+// every placement's slab lies within them, else from as near as the
+// nearest corner allows to just past the farthest; and how near that
+// nearest corner is. Given a plane's height, the far plane reaches its
+// points as far out as an element may stand too, so that a piece can be
+// drawn beside what is there.
+struct DepthRange {
+  double near = NEAR_PLANE, far = FAR_PLANE, nearest = 0;
+};
+DepthRange depth_range(const Model& m, const Matrix& view, const double* plane_y = nullptr);
 Ray pointer_ray(const Eye& eye, int32_t width, int32_t height, int32_t x, int32_t y);
 // Where a point lands in a window, in pixels from its top left; false
 // behind the eye.

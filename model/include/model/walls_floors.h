@@ -56,6 +56,13 @@ WallLine chained(const WallLine& before, const WallLine& next);
 // thickness, so that the last corner closes as chained() closes the others.
 WallLine closing(const WallLine& last, const WallLine& first);
 
+// The wall standing on storey k whose end (as drawn either way: a wall's
+// box is drawn by two lines, one each way) is the point `at`, or whose
+// start is, when `start`: into `found`. False when none is. A drawn wall
+// begun at another's end closes its corner as one chained to it does, and
+// one ended at another's start as the last of a chain does.
+bool wall_meeting(const Model& m, int32_t storey, GridPoint at, bool start, WallLine& found);
+
 // How high a drawn wall stands: one step under the next storey's plane
 // (one step at least), so that the floor of the storey above, one step
 // thick with its top in that plane, lies on the wall's top and no face of
