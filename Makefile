@@ -18,14 +18,12 @@ build: deps
 run: build
 	@bash scripts/run $(BUILD)
 
-# Two tests at a time: those with an X server of their own one at a time
-# among themselves (a resource lock), the headless ones beside them.
+# Two tests at a time in each build: those with an X server of their own
+# one at a time among themselves, the headless ones beside them; the
+# sanitizer build built and tested while the program's tests run.
 test: build
 	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DMODELLI_SANITIZE=ON $(CONFIGURE) >/dev/null
-	@cmake --build $(SAN_BUILD) -j2 --target sanitizer_tests
-	@cd $(BUILD) && ctest -j2 --output-on-failure
-	@cd $(SAN_BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest -j2 --output-on-failure -L 'unit|core|window|sdl|fuzz|starts'
+	@bash scripts/test $(BUILD) $(SAN_BUILD)
 
 example: build
 	@cd $(BUILD)/assets && ../buttons

@@ -42,6 +42,9 @@ std::string fitted_end(const std::string& text, int32_t room) {
 
 // The file's part is as wide as its name; what the pointer points at, when
 // anything is said of it, takes the last two fifths; the state's the rest.
+// The state is the last act's words, said once: where they need more, the
+// pointer's part gives way (to a sixth), then the file's (to its name),
+// before they are shortened.
 bool StatusLine::update(const model::ModelSession& session, const std::string& pointer) {
   if (window::HSTATUS == platform::WindowHandle{}) return false;
   if (laid_out_ && session.state_revision() == state_revision_ && pointer == pointer_ && window::WIDTH == width_)
@@ -56,8 +59,17 @@ bool StatusLine::update(const model::ModelSession& session, const std::string& p
   // which leaves the line and column room to show.
   const size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && shown.starts_with(path + ":")) shown.erase(0, slash + 1);
-  const int32_t pointer_width = pointer_.empty() ? 0 : width_ * 2 / 5;
-  const std::string file = fitted_path(path, (width_ - pointer_width) / 2 - PART_PADDING);
+  const int32_t wanted = platform::status_text_width(shown.c_str()) + PART_PADDING;
+  int32_t pointer_width = pointer_.empty() ? 0 : width_ * 2 / 5;
+  int32_t file_room = (width_ - pointer_width) / 2 - PART_PADDING;
+  const int32_t file_width = platform::status_text_width(fitted_path(path, file_room).c_str()) + PART_PADDING;
+  if (width_ - pointer_width - file_width < wanted) {
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int32_t least_file = platform::status_text_width(name.c_str()) + PART_PADDING;
+    if (!pointer_.empty()) pointer_width = std::clamp(width_ - file_width - wanted, width_ / 6, pointer_width);
+    file_room = std::max(width_ - pointer_width - wanted, least_file) - PART_PADDING;
+  }
+  const std::string file = fitted_path(path, file_room);
   const int32_t file_edge = std::min(platform::status_text_width(file.c_str()) + PART_PADDING, width_);
   const int32_t edges[3] = {file_edge, pointer_.empty() ? -1 : std::max(file_edge, width_ - pointer_width), -1};
   platform::status_set_parts(window::HSTATUS, pointer_.empty() ? 2 : 3, edges);

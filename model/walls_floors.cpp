@@ -25,14 +25,21 @@ std::string repeats(int32_t cells) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// The textures' value: the model's first three, or one of them on every face.
-std::string textures_value(const Model& m, int texture) {
+// The textures' value: the model's first three (the first and the third
+// swapped when asked), or one of them on every face.
+std::string textures_value(const Model& m, int texture, bool swapped) {
   if (m.textures.empty()) return "";
   const auto name = [&](size_t i) {
     if (texture >= 0 && static_cast<size_t>(texture) < m.textures.size()) i = static_cast<size_t>(texture);
     return quoted(m.textures[std::min(i, m.textures.size() - 1)].name);
   };
-  return std::string("[").append(name(0)).append(", ").append(name(1)).append(", ").append(name(2)).append("]");
+  return std::string("[")
+      .append(name(swapped ? 2 : 0))
+      .append(", ")
+      .append(name(1))
+      .append(", ")
+      .append(name(swapped ? 0 : 2))
+      .append("]");
 }
 
 std::string translate(int32_t x, Decimal y, int32_t z) {
@@ -40,11 +47,11 @@ std::string translate(int32_t x, Decimal y, int32_t z) {
 }
 
 NewPlacement piece(const Model& m, const std::string& kind, std::vector<std::string> steps, const std::string& bounds,
-                   int32_t width, int32_t height, int32_t thickness, int texture) {
+                   int32_t width, int32_t height, int32_t thickness, int texture, bool swapped = false) {
   return {free_element_name(m, kind),
           std::move(steps),
           bounds,
-          textures_value(m, texture),
+          textures_value(m, texture, swapped),
           written(whole(thickness), true),
           std::string("[")
               .append(repeats(width))
@@ -79,13 +86,21 @@ WallLine wall_line(GridPoint press, GridPoint release) {
   return {press, {press.x, release.z}};
 }
 
-WallLine chained(const WallLine& before, const WallLine& next) {
+int turn_of(const WallLine& before, const WallLine& next) {
   const int32_t bx = (before.to.x > before.from.x) - (before.to.x < before.from.x);
   const int32_t bz = (before.to.z > before.from.z) - (before.to.z < before.from.z);
   const int32_t nx = (next.to.x > next.from.x) - (next.to.x < next.from.x);
   const int32_t nz = (next.to.z > next.from.z) - (next.to.z < next.from.z);
+  // Seen from above, x to the right and -z up: along +x, a left turn goes to -z.
+  const int32_t cross = bx * nz - bz * nx;
+  return (cross > 0) - (cross < 0);
+}
+
+WallLine chained(const WallLine& before, const WallLine& next) {
   // Straight on, or back along it: nothing to close.
-  if (bx * nz - bz * nx == 0) return next;
+  if (turn_of(before, next) == 0) return next;
+  const int32_t bx = (before.to.x > before.from.x) - (before.to.x < before.from.x);
+  const int32_t bz = (before.to.z > before.from.z) - (before.to.z < before.from.z);
   // The one before's left, seen from above: (dx, dz) turned towards -z
   // when it runs towards +x.
   const int32_t t = before.thickness;
@@ -107,11 +122,11 @@ WallLine closing(const WallLine& last, const WallLine& first) {
   return {last.from, {last.to.x - along * lx, last.to.z - along * lz}, last.thickness};
 }
 
-bool wall_meeting(const Model& m, int32_t storey, GridPoint at, bool start, WallLine& found) {
+bool wall_meeting(const Model& m, int32_t storey, GridPoint at, bool start, WallLine& found, size_t* placement) {
   const double plane = storey_y(m, storey);
   const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
-  for (const Placement& p : m.placements) {
-    const Block b = placement_box(p);
+  for (size_t n = 0; n < m.placements.size(); ++n) {
+    const Block b = placement_box(m.placements[n]);
     // Standing on the plane, square to the grid, longer than thick.
     if (std::fabs(b.low[1] - plane) > 1e-4 || !whole(b.low[0]) || !whole(b.high[0]) || !whole(b.low[2]) ||
         !whole(b.high[2]))
@@ -128,6 +143,7 @@ bool wall_meeting(const Model& m, int32_t storey, GridPoint at, bool start, Wall
     for (const WallLine& way : ways)
       if ((start ? way.from : way.to) == at) {
         found = way;
+        if (placement != nullptr) *placement = n;
         return true;
       }
   }
@@ -167,7 +183,8 @@ Block floor_block(const Model& m, int32_t storey, GridPoint a, GridPoint b) {
           {static_cast<double>(std::max(a.x, b.x)), y, static_cast<double>(std::max(a.z, b.z))}};
 }
 
-NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int32_t height, int texture) {
+NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int32_t height, int texture,
+                       WallOutside outside) {
   const int32_t length = line.length();
   if (height <= 0) height = wall_height(m);
   const Block b = wall_block(m, storey, line, height);
@@ -182,7 +199,12 @@ NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int
   std::vector<std::string> steps = {at(b.low[0], line.from.z == line.to.z ? b.low[2] : b.high[2])};
   if (line.from.z != line.to.z) steps.push_back("{ rotate = [90.0, 0.0, 1.0, 0.0] }");
   steps.push_back(upright);
-  return piece(m, "WALL", std::move(steps), bounds, length, height, line.thickness, texture);
+  // The first texture's face (the offset surface, at the element's depth)
+  // lies on the box's high side: +z along x, +x along z. The drawn line
+  // lies there when drawn towards +x, or towards -z.
+  const bool line_high = line.from.z == line.to.z ? line.to.x > line.from.x : line.to.z < line.from.z;
+  const bool outside_high = line_high == (outside == WallOutside::ON_LINE);
+  return piece(m, "WALL", std::move(steps), bounds, length, height, line.thickness, texture, !outside_high);
 }
 
 void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b) {

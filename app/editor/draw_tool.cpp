@@ -18,15 +18,35 @@ namespace scene {
 // The wall the drag draws: on from the one drawn last when it starts at
 // that one's end; else on from any wall whose end it starts at, and up to
 // any whose start it ends at, so that every corner closes.
-model::WallLine Editor::drawn_wall() {
+model::WallLine Editor::drawn_wall(std::string* begun_at) {
   model::WallLine line = model::wall_line(draw_from_, piece_end());
   line.thickness = wall_thickness_;
-  if (chaining()) return model::closing(model::chained(last_wall_, line), chain_first_);
   const model::Model& m = session_.model();
+  if (chaining()) {
+    if (begun_at != nullptr) *begun_at = m.elements[m.placements.back().element];
+    return model::closing(model::chained(last_wall_, line), chain_first_);
+  }
   model::WallLine other;
-  if (model::wall_meeting(m, storey_, line.from, false, other)) line = model::chained(other, line);
+  size_t n = 0;
+  if (model::wall_meeting(m, storey_, line.from, false, other, &n)) {
+    line = model::chained(other, line);
+    if (begun_at != nullptr) *begun_at = m.elements[m.placements[n].element];
+  }
   if (model::wall_meeting(m, storey_, line.to, true, other)) line = model::closing(line, other);
   return line;
+}
+
+// " (8 m from the corner: 27 steps, less WALL1's thickness)" when the
+// length typed was measured from a corner the wall begins past; else the
+// rounding, if any.
+std::string Editor::typed_wall_said(const model::WallLine& line, const std::string& begun_at) {
+  const model::TypedLength* typed = typed_length();
+  if (typed == nullptr || typed->count != 1 || begun_at.empty() || line.length() == typed->steps[0])
+    return rounding_said();
+  const std::string steps = std::to_string(typed->steps[0]) + " steps";
+  const std::string from = typed_.ends_with('m') ? typed_.substr(0, typed_.size() - 1) + " m from the corner: " + steps
+                                                 : steps + " from the corner";
+  return " (" + from + ", " + (line.length() < typed->steps[0] ? "less " : "and ") + begun_at + "'s thickness)";
 }
 
 // The corners of the floor drawn now, taken on over the walls under its
@@ -52,10 +72,10 @@ model::GridPoint Editor::piece_end() {
 
 // What is being drawn, as the status bar says it.
 std::string Editor::drawing_text() {
-  if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length()) + ", " + wall_size_text() + typed_said();
+  if (tool_ == Tool::WALL) return "wall " + steps_text(drawn_wall().length()) + ", " + wall_size_text();
   model::GridPoint a, b;
   drawn_floor(a, b);
-  return "floor " + steps_text(b.x - a.x) + " by " + steps_text(b.z - a.z) + typed_said();
+  return "floor " + steps_text(b.x - a.x) + " by " + steps_text(b.z - a.z);
 }
 
 void Editor::finish_drawing() {
@@ -69,7 +89,8 @@ bool Editor::make_piece() {
   const model::Model& m = session_.model();
   model::NewPlacement keys;
   std::string done;
-  const model::WallLine line = tool_ == Tool::WALL ? drawn_wall() : model::WallLine{};
+  std::string begun_at;
+  const model::WallLine line = tool_ == Tool::WALL ? drawn_wall(&begun_at) : model::WallLine{};
   const bool chained_on = chaining();
   if (tool_ == Tool::WALL) {
     std::string why;
@@ -81,9 +102,10 @@ bool Editor::make_piece() {
       say(why);
       return false;
     }
-    keys = model::wall_keys(m, storey_, line, wall_height(), texture_name().empty() ? -1 : texture_);
+    keys = model::wall_keys(m, storey_, line, wall_height(), texture_name().empty() ? -1 : texture_,
+                            wall_outside(line, chained_on));
     done = "added " + model::free_element_name(m, "WALL") + ", " + steps_text(line.length()) + ", " + wall_size_text() +
-           ", on " + storey_text();
+           ", on " + storey_text() + typed_wall_said(line, begun_at);
   } else {
     model::GridPoint a, b;
     drawn_floor(a, b);
@@ -99,12 +121,12 @@ bool Editor::make_piece() {
     }
     keys = model::floor_keys(m, storey_, a, b, texture_name().empty() ? -1 : texture_);
     done = "added " + model::free_element_name(m, "FLOOR") + ", " + steps_text(w) + " by " + steps_text(d) + ", on " +
-           storey_text();
+           storey_text() + rounding_said();
   }
-  done += rounding_said();
   model::TextPatch patch;
   std::string why;
-  if (!model::placement_insertion(session_.text(), m, {keys}, patch, why)) {
+  if (!model::placement_insertion(session_.text(), m, {keys}, patch, why) ||
+      (tool_ == Tool::WALL && !turn_chain(patch, why))) {
     say(why);
     return false;
   }
@@ -114,7 +136,49 @@ bool Editor::make_piece() {
     if (!chained_on) chain_first_ = line;
     last_wall_ = line;
     last_wall_revision_ = session_.revision();
+    if (chain_turn_ == 0) chain_unturned_.push_back(session_.document().placement_id(session_.model().placements.size() - 1));
   }
+  return true;
+}
+
+// Which face of the wall drawn now is its outside: a chain's first turn
+// tells which side its loop's inside lies on (a wall begun on from an older
+// one turns from that one); a wall that has not turned yet keeps its line
+// outside. The chain's turn is set here, and the walls it made before its
+// first turn right wait in chain_unturned_ to be given the other face.
+model::WallOutside Editor::wall_outside(const model::WallLine& line, bool chained_on) {
+  if (!chained_on) {
+    chain_turn_ = 0;
+    chain_unturned_.clear();
+    model::WallLine other;
+    if (model::wall_meeting(session_.model(), storey_, draw_from_, false, other)) chain_turn_ = model::turn_of(other, line);
+  } else if (chain_turn_ == 0) {
+    chain_turn_ = model::turn_of(last_wall_, line);
+  }
+  return chain_turn_ > 0 ? model::WallOutside::ACROSS : model::WallOutside::ON_LINE;
+}
+
+// Once a chain has turned right, the walls it made before take their
+// first and third textures the other way round, in the same act.
+bool Editor::turn_chain(model::TextPatch& patch, std::string& why) {
+  if (chain_turn_ < 0) chain_unturned_.clear();
+  if (chain_turn_ <= 0) return true;
+  const model::Model& m = session_.model();
+  for (uint64_t id : chain_unturned_) {
+    const size_t n = session_.document().placement_of(id);
+    if (n == SIZE_MAX) continue;
+    const int(&t)[3] = m.placements[n].textures;
+    if (t[0] == t[2] || t[0] < 0 || t[2] < 0) continue;
+    for (const auto& [group, texture] : {std::pair{model::FaceGroup::OFFSET_SURFACE, t[2]},
+                                         std::pair{model::FaceGroup::HEIGHT_SURFACE, t[0]}}) {
+      model::TextPatch painted;
+      if (!model::paint_patch(session_.text(), m, n, group, static_cast<size_t>(texture), painted, why)) return false;
+      patch.runs.insert(patch.runs.end(), painted.runs.begin(), painted.runs.end());
+    }
+  }
+  std::sort(patch.runs.begin(), patch.runs.end(),
+            [](const model::TextRun& a, const model::TextRun& b) { return a.at < b.at; });
+  chain_unturned_.clear();
   return true;
 }
 

@@ -145,8 +145,10 @@ bool Editor::pointer_on_status_bar() {
   return at.X >= bar.left && at.X < bar.right && at.Y >= bar.top && at.Y < bar.bottom;
 }
 
+// A length being typed comes first, so that a narrow bar never cuts it off.
 std::string Editor::pointer_text() {
-  const std::string text = timing_text_ + pointer_and_tool();
+  const std::string typed = typing() ? typed_said() : "";
+  const std::string text = (typed.empty() ? "" : typed.substr(2) + "  ") + timing_text_ + pointer_and_tool();
   return cut_ ? text + "  cut at y = " + shown(section_y()) : text;
 }
 

@@ -153,6 +153,10 @@ struct Editor {
   // end draws the next one on from it.
   model::WallLine last_wall_;
   model::WallLine chain_first_;  // the first wall of the chain last_wall_ ends
+  // The way the chain turned first (1 right, -1 left, 0 not yet), and the
+  // walls it made before that, by id.
+  int chain_turn_ = 0;
+  std::vector<uint64_t> chain_unturned_;
   uint64_t last_wall_revision_ = 0;
   // An opening being dragged with the door or the window tool: the
   // placement pressed (its id), the level of its element's space the press
@@ -363,13 +367,19 @@ struct Editor {
     const model::Model& m = session_.model();
     return wall_height_ > 0 ? std::min(wall_height_, model::highest_wall(m)) : model::wall_height(m);
   }
-  model::WallLine drawn_wall();
+  // The wall drawn now; the name of the wall it begins on from, if any,
+  // into begun_at.
+  model::WallLine drawn_wall(std::string* begun_at = nullptr);
+  std::string typed_wall_said(const model::WallLine& line, const std::string& begun_at);
+  model::WallOutside wall_outside(const model::WallLine& line, bool chained_on);
+  bool turn_chain(model::TextPatch& patch, std::string& why);
   // "3 thick, 9 high": the next walls', in steps.
   std::string wall_size_text();
   void drawn_floor(model::GridPoint& a, model::GridPoint& b);
   // The typed length read, or null when it is none (typed_why_ says why).
   const model::TypedLength* typed_length();
-  // "  typed 4.6m: 15 steps (4.6 m is 15.33 steps)" while a length is typed.
+  // "  typed 4.6m: 15 steps (4.6 m is 15.33 steps)" while a length is
+  // typed; the status bar puts it first.
   std::string typed_said();
   // " (4.6 m is 15.33 steps)" when the typed length was rounded; else "".
   std::string rounding_said();

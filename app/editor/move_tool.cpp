@@ -118,7 +118,7 @@ std::string describe(Editor& e) {
   int32_t by[3];
   e.move_by(by);
   return "move " + e.selection_name(e.selected_placements()) + " by (" + std::to_string(by[0]) + ", " +
-         std::to_string(by[2]) + ")" + e.snap_said() + e.typed_said();
+         std::to_string(by[2]) + ")" + e.snap_said();
 }
 
 // Where the selection goes, on the plane's grid; else what a click selects.

@@ -73,6 +73,7 @@ xdotool type 12
 xdotool key Return
 changed "the second wall"
 said "added WALL2, 11 steps, 3.3 m" || fail "the second wall did not turn the corner on from the first: $(last_said)"
+said "(12 steps from the corner, less WALL1's thickness)" || fail "the shorter wall was not explained: $(last_said)"
 
 click_at $(pixel 10 -7 4 0)
 wait_until 20 said "wall from (10, -7)" || fail "the third wall did not begin on the second one's end: $(last_said)"
@@ -82,6 +83,7 @@ xdotool type 6m
 xdotool key Return
 changed "the third wall"
 said "added WALL3, 19 steps, 5.7 m" || fail "the third wall did not turn the corner on from the second: $(last_said)"
+said "(6 m from the corner: 20 steps, less WALL2's thickness)" || fail "the shorter wall was not explained: $(last_said)"
 
 click_at $(pixel -10 -7 -4 0)
 wait_until 20 said "wall from (-10, -7)" || fail "the fourth wall did not begin on the third one's end: $(last_said)"

@@ -186,6 +186,17 @@ class ModelEditor : public ::testing::Test {
     EXPECT_TRUE(model::patched(text, patch, out));
     return out;
   }
+  // The text with the first and third textures of an element's placement
+  // the other way round, as a chain of walls that turned right gives them.
+  static std::string turned_round(std::string text, const std::string& element) {
+    const size_t at = text.find("textures = [", text.find("element = \"" + element + "\"")) + 12;
+    const size_t first_end = text.find(", ", at), third = text.find(", ", first_end + 2) + 2;
+    const size_t end = text.find(']', third);
+    const std::string first = text.substr(at, first_end - at), last = text.substr(third, end - third);
+    text.replace(third, end - third, first);
+    text.replace(at, first_end - at, last);
+    return text;
+  }
   // A press on the plane, a drag and the release; the grid points the
   // status bar named at the press and at the release.
   std::pair<model::GridPoint, model::GridPoint> drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -265,7 +276,11 @@ TEST_F(ModelEditor, WallsAndFloorsAreDrawnOnTheStoreysPlane) {
   ASSERT_TRUE(model::read_model_text(expected, "m.toml", one_wall, error)) << error;
   const auto [c, d] = drag(260, 200, 262, 235);
   ASSERT_EQ(c, first.to) << "the press lands on the wall's end";
-  expected = with_placement(expected, model::wall_keys(one_wall, 0, model::chained(first, model::wall_line(c, d))));
+  // A right turn: the loop's inside lies right of it, across the first
+  // wall's thickness, which takes its textures the other way round.
+  expected = with_placement(turned_round(expected, "WALL1"),
+                            model::wall_keys(one_wall, 0, model::chained(first, model::wall_line(c, d)), 0, -1,
+                                             model::WallOutside::ACROSS));
   EXPECT_EQ(read(file_), expected);
 
   // Escape drops a drag and nothing else; a drag of no step makes nothing.
@@ -744,7 +759,8 @@ TEST_F(ModelEditor, WallsTakeTheThicknessAndHeightChosen) {
   ASSERT_EQ(c, first.to) << "the press lands on the wall's end";
   const model::WallLine second = model::chained(first, model::wall_line(c, d));
   EXPECT_EQ(second.from, (model::GridPoint{first.to.x, first.to.z - 3})) << "from the far side of the thick wall";
-  expected = with_placement(expected, model::wall_keys(one_wall, 0, second, 9));
+  expected = with_placement(turned_round(expected, "WALL1"),
+                            model::wall_keys(one_wall, 0, second, 9, -1, model::WallOutside::ACROSS));
   EXPECT_EQ(read(file_), expected);
   // Their generated faces close the corner: each cell of it in one wall.
   const std::vector<model::Block> boxes = generated_boxes(expected);
@@ -1457,7 +1473,9 @@ TEST_F(ModelEditor, CornersCloseWithAnyWall) {
   ASSERT_EQ(c, first.to) << "the press lands on the wall's end";
   const model::WallLine second = model::chained(first, model::wall_line(c, d));
   EXPECT_EQ(second.from, (model::GridPoint{first.to.x, first.to.z - 2})) << "from the far side of the wall";
-  expected = with_placement(expected, model::wall_keys(one_wall, 0, second));
+  // It turns right from the older wall: its outside lies across its
+  // thickness; the older wall keeps its faces.
+  expected = with_placement(expected, model::wall_keys(one_wall, 0, second, 0, -1, model::WallOutside::ACROSS));
   EXPECT_EQ(read(file_), expected);
   // Every cell of the corner lies in one wall exactly.
   const std::vector<model::Block> boxes = generated_boxes(expected);
@@ -1469,6 +1487,52 @@ TEST_F(ModelEditor, CornersCloseWithAnyWall) {
       };
       EXPECT_EQ(in(thick) + in(thin), 1) << "the cell at (" << x << ", " << z << ")";
     }
+}
+
+// A room drawn round either way gives each wall its first texture outside
+// and its third inside: the faces' textures do not depend on the way round.
+TEST_F(ModelEditor, ARoomsFacesTakeTheSameTexturesEitherWayRound) {
+  const model::GridPoint corners[4] = {{-26, 16}, {-14, 16}, {-14, 6}, {-26, 6}};
+  const double centre[2] = {-20, 11};
+  key('G');  // the grid's points: the well nearby is no corner of the room
+  for (const bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+    std::ofstream(file_, std::ios::binary) << original_;
+    key(VK_F5);
+    key('L');
+    const auto at = [&](int k) {
+      const model::GridPoint g = corners[clockwise ? (4 - k) % 4 : k % 4];
+      const double point[3] = {static_cast<double>(g.x), 1, static_cast<double>(g.z)};
+      double x, y;
+      EXPECT_TRUE(pixel(point, x, y));
+      return std::pair{static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y))};
+    };
+    for (int k = 0; k < 4; ++k) {
+      const auto [x0, y0] = at(k);
+      const auto [x1, y1] = at(k + 1);
+      drag(x0, y0, x1, y1);
+    }
+    model::Model room;
+    std::string error;
+    ASSERT_TRUE(model::read_model_text(read(file_), "m.toml", room, error)) << error;
+    ASSERT_EQ(room.placements.size(), 15u) << session_->state();
+    for (size_t n = 11; n < 15; ++n) {
+      const model::Placement& p = room.placements[n];
+      SCOPED_TRACE(room.elements[p.element]);
+      // The model's first texture (grass) and its third (bricks) on the two
+      // faces: slot 0's at the element's depth, slot 2's at 0.
+      ASSERT_TRUE((p.textures[0] == 0 && p.textures[2] == 2) || (p.textures[0] == 2 && p.textures[2] == 0));
+      const model::Matrix to_model = model::placement_matrix(p);
+      const double cx = (p.minx + p.maxx) / 2.0, cj = (p.miny + p.maxy) / 2.0;
+      const double grass_at = p.textures[0] == 0 ? p.depth : 0, bricks_at = p.textures[0] == 0 ? 0 : p.depth;
+      double grass[3], bricks[3];
+      model::apply(to_model, {cx, grass_at, cj}, 1, grass);
+      model::apply(to_model, {cx, bricks_at, cj}, 1, bricks);
+      EXPECT_GT(std::hypot(grass[0] - centre[0], grass[2] - centre[1]),
+                std::hypot(bricks[0] - centre[0], bricks[2] - centre[1]))
+          << "the first texture is inside";
+    }
+  }
 }
 
 // A still click with the move tool selects and writes nothing, wherever

@@ -58,10 +58,12 @@ WallLine closing(const WallLine& last, const WallLine& first);
 
 // The wall standing on storey k whose end (as drawn either way: a wall's
 // box is drawn by two lines, one each way) is the point `at`, or whose
-// start is, when `start`: into `found`. False when none is. A drawn wall
+// start is, when `start`: into `found`, its number into `placement`. False
+// when none is. A drawn wall
 // begun at another's end closes its corner as one chained to it does, and
 // one ended at another's start as the last of a chain does.
-bool wall_meeting(const Model& m, int32_t storey, GridPoint at, bool start, WallLine& found);
+bool wall_meeting(const Model& m, int32_t storey, GridPoint at, bool start, WallLine& found,
+                  size_t* placement = nullptr);
 
 // How high a drawn wall stands: one step under the next storey's plane
 // (one step at least), so that the floor of the storey above, one step
@@ -91,7 +93,16 @@ void over_walls(const Model& m, int32_t storey, GridPoint& a, GridPoint& b);
 // points. The element is named after its kind and the first number free
 // in the model; the textures are the model's first three, or texture
 // number `texture` on every face.
-NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int32_t height = 0, int texture = -1);
+// A wall's first texture goes on its outside: the face on its drawn line
+// (the side its thickness goes away from), unless the wall is part of a
+// loop drawn the other way round (turning right, seen from above), whose
+// outside lies across its thickness; its third on the other face.
+enum class WallOutside { ON_LINE, ACROSS };
+NewPlacement wall_keys(const Model& m, int32_t storey, const WallLine& line, int32_t height = 0, int texture = -1,
+                       WallOutside outside = WallOutside::ON_LINE);
+// The way a wall drawn on from `before` turns: 1 to the right, -1 to the
+// left, seen from above; 0 straight on or back.
+int turn_of(const WallLine& before, const WallLine& next);
 NewPlacement floor_keys(const Model& m, int32_t storey, GridPoint a, GridPoint b, int texture = -1);
 
 // Whether a wall of this line, or a floor between these points, fits the
