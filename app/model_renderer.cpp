@@ -293,6 +293,7 @@ void model_projection() {
 struct ModelRenderer::State {
   Gl gl{};
   bool tried = false, ready = false;
+  bool caps = true;  // a section's caps drawn
   // The programs made so far, by their terms; 0: not made yet. One that
   // could not be made is not tried again.
   GLuint programs[ALL_TERMS] = {};
@@ -751,7 +752,7 @@ void ModelRenderer::draw(model::Document& document, const double* cut, const mod
   // As a frame cell by cell ends.
   if (cut != nullptr) {
     glDisable(GL_CLIP_PLANE0);
-    draw_section_caps(document, *cut);
+    if (s.caps) draw_section_caps(document, *cut);
   }
   if (document.revision() != s.swept) {
     s.sweep();
@@ -763,6 +764,8 @@ void ModelRenderer::finish() {
   Gl& gl = state_->gl;
   if (gl.Finish != nullptr || look_up(gl.Finish, "glFinish")) gl.Finish();
 }
+
+void ModelRenderer::show_caps(bool on) { state_->caps = on; }
 
 bool ModelRenderer::retained() const { return state_->ready; }
 

@@ -3,7 +3,8 @@
 // waited for: frames of one and of sixteen houses with the camera turning a
 // little each frame, in turn (the median of the pairwise ratios, and each
 // path's median); the street through the window's orbiting camera against
-// the mouse camera, in turn; a door cut into the street, from the click to the picture
+// the mouse camera, in turn; the street cut open, with its caps and without,
+// in turn; a door cut into the street, from the click to the picture
 // that shows it; the street's first frame, every mesh made; the memory the
 // meshes hold; an export of the street and of a whole-lattice slab, merged
 // against cell by cell.
@@ -24,6 +25,7 @@
 #include "model/document.h"
 #include "model/model_text.h"
 #include "model/shaping.h"
+#include "model/walls_floors.h"
 #include "model/view_camera.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
@@ -106,6 +108,36 @@ void orbit_frames(int n, int pairs) {
       "%2d houses, merged: the window's camera orbiting %.1f ms a frame, the mouse camera turning %.1f ms; "
       "median of the pairwise ratios %.3f\n",
       n, median(orbit_ms), median(mouse_ms), median(ratios));
+  scene::drop_model_textures(houses);
+}
+
+// The street cut open at its ground floor's plan height, merged, with its
+// caps and without them in turn: what the caps cost a cut frame.
+void caps_frames(int n, int pairs) {
+  model::Document houses("houses.toml");
+  bench::load_houses(houses, HOUSE, n);
+  scene::load_model_textures(houses);
+  scene::ModelRenderer renderer;
+  const double cut = model::section_y(houses.model(), 0);
+  const auto capped = [&] {
+    renderer.show_caps(true);
+    renderer.draw(houses, &cut);
+  };
+  const auto open = [&] {
+    renderer.show_caps(false);
+    renderer.draw(houses, &cut);
+  };
+  for (int i = 0; i < 3; ++i) frame_ms(capped), frame_ms(open);
+  std::vector<double> ratios, capped_ms, open_ms;
+  for (int i = 0; i < pairs; ++i) {
+    capped_ms.push_back(frame_ms(capped));
+    open_ms.push_back(frame_ms(open));
+    ratios.push_back(capped_ms.back() / open_ms.back());
+  }
+  std::printf(
+      "%2d houses cut open, merged: with the caps (%zu triangles) %.1f ms a frame, without %.1f ms; median of the "
+      "pairwise ratios %.3f\n",
+      n, houses.section(cut).caps().size() / 9, median(capped_ms), median(open_ms), median(ratios));
   scene::drop_model_textures(houses);
 }
 
@@ -245,6 +277,11 @@ int main(int argc, char** argv) {
     town(256, true, 60);
     return 0;
   }
+  // "caps": the street cut open, with its caps and without, alone.
+  if (argc > 1 && std::string(argv[1]) == "caps") {
+    caps_frames(16, 60);
+    return 0;
+  }
   // "street": the street's merged frames alone, for a profiler.
   if (argc > 1 && std::string(argv[1]) == "street") {
     model::Document houses("houses.toml");
@@ -259,6 +296,7 @@ int main(int argc, char** argv) {
   frames(1, 30);
   frames(16, 15);
   orbit_frames(16, 30);
+  caps_frames(16, 30);
   first_frames(16);
   door_on_the_street(16);
   model::Document street("street.toml");

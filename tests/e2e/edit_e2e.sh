@@ -16,6 +16,10 @@ ASSETS=$(realpath "$2")
 PROBE=$(realpath "$3")
 source "$(dirname "$0")/lib.sh"
 begin_in_folder
+# A folder whose name is long enough that its path, and a refusal that
+# names it, are too long for the status bar even when the rest gives way.
+mkdir "the models of the houses along the street, drawn by hand in the window" &&
+  cd "the models of the houses along the street, drawn by hand in the window" || fail "no folder"
 cp "$ASSETS"/*.bmp "$ASSETS"/*.BMP "$ASSETS"/*.tga .
 cp "$ASSETS/house.toml" model.toml
 cp model.toml original.toml
@@ -92,7 +96,7 @@ same_as door.toml || fail "a click on the background edited the file"
 echo "ok: a click on the background edits nothing"
 
 # The window tool's button, third in the row, then a click on the wall.
-swaps() { wc -l <swaps.log; }
+swaps() { wc -l <"$E2E_DIR/swaps.log"; }
 swaps_settled() { local n; n=$(swaps); sleep 0.5; (( $(swaps) == n )); }
 xdotool mousemove 94 22 click 1
 sleep 0.5
@@ -106,7 +110,7 @@ cp model.toml window.toml
 echo "ok: the toolbar's button chooses the window tool"
 wait_until 20 swaps_settled || fail "the window never rests after the click"
 # Until the edit shows, the picture at the click is the one before it.
-first=$(awk -v from="$before_click" 'NR == from {was = $0} NR > from && $0 != was {print NR - from; exit}' swaps.log)
+first=$(awk -v from="$before_click" 'NR == from {was = $0} NR > from && $0 != was {print NR - from; exit}' "$E2E_DIR/swaps.log")
 echo "report: the first picture with the click's window came ${first:-?} swap(s) after the click" \
   "($(( $(swaps) - before_click )) swaps in all before the window rested)"
 

@@ -30,6 +30,7 @@
 #include "modelli/elements/element_generation.h"
 #include "modelli/window/gl_window.h"
 #include "modelli/window/message_pump.h"
+#include "modelli/window/status_bar.h"
 #include "null_port.h"
 #include "support/allocation_counter.h"
 #include "support/gl_fake.h"
@@ -557,6 +558,12 @@ TEST_F(ModelEditor, TheCutFollowsTheStorey) {
   EXPECT_LT(enable, first_placement);
   EXPECT_NE(disable, std::string::npos);
   EXPECT_GT(disable, calls.rfind("glBegin(" + std::to_string(GL_QUADS) + ")")) << "after the last placement";
+  // The caps after the placements, unclipped: the cut's outline, made once.
+  EXPECT_GT(calls.find("glDrawArrays(" + std::to_string(GL_TRIANGLES)), disable);
+  gl_fake::reset(false);  // no record of the calls: the frame's own allocations only
+  const size_t before = allocation_counter::count();
+  editor_->draw();
+  EXPECT_EQ(allocation_counter::count(), before) << "a cut frame allocates";
   key('C');
   gl_fake::reset();
   editor_->draw();
@@ -1533,6 +1540,30 @@ TEST_F(ModelEditor, ARoomsFacesTakeTheSameTexturesEitherWayRound) {
           << "the first texture is inside";
     }
   }
+}
+
+// The last act's words are shown whole where the bar can make room for
+// them: the pointer's part, then the file's, give way first.
+TEST_F(ModelEditor, TheActsWordsAreShownWholeTheLastingPartsGiveWay) {
+  window::HSTATUS = window::CREATESTATUSBAR(window::HWINDOW);
+  ASSERT_NE(window::HSTATUS, WindowHandle{});
+  struct Gone {
+    ~Gone() {
+      destroy_window(window::HSTATUS);
+      window::HSTATUS = {};
+    }
+  } gone;
+  move(WALL_X, WALL_Y);
+  key('L');
+  key(VK_ESCAPE);
+  ASSERT_EQ(session_->state(), "the look tool");
+  frame();
+  const std::string state = status_text(window::HSTATUS, 1), file = status_text(window::HSTATUS, 0);
+  EXPECT_NE(state.find("the look tool"), std::string::npos) << state;
+  EXPECT_EQ(state.find("\u2026"), std::string::npos) << state;
+  EXPECT_TRUE(file.ends_with("m.toml")) << file;
+  EXPECT_NE(std::string(status_text(window::HSTATUS, 2)).find("\u2026"), std::string::npos)
+      << "the pointer's part was not the one shortened";
 }
 
 // A still click with the move tool selects and writes nothing, wherever

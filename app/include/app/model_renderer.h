@@ -38,6 +38,9 @@ class ModelRenderer {
   void draw(model::Document& document, const double* cut = nullptr, const model::Eye* eye = nullptr);
   // Waits until GL has drawn everything asked of it, whichever way.
   void finish();
+  // Whether a section's caps are drawn with its meshes: on, but for the
+  // benchmark that weighs them.
+  void show_caps(bool on);
 
   // Whether frames come from meshes (false: this GL has no shaders, and the
   // cell-by-cell frame is drawn).
