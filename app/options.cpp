@@ -62,7 +62,8 @@ const char* const USAGE =
     "\n"
     "Left drag turns the house, right drag moves it nearer or farther,\n"
     "F5 reads the model again, F1 lists a model window's tools and keys,\n"
-    "Escape ends the program.\n";
+    "Escape ends the program (in a model's window it steps back first, and\n"
+    "a second Escape closes it).\n";
 
 namespace {
 

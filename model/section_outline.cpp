@@ -23,7 +23,8 @@ using Segment = std::array<OutlinePoint, 2>;
 // the slab, between its cells, cut nothing.
 class Crossings final : public MergedSink {
  public:
-  Crossings(const Matrix& to_model, double cut, std::vector<Segment>& out) : to_model_(to_model), cut_(cut), out_(out) {}
+  Crossings(const Matrix& to_model, double cut, std::vector<Segment>& out)
+      : to_model_(to_model), cut_(cut), out_(out) {}
   void begin_group(int, uint32_t) override {}
   void quad(const elements::GeneratedQuad& q) override {
     if (q.nx == 0 && q.ny == 0 && q.nz == 0) return;
@@ -204,8 +205,8 @@ void SectionCut::refresh(Document& d, double cut) {
         triangles.clear();
         outline_triangles(fresh.loops, triangles);
         for (size_t k = 0; k + 1 < triangles.size(); k += 2)
-          fresh.caps.insert(fresh.caps.end(),
-                            {static_cast<float>(triangles[k]), static_cast<float>(cut), static_cast<float>(triangles[k + 1])});
+          fresh.caps.insert(fresh.caps.end(), {static_cast<float>(triangles[k]), static_cast<float>(cut),
+                                               static_cast<float>(triangles[k + 1])});
       }
       known = kept_.insert_or_assign(id, std::move(fresh)).first;
     }

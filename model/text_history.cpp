@@ -85,7 +85,8 @@ bool line_changes(const std::string& before, const std::string& after, TextPatch
   const auto numbered = [&](const std::string& text, const std::vector<Line>& lines) {
     std::vector<int> out;
     for (const Line& l : lines)
-      out.push_back(numbers.emplace(std::string_view(text).substr(l.from, l.to - l.from), numbers.size()).first->second);
+      out.push_back(
+          numbers.emplace(std::string_view(text).substr(l.from, l.to - l.from), numbers.size()).first->second);
     return out;
   };
   const std::vector<int> a = numbered(before, old_lines), b = numbered(after, new_lines);
@@ -127,7 +128,8 @@ bool line_changes(const std::string& before, const std::string& after, TextPatch
     const size_t erased_to = to_a > from_a ? old_lines[to_a - 1].to : at;
     const size_t inserted_from = from_b < new_lines.size() ? new_lines[from_b].from : after.size();
     const size_t inserted_to = to_b > from_b ? new_lines[to_b - 1].to : inserted_from;
-    change.runs.push_back({at, before.substr(at, erased_to - at), after.substr(inserted_from, inserted_to - inserted_from)});
+    change.runs.push_back(
+        {at, before.substr(at, erased_to - at), after.substr(inserted_from, inserted_to - inserted_from)});
   }
   return true;
 }
@@ -138,8 +140,7 @@ bool moved_through(const TextPatch& a, const TextPatch& b, TextPatch& moved) {
     ptrdiff_t shift = 0;
     for (const TextRun& s : a.runs) {
       if (touch(r, s)) return false;
-      if (s.at < r.at)
-        shift += static_cast<ptrdiff_t>(s.inserted.size()) - static_cast<ptrdiff_t>(s.erased.size());
+      if (s.at < r.at) shift += static_cast<ptrdiff_t>(s.inserted.size()) - static_cast<ptrdiff_t>(s.erased.size());
     }
     moved.runs.push_back({static_cast<size_t>(static_cast<ptrdiff_t>(r.at) + shift), r.erased, r.inserted});
   }

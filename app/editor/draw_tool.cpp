@@ -136,7 +136,8 @@ bool Editor::make_piece() {
     if (!chained_on) chain_first_ = line;
     last_wall_ = line;
     last_wall_revision_ = session_.revision();
-    if (chain_turn_ == 0) chain_unturned_.push_back(session_.document().placement_id(session_.model().placements.size() - 1));
+    if (chain_turn_ == 0)
+      chain_unturned_.push_back(session_.document().placement_id(session_.model().placements.size() - 1));
   }
   return true;
 }
@@ -151,7 +152,8 @@ model::WallOutside Editor::wall_outside(const model::WallLine& line, bool chaine
     chain_turn_ = 0;
     chain_unturned_.clear();
     model::WallLine other;
-    if (model::wall_meeting(session_.model(), storey_, draw_from_, false, other)) chain_turn_ = model::turn_of(other, line);
+    if (model::wall_meeting(session_.model(), storey_, draw_from_, false, other))
+      chain_turn_ = model::turn_of(other, line);
   } else if (chain_turn_ == 0) {
     chain_turn_ = model::turn_of(last_wall_, line);
   }
@@ -169,8 +171,8 @@ bool Editor::turn_chain(model::TextPatch& patch, std::string& why) {
     if (n == SIZE_MAX) continue;
     const int(&t)[3] = m.placements[n].textures;
     if (t[0] == t[2] || t[0] < 0 || t[2] < 0) continue;
-    for (const auto& [group, texture] : {std::pair{model::FaceGroup::OFFSET_SURFACE, t[2]},
-                                         std::pair{model::FaceGroup::HEIGHT_SURFACE, t[0]}}) {
+    for (const auto& [group, texture] :
+         {std::pair{model::FaceGroup::OFFSET_SURFACE, t[2]}, std::pair{model::FaceGroup::HEIGHT_SURFACE, t[0]}}) {
       model::TextPatch painted;
       if (!model::paint_patch(session_.text(), m, n, group, static_cast<size_t>(texture), painted, why)) return false;
       patch.runs.insert(patch.runs.end(), painted.runs.begin(), painted.runs.end());

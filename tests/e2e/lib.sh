@@ -238,7 +238,7 @@ close_with_escape() {
   wait_exit
 }
 
-# Escape ends the program, with status 0.
+# Escape, and Escape again at the question, ends the program, with status 0.
 escape_ends_program() {
   local status
   status=$(close_with_escape) || fail "Escape did not end the program"

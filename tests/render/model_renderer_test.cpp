@@ -419,7 +419,9 @@ TEST(ModelRenderer, AStreetFramedOrSeenFromAfarIsDrawn) {
   model::Document street(std::string(ASSETS_DIR) + "/street.toml");
   model::Draft draft;
   std::string error;
-  ASSERT_TRUE(street.read(street_model::street_text(std::string(ASSETS_DIR) + "/house.toml"), draft, error) && street.take(std::move(draft))) << error;
+  ASSERT_TRUE(street.read(street_model::street_text(std::string(ASSETS_DIR) + "/house.toml"), draft, error) &&
+              street.take(std::move(draft)))
+      << error;
   scene::load_model_textures(street);
   const model::Model& m = street.model();
   std::vector<size_t> all(m.placements.size());

@@ -82,10 +82,10 @@ TEST(EditorActs, AKeyFindsTheActOfItsScope) {
   EXPECT_EQ(act_for(platform::VK_OEM_4, false, false, model::Tool::LOOK, false), nullptr);
   // While a drag is held every key that types a character types it, and
   // Backspace and Enter edit and take the length; Ctrl+Z still undoes.
-  for (int32_t key : {static_cast<int32_t>('5'), platform::VK_NUMPAD0 + 7, platform::VK_OEM_PERIOD,
-                      platform::VK_OEM_COMMA, platform::VK_OEM_MINUS, platform::VK_SUBTRACT, platform::VK_OEM_7,
-                      static_cast<int32_t>('M'), static_cast<int32_t>('E'), static_cast<int32_t>('G'),
-                      platform::VK_BACK}) {
+  for (int32_t key :
+       {static_cast<int32_t>('5'), platform::VK_NUMPAD0 + 7, platform::VK_OEM_PERIOD, platform::VK_OEM_COMMA,
+        platform::VK_OEM_MINUS, platform::VK_SUBTRACT, platform::VK_OEM_7, static_cast<int32_t>('M'),
+        static_cast<int32_t>('E'), static_cast<int32_t>('G'), platform::VK_BACK}) {
     const Act* typed = act_for(key, false, false, model::Tool::WALL, true);
     ASSERT_NE(typed, nullptr) << key;
     EXPECT_EQ(typed->run, type_length) << key;

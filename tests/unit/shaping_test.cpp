@@ -617,8 +617,9 @@ TEST(Shaping, ATurnBringsAnyAngleWithinAHalfTurn) {
 // can), says what the act did, and leaves the placement after it alone; a
 // pasted placement then takes every act in its turn.
 TEST(Shaping, EveryActPatchesEveryLayoutOfAPlacement) {
-  const std::string first = "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\n"
-                            "bounds = [0, -4, 8, 0]\n";
+  const std::string first =
+      "[[placement]]\nelement = \"A\"\ntransform = [{ translate = [20.0, 0.0, 0.0] }]\n"
+      "bounds = [0, -4, 8, 0]\n";
   const std::string second = "[[placement]]\nelement = \"B\"\nbounds = [0, 0, 4, 4]\n";
   const struct {
     const char* what;
@@ -631,8 +632,10 @@ TEST(Shaping, EveryActPatchesEveryLayoutOfAPlacement) {
       {"tables with no blank line",
        HEAD + first + "[[placement.edits]]\ndoor = [2, 0]\n[[placement.edits]]\nwindow = [5, -1]\n" + second},
       {"tables, no transform",
-       HEAD + "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\n[[placement.edits]]\ndoor = [2, 0]\n"
-              "[[placement.edits]]\nwindow = [5, -1]\n" + second},
+       HEAD +
+           "[[placement]]\nelement = \"A\"\nbounds = [0, -4, 8, 0]\n[[placement.edits]]\ndoor = [2, 0]\n"
+           "[[placement.edits]]\nwindow = [5, -1]\n" +
+           second},
   };
   // The document's text with the patch taken; the patch taken back by it
   // gives the text again.
@@ -663,7 +666,8 @@ TEST(Shaping, EveryActPatchesEveryLayoutOfAPlacement) {
       const model::Model moved_model = taken(text, patch);
       kept(moved_model);
       EXPECT_EQ(moved_model.placements[0].edits, m.placements[0].edits);
-      EXPECT_EQ(model::placement_box(moved_model.placements[0]).low[0], model::placement_box(m.placements[0]).low[0] + 1);
+      EXPECT_EQ(model::placement_box(moved_model.placements[0]).low[0],
+                model::placement_box(m.placements[0]).low[0] + 1);
 
       ASSERT_TRUE(model::turn_patch(text, m, {0}, {24, -2}, true, patch, why)) << why;
       const model::Model turned_model = taken(text, patch);

@@ -78,8 +78,9 @@ TEST(TextHistory, AnotherSaveIsCarriedThroughUndoAndRedo) {
       // acts' lines are outside it.
       {"a table put in above theirs, like the header after it",
        [](const std::string& t) {
-         return replaced(t, "\n[[placement]]\nelement = \"WALL1\"",
-                         "\n[[placement]]\nelement = \"SHED\"\nbounds = [0, 0, 2, 2]\n\n[[placement]]\nelement = \"WALL1\"");
+         return replaced(
+             t, "\n[[placement]]\nelement = \"WALL1\"",
+             "\n[[placement]]\nelement = \"SHED\"\nbounds = [0, 0, 2, 2]\n\n[[placement]]\nelement = \"WALL1\"");
        }},
   };
   for (const auto& c : cases) {
@@ -122,7 +123,8 @@ TEST(TextHistory, WhatCannotBeToldIsNotCarried) {
   EXPECT_FALSE(model::carry_history(change, undo, redo)) << "the acts' own line";
   ASSERT_TRUE(model::line_changes(now, replaced(now, "edits = [{ door = [3, 0] }]\n", ""), change));
   EXPECT_FALSE(model::carry_history(change, undo, redo)) << "the line an act put in";
-  ASSERT_TRUE(model::line_changes(now, replaced(now, "bounds = [0, -10, 8, 0]\n", "bounds = [0, -10, 9, 0]\n"), change));
+  ASSERT_TRUE(
+      model::line_changes(now, replaced(now, "bounds = [0, -10, 8, 0]\n", "bounds = [0, -10, 9, 0]\n"), change));
   EXPECT_FALSE(model::carry_history(change, undo, redo)) << "a line just before the one an act put in";
   ASSERT_EQ(undo.size(), before.size());
   for (size_t k = 0; k < undo.size(); ++k) EXPECT_EQ(undo[k].runs[0].at, before[k].runs[0].at) << "kept as it was";
@@ -158,7 +160,11 @@ TEST(TextHistory, WhatCannotBeToldIsNotCarried) {
 // The diff's runs make the other text, every time.
 TEST(TextHistory, LineChangesMakeTheOtherText) {
   const std::vector<std::pair<std::string, std::string>> pairs = {
-      {"", "a\n"}, {"a\n", ""}, {"a\nb\nc\n", "a\nc\n"}, {"a\nb", "a\nb\n"}, {"1\n2\n3\n4\n5\n", "0\n2\n3\nx\n5\n6\n"},
+      {"", "a\n"},
+      {"a\n", ""},
+      {"a\nb\nc\n", "a\nc\n"},
+      {"a\nb", "a\nb\n"},
+      {"1\n2\n3\n4\n5\n", "0\n2\n3\nx\n5\n6\n"},
       {"no end", "no end at all"},
   };
   for (const auto& [a, b] : pairs) {

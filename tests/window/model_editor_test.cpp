@@ -279,9 +279,9 @@ TEST_F(ModelEditor, WallsAndFloorsAreDrawnOnTheStoreysPlane) {
   ASSERT_EQ(c, first.to) << "the press lands on the wall's end";
   // A right turn: the loop's inside lies right of it, across the first
   // wall's thickness, which takes its textures the other way round.
-  expected = with_placement(turned_round(expected, "WALL1"),
-                            model::wall_keys(one_wall, 0, model::chained(first, model::wall_line(c, d)), 0, -1,
-                                             model::WallOutside::ACROSS));
+  expected = with_placement(
+      turned_round(expected, "WALL1"),
+      model::wall_keys(one_wall, 0, model::chained(first, model::wall_line(c, d)), 0, -1, model::WallOutside::ACROSS));
   EXPECT_EQ(read(file_), expected);
 
   // Escape drops a drag and nothing else; a drag of no step makes nothing.
@@ -1599,8 +1599,8 @@ TEST_F(ModelEditor, AStreetFramedTakesAWallOnItsPlane) {
   const double from[3] = {60, 1, 25};
   double x, y;
   ASSERT_TRUE(pixel(from, x, y));
-  const auto [a, b] = drag(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x) + 40,
-                           static_cast<int32_t>(y));
+  const auto [a, b] =
+      drag(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x) + 40, static_cast<int32_t>(y));
   EXPECT_GT(std::abs(b.x - a.x), 20) << pointer_said();
   EXPECT_NE(session_->state().find("added WALL1, "), std::string::npos) << session_->state();
   EXPECT_NE(read(file_), before);

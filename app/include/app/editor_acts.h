@@ -110,7 +110,7 @@ bool enter_typed(Editor&, const KeyPress&);
 
 using model::Tool;
 using enum Scope;
-inline constexpr const char* TYPING = "Drawing, moving: type 12, 4.5m or 12,8, Enter";
+inline constexpr const char* TYPING = "Drawing, moving: every key types: 12, 4.5m or 12,8, Enter";
 inline constexpr Act ACTS[] = {
     // key, last key, held, scope, tool, command, what the tool does, button, help line, words
     {'V', 'V', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, nullptr, &LOOK_TOOL, "tool_look_", 0, "V look"},
@@ -170,7 +170,8 @@ inline constexpr Act ACTS[] = {
     {0, 0, PLAIN, POINTER, Tool::LOOK, nullptr, nullptr, nullptr, 7,
      "Click: the tool's edit, or T's texture, where the pointer is"},
     {0, 0, PLAIN, POINTER, Tool::DOOR, nullptr, nullptr, nullptr, 7, "Door, window: drag for any size"},
-    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 7, "C: cut the storey open at 1.2 m"},
+    {'C', 'C', SHIFT_OR_NOT, EVERYWHERE, Tool::LOOK, cut_view, nullptr, nullptr, 7,
+     "C: cut the storey open at 1.2 m, the cut filled"},
     {platform::VK_OEM_4, platform::VK_OEM_4, SHIFT_OR_NOT, TOOL, Tool::STAIR, lower_rise, nullptr, nullptr, 8,
      "[ and ]: a stair step's rise, a wall's height (Shift: a storey)"},
     {platform::VK_OEM_6, platform::VK_OEM_6, SHIFT_OR_NOT, TOOL, Tool::STAIR, raise_rise, nullptr, nullptr, 8,

@@ -34,7 +34,7 @@ struct TextStyle {
   // For TABLES: the blank lines above each "[[placement.edits]]" header, as
   // many as above the last one the file has.
   std::string edit_tables_separation;
-  bool reals = true;      // transforms' numbers written "2.0", not "2"
+  bool reals = true;  // transforms' numbers written "2.0", not "2"
   bool operator==(const TextStyle&) const = default;
 };
 
