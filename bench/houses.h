@@ -2,6 +2,7 @@
 // grid: models that grow with n, for the benchmarks.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,23 +12,31 @@
 
 namespace bench {
 
+// Where copy k of n stands, x and z steps from the house's own place: by
+// default on a square grid, 70 steps apart along x and 50 along -z.
+using Place = std::array<int, 2> (*)(int k, int n);
+inline std::array<int, 2> on_a_grid(int k, int n) {
+  int side = 1;
+  while (side * side < n) ++side;
+  return {70 * (k % side), -50 * (k / side)};
+}
+
 // The house's own file with its placements written n times, each copy's
 // transform starting with the copy's move, the way a person would write
 // it; each copy's elements renamed, its own, unless shared.
-inline std::string houses_text(const std::string& house_file, int n, bool shared = false) {
+inline std::string houses_text(const std::string& house_file, int n, bool shared = false, Place place = on_a_grid) {
   std::ifstream in(house_file, std::ios::binary);
   std::stringstream read;
   read << in.rdbuf();
   const std::string text = read.str();
   const size_t first = text.find("[[placement]]");
   std::string out = text.substr(0, first);
-  int side = 1;
-  while (side * side < n) ++side;
   for (int k = 0; k < n; ++k) {
     std::string suffix(1, '_');
     suffix += std::to_string(k);
+    const std::array<int, 2> spot = place(k, n);
     const std::string move =
-        "{ translate = [" + std::to_string(70 * (k % side)) + ".0, 0.0, " + std::to_string(-50 * (k / side)) + ".0] }";
+        "{ translate = [" + std::to_string(spot[0]) + ".0, 0.0, " + std::to_string(spot[1]) + ".0] }";
     size_t at = first;
     while (at < text.size()) {
       size_t next = text.find("[[placement]]", at + 1);

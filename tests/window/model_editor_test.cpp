@@ -198,6 +198,17 @@ class ModelEditor : public ::testing::Test {
     text.replace(at, first_end - at, last);
     return text;
   }
+  // The wall tool, snapping off, a wall begun by a click at (60, 200) and
+  // the pointer moved on along x: the point clicked, and which way x went.
+  std::pair<model::GridPoint, int32_t> wall_begun_by_click() {
+    key('L');
+    key('G');
+    move(60, 200);
+    const model::GridPoint p = plane_point_said();
+    click(60, 200);
+    move(90, 201);
+    return {p, plane_point_said().x > p.x ? 1 : -1};
+  }
   // A press on the plane, a drag and the release; the grid points the
   // status bar named at the press and at the release.
   std::pair<model::GridPoint, model::GridPoint> drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -857,13 +868,7 @@ TEST_F(ModelEditor, TypedLengthsMakeThePieceThatLong) {
   std::string error;
   ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
   ASSERT_DOUBLE_EQ(house.metres_per_step, 0.3);
-  key('L');
-  key('G');
-  move(60, 200);
-  const model::GridPoint p = plane_point_said();
-  click(60, 200);
-  move(90, 201);
-  const int32_t way = plane_point_said().x > p.x ? 1 : -1;
+  const auto [p, way] = wall_begun_by_click();
   for (int32_t k : std::initializer_list<int32_t>{'4', VK_OEM_PERIOD, '5', 'M'}) key(k);
   EXPECT_NE(pointer_said().find("typed 4.5m: 15 steps, 4.5 m"), std::string::npos) << pointer_said();
   EXPECT_EQ(pointer_said().find(" in "), std::string::npos) << "no texture chosen: " << pointer_said();
@@ -940,13 +945,7 @@ TEST_F(ModelEditor, TypedTextTakesEveryKeyARefusalKeepsThePiece) {
   model::Model house;
   std::string error;
   ASSERT_TRUE(model::read_model_text(original_, "m.toml", house, error)) << error;
-  key('L');
-  key('G');
-  move(60, 200);
-  const model::GridPoint p = plane_point_said();
-  click(60, 200);
-  move(90, 201);
-  const int32_t way = plane_point_said().x > p.x ? 1 : -1;
+  const auto [p, way] = wall_begun_by_click();
   const auto type = [&](std::initializer_list<int32_t> keys) {
     for (int32_t k : keys) key(k);
   };
