@@ -11,11 +11,22 @@ start_xvfb
 read -r SCREEN_W SCREEN_H < <(echo "${E2E_SCREEN/x/ }")
 
 printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' >"$E2E_DIR/i3.config"
-i3 -c "$E2E_DIR/i3.config" >"$E2E_DIR/i3.log" 2>&1 &
-WM_PID=$!
+WM_PID=
 trap 'kill $WM_PID 2>/dev/null; cleanup' EXIT
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-wait_until 30 wm_ready ||
+# Ready, or i3 gone: on a loaded machine i3 now and then gives up at once
+# ("Cannot open display") on a server that answers; it is started again.
+wm_ready_or_gone() { wm_ready || ! kill -0 "$WM_PID" 2>/dev/null; }
+for attempt in 1 2 3; do
+  i3 -c "$E2E_DIR/i3.config" >"$E2E_DIR/i3.log" 2>&1 &
+  WM_PID=$!
+  wait_until 30 wm_ready_or_gone
+  wm_ready && break
+  echo "i3 did not start on $DISPLAY (attempt $attempt): $(cat "$E2E_DIR/i3.log")"
+  kill "$WM_PID" 2>/dev/null
+  sleep 1
+done
+wm_ready ||
   fail "i3 did not start on $DISPLAY: $(cat "$E2E_DIR/i3.log"); the server: $(xdpyinfo 2>&1 | head -3) $(cat "$E2E_DIR/xvfb.log")"
 
 cd "$ASSETS" || fail "no assets folder"
